@@ -1,0 +1,136 @@
+#include "gauge_frame/gauge_frame.h"
+
+#include <cstdio>
+#include <cstring>
+
+extern "C" {
+GAUGE_EXPORT_ATTR gf::ImportTableRecord ImportTable = {0x0000000Fu, nullptr, {0, 0}};
+}
+
+namespace gf {
+namespace {
+
+ServicesTable* services() { return ImportTable.services; }
+
+// Every standard routine works on the first element of the module's first
+// gauge, whichever gauge the host called it for: the host walks the rest.
+Element* module_first_element() {
+  if (!module_gauges || !module_gauges[0]) return nullptr;
+  return first_element(module_gauges[0]);
+}
+
+}  // namespace
+
+void send_key_event(uint32_t event, uint32_t value) {
+  if (services() && services()->send_key_event) services()->send_key_event(event, value);
+}
+void read_token_var(TokenVar& var) {
+  if (services() && services()->read_token_var) services()->read_token_var(&var);
+}
+void init_token_var(TokenVar& var) {
+  if (services() && services()->init_token_var) services()->init_token_var(&var);
+}
+void bind_named_var(TokenVar& var, const char* name) {
+  if (services() && services()->bind_named_var) services()->bind_named_var(&var, name);
+}
+void toggle_panel_window(uint32_t id) {
+  if (services() && services()->toggle_panel_window) services()->toggle_panel_window(id);
+}
+void open_panel_window(uint32_t id) {
+  if (services() && services()->open_panel_window) services()->open_panel_window(id);
+}
+void close_panel_window(uint32_t id) {
+  if (services() && services()->close_panel_window) services()->close_panel_window(id);
+}
+void publish_named_block(void* block, uint32_t type, const char* name) {
+  if (services() && services()->publish_named_block)
+    services()->publish_named_block(block, type, name);
+}
+void withdraw_named_block(const char* name) {
+  if (services() && services()->withdraw_named_block) services()->withdraw_named_block(name);
+}
+
+Element* element_at(Element* first, int n) {
+  Element* current = first;
+  for (int i = 0; i < n; ++i) {
+    if (!current || !current->children) return nullptr;
+    current = current->children[0];
+  }
+  return current;
+}
+
+void hide_element(Element* first, int n) {
+  if (Element* e = element_at(first, n)) e->image_flags |= kHiddenFlag;
+}
+
+void show_element(Element* first, int n) {
+  if (Element* e = element_at(first, n)) e->image_flags &= ~kHiddenFlag;
+}
+
+Element* first_element(GaugeHeader* gauge) {
+  if (!gauge || !gauge->elements) return nullptr;
+  return gauge->elements[0];
+}
+
+uint64_t rebase_digits(uint64_t value, uint32_t from, uint32_t to) {
+  // Iterative form of "r + to * rebase(q)": same digits, no recursion depth.
+  if (from < 2 || to < 2) return 0;
+  uint64_t result = 0;
+  uint64_t place = 1;
+  while (value != 0) {
+    result += (value % from) * place;
+    value /= from;
+    place *= to;
+  }
+  return result;
+}
+
+int write_text_v(StringElement* element, const char* format, va_list args) {
+  if (!element || !element->text) return 0;
+  char local[512];
+  int n = std::vsnprintf(local, sizeof local, format, args);
+  if (n < 0) n = 0;
+  size_t len = std::strlen(local);
+  size_t limit = element->max_length > 0 ? static_cast<size_t>(element->max_length) : 0;
+  if (len > limit) len = limit;
+  std::memcpy(element->text, local, len);
+  element->text[len] = '\0';
+  return static_cast<int>(len);
+}
+
+int write_text(StringElement* element, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  int n = write_text_v(element, format, args);
+  va_end(args);
+  return n;
+}
+
+void GAUGE_CALL standard_query() {
+  if (services() && services()->query_elements) services()->query_elements(module_first_element());
+}
+void GAUGE_CALL standard_install(uint32_t arg) {
+  if (services() && services()->install_elements)
+    services()->install_elements(module_first_element(), arg);
+}
+void GAUGE_CALL standard_initialize() {
+  if (services() && services()->init_elements) services()->init_elements(module_first_element());
+}
+void GAUGE_CALL standard_update() {
+  if (services() && services()->update_elements)
+    services()->update_elements(module_first_element());
+}
+void GAUGE_CALL standard_generate(uint32_t arg) {
+  if (services() && services()->generate_elements)
+    services()->generate_elements(module_first_element(), arg);
+}
+void GAUGE_CALL standard_draw() {
+  if (services() && services()->draw_elements) services()->draw_elements(module_first_element());
+}
+void GAUGE_CALL standard_kill() {
+  if (services() && services()->kill_elements) services()->kill_elements(module_first_element());
+}
+
+void GAUGE_CALL no_module_routine() {}
+
+}  // namespace gf
