@@ -1,0 +1,71 @@
+// The bench's hold on the operating system that the modules see.
+//
+// On Linux the modules link our portable platform backend, and this interface
+// reads and sets its state. On Windows the modules call the real API; the bench
+// patches the import tables of each module it loads so that the same calls
+// (process path, window lookup, message boxes, the clock, the keyboard, the
+// sound device) come to it first. Either way a scenario sees the same things,
+// so the Linux run and the Wine run give the same log.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace bench {
+
+struct SoundBufferState {
+  int serial = 0;       // creation order, from 1, over the whole run
+  std::string source;   // what was read just before it was created:
+                        // "res:24576", "res:24640#2" (second buffer from it),
+                        // or the file name without folder, "CLEAR.wav"
+  plat_wave_format format{};
+  uint32_t length = 0;
+  uint32_t flags = 0;
+  bool playing = false;
+  bool looping = false;
+  bool released = false;
+  uint32_t position = 0;
+  int32_t volume = 0;
+  int plays = 0;        // Play calls so far
+};
+
+struct MessageBoxRecord {
+  std::string text;
+  std::string caption;
+  uint32_t flags = 0;
+  bool owned = false;   // a non-null owner window was given
+};
+
+class Environment {
+ public:
+  virtual ~Environment() = default;
+
+  // Full path of the simulator's executable, e.g. "/tmp/sim/FS2002.exe" on
+  // Linux or "Z:\\tmp\\sim\\FS2002.exe" under Wine; its folder is where the
+  // modules look for "\Sound\..." and "\Gauges\...".
+  virtual void set_process_path(const std::string& path) = 0;
+  // Top-level windows that exist, by class and title.
+  virtual void add_window(const std::string& class_name, const std::string& title) = 0;
+  virtual void clear_windows() = 0;
+  // Makes the next sound device creation fail (a machine without sound).
+  virtual void set_sound_device_available(bool available) = 0;
+
+  virtual void set_tick_count(uint32_t ms) = 0;
+  virtual void set_key_down(int virtual_key, bool down) = 0;
+
+  // Called once for every module the bench loads, right after loading and
+  // before Linkage is read (Windows: import patching; Linux: nothing).
+  virtual void prepare_module(void* module_handle) = 0;
+
+  virtual std::vector<SoundBufferState> sound_buffers() = 0;
+  virtual int sound_devices_open() = 0;
+  virtual std::vector<MessageBoxRecord> message_boxes() = 0;
+};
+
+std::unique_ptr<Environment> make_environment();
+
+}  // namespace bench
