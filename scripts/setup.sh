@@ -15,6 +15,8 @@ packages=(
   libpng-dev:i386
   libfreetype-dev:i386
   fonts-dejavu-core
+  python3-pil
+  fonts-dseg
   espeak-ng sox
   xauth xvfb
 )
