@@ -1,0 +1,341 @@
+#include "gps/navdb/navdb.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+namespace navdb {
+
+const map_file kMapFiles[layer_count] = {
+    {"mhapt.dat", "FSMAPDATA"},
+    {"mhwpt.dat", "WPTDATA"},
+    {"mhvor.dat", "VORDATA"},
+    {"mhndb.dat", "NDBDATA"},
+};
+
+static_assert(offsetof(map_record, longitude) == 8 && offsetof(map_record, declutter) == 16 &&
+                  offsetof(map_record, ident) == 24,
+              "map records are read straight from the file");
+
+namespace {
+
+int32_t read_i32(const uint8_t* p) {
+  uint32_t v =
+      uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+  int32_t out;
+  std::memcpy(&out, &v, sizeof out);
+  return out;
+}
+
+double read_f64(const uint8_t* p) {
+  double out;
+  std::memcpy(&out, p, sizeof out);  // the file and every target are little-endian
+  return out;
+}
+
+// Copies a NUL-terminated text field of `width` bytes; never reads past it.
+void copy_text(char* out, size_t out_size, const uint8_t* field, size_t width) {
+  size_t n = 0;
+  while (n < width && n + 1 < out_size && field[n] != 0) {
+    out[n] = char(field[n]);
+    ++n;
+  }
+  out[n] = 0;
+}
+
+// Size of an open file, or -1 when it cannot be told.
+long file_size(FILE* f) {
+  if (std::fseek(f, 0, SEEK_END) != 0) return -1;
+  long size = std::ftell(f);
+  if (std::fseek(f, 0, SEEK_SET) != 0) return -1;
+  return size;
+}
+
+bool magic_matches(const uint8_t* field, size_t width, const char* magic) {
+  const void* end = std::memchr(field, 0, width);
+  if (!end) return false;
+  return std::strcmp(reinterpret_cast<const char*>(field), magic) == 0;
+}
+
+bool fill_map_db(map_db& db, FILE* f, const char* magic) {
+  long size = file_size(f);
+  if (size < kMapHeaderBytes) return false;
+  uint8_t header[kMapHeaderBytes];
+  if (std::fread(header, 1, sizeof header, f) != sizeof header) return false;
+  if (!magic_matches(header, kMagicBytes, magic)) return false;
+
+  int32_t cells = read_i32(header + kMagicBytes);
+  if (cells <= 0) {
+    db.loaded = true;  // a database without cells is valid and simply empty
+    return true;
+  }
+  long remaining = size - kMapHeaderBytes;
+  if (cells > remaining / kCellHeaderBytes) return false;  // cannot all be in the file
+  db.cells = static_cast<map_cell*>(std::calloc(size_t(cells), sizeof(map_cell)));
+  if (!db.cells) return false;
+  db.cell_count = cells;
+
+  for (int32_t i = 0; i < cells; ++i) {
+    uint8_t cell_header[kCellHeaderBytes];
+    if (std::fread(cell_header, 1, sizeof cell_header, f) != sizeof cell_header) return false;
+    remaining -= kCellHeaderBytes;
+    int32_t number = read_i32(cell_header);
+    int32_t count = read_i32(cell_header + 4);
+    if (number != i || count < 0) return false;
+    db.cells[i].number = number;
+    if (count == 0) continue;
+    if (count > remaining / kMapRecordBytes) return false;
+    auto* records = static_cast<map_record*>(std::malloc(size_t(count) * sizeof(map_record)));
+    if (!records) return false;
+    db.cells[i].records = records;
+    db.cells[i].count = count;
+    if (std::fread(records, sizeof(map_record), size_t(count), f) != size_t(count)) return false;
+    remaining -= long(count) * kMapRecordBytes;
+    for (int32_t r = 0; r < count; ++r) records[r].ident[sizeof records[r].ident - 1] = 0;
+  }
+  db.loaded = true;
+  return true;
+}
+
+void report_open_failure(const char* path, int error) {
+  std::fprintf(stderr, "Failed to open output file '%s' : %s\n", path, std::strerror(error));
+}
+
+}  // namespace
+
+int world_cell_of(double latitude, double longitude) {
+  int cell;
+  if (latitude >= 0) {
+    cell = 42 + (latitude > 30 ? 12 : 0) + (latitude > 60 ? 12 : 0);
+  } else {
+    double south = -latitude;
+    cell = 30 - (south > 30 ? 12 : 0) - (south > 60 ? 12 : 0);
+  }
+  if (longitude >= 0) {
+    for (double edge : {30.0, 60.0, 90.0, 120.0, 150.0}) cell += longitude > edge ? 1 : 0;
+  } else {
+    double west = -longitude;
+    for (double edge : {0.0, 30.0, 60.0, 90.0, 120.0, 150.0}) cell -= west > edge ? 1 : 0;
+  }
+  return cell >= 60 ? kPolarCapCell : cell;
+}
+
+bool load_map_db(map_db& db, const char* path, const char* magic) {
+  free_map_db(db);
+  FILE* f = std::fopen(path, "rb");
+  if (!f) {
+    report_open_failure(path, errno);
+    return false;
+  }
+  bool ok = fill_map_db(db, f, magic);
+  std::fclose(f);
+  if (!ok) free_map_db(db);
+  return ok;
+}
+
+bool load_map_layer(map_db& db, const char* module_path, map_layer layer) {
+  if (layer < 0 || layer >= layer_count) return false;
+  char path[kPathMax];
+  if (!database_path(path, sizeof path, module_path, kMapFiles[layer].name)) {
+    free_map_db(db);
+    report_open_failure(kMapFiles[layer].name, ENAMETOOLONG);
+    return false;
+  }
+  return load_map_db(db, path, kMapFiles[layer].magic);
+}
+
+void free_map_db(map_db& db) {
+  if (db.cells) {
+    for (int32_t i = 0; i < db.cell_count; ++i) std::free(db.cells[i].records);
+    std::free(db.cells);
+  }
+  db.cells = nullptr;
+  db.cell_count = 0;
+  db.loaded = false;
+}
+
+bool cell_records(const map_db& db, int32_t cell, const map_record** records, int32_t* count) {
+  if (cell < 0 || cell >= db.cell_count || !db.cells) return false;
+  if (records) *records = db.cells[cell].records;
+  if (count) *count = db.cells[cell].count;
+  return true;
+}
+
+// ---- directory ----------------------------------------------------------------
+
+bool load_directory(directory& dir, const char* path) {
+  free_directory(dir);
+  FILE* f = std::fopen(path, "rb");
+  if (!f) return false;
+  long size = file_size(f);
+  uint8_t header[kDirHeaderBytes];
+  bool ok = size >= kDirHeaderBytes && std::fread(header, 1, sizeof header, f) == sizeof header;
+  if (ok && std::memcmp(header, kDirMagic, sizeof kDirMagic) == 0) {
+    std::memcpy(dir.magic, header, kDirMagicBytes);
+    std::memcpy(dir.text, header + kDirMagicBytes, kDirTextBytes);
+    dir.magic[kDirMagicBytes - 1] = 0;
+    dir.text[kDirTextBytes - 1] = 0;
+    for (int g = 0; g < kGroups; ++g) dir.group_start[g] = read_i32(header + 52 + 4 * g);
+    dir.count = read_i32(header + 196);
+  }
+  // The index must lie wholly inside the file; a count past it is damage, not
+  // a request for memory.
+  if (ok && (dir.count < 0 || dir.count > (size - kDirHeaderBytes) / kDirIndexEntryBytes)) {
+    ok = false;
+  }
+  uint8_t* raw = nullptr;
+  if (ok && dir.count > 0) {
+    size_t bytes = size_t(dir.count) * kDirIndexEntryBytes;
+    raw = static_cast<uint8_t*>(std::malloc(bytes));
+    dir.index =
+        static_cast<dir_index_entry*>(std::calloc(size_t(dir.count), sizeof(dir_index_entry)));
+    ok = raw && dir.index && std::fread(raw, 1, bytes, f) == bytes;
+    for (int32_t i = 0; ok && i < dir.count; ++i) {
+      const uint8_t* e = raw + size_t(i) * kDirIndexEntryBytes;
+      copy_text(dir.index[i].ident, sizeof dir.index[i].ident, e, 6);
+      dir.index[i].offset = read_i32(e + 6);
+    }
+  }
+  std::free(raw);
+  std::fclose(f);
+  if (!ok) {
+    free_directory(dir);
+    return false;
+  }
+  dir.loaded = true;
+  return true;
+}
+
+bool load_directory_at(directory& dir, const char* module_path) {
+  char path[kPathMax];
+  if (!database_path(path, sizeof path, module_path, kDirFileName)) {
+    free_directory(dir);
+    return false;
+  }
+  return load_directory(dir, path);
+}
+
+void free_directory(directory& dir) {
+  std::free(dir.index);
+  std::memset(&dir, 0, sizeof dir);
+}
+
+bool read_dir_record(const char* path, int32_t offset, dir_record& out) {
+  std::memset(out.bytes, 0, sizeof out.bytes);
+  if (!path || offset < 0) return false;
+  FILE* f = std::fopen(path, "rb");
+  if (!f) return false;
+  bool ok = std::fseek(f, long(offset), SEEK_SET) == 0 &&
+            std::fread(out.bytes, 1, sizeof out.bytes, f) == sizeof out.bytes;
+  std::fclose(f);
+  if (!ok) std::memset(out.bytes, 0, sizeof out.bytes);
+  return ok;
+}
+
+void dir_record_ident(const dir_record& record, char (&out)[kIdentMax + 1]) {
+  copy_text(out, sizeof out, record.bytes, 6);
+}
+
+double dir_record_latitude(const dir_record& record) {
+  return read_f64(record.bytes + kDirRecordLatitude);
+}
+
+double dir_record_longitude(const dir_record& record) {
+  return read_f64(record.bytes + kDirRecordLongitude);
+}
+
+void dir_record_kind(const dir_record& record, char (&out)[kDirRecordKindBytes + 1]) {
+  copy_text(out, sizeof out, record.bytes + kDirRecordKind, kDirRecordKindBytes);
+}
+
+waypoint_kind waypoint_kind_of(const char* kind_text) {
+  if (!kind_text) return kind_ndb;
+  if (std::strcmp(kind_text, "APT") == 0) return kind_airport;
+  if (std::strcmp(kind_text, "ISC") == 0) return kind_intersection;
+  if (std::strcmp(kind_text, "VOR/DME") == 0) return kind_vor;
+  return kind_ndb;
+}
+
+int ident_group(char first) {
+  if (first >= '0' && first <= '9') return first - '0';
+  if (first >= 'A' && first <= 'Z') return 10 + (first - 'A');
+  return -1;
+}
+
+int32_t find_ident(const directory& dir, const char* entry_text, ident_lookup& lookup) {
+  if (!entry_text) return -1;
+  int g = ident_group(entry_text[0]);
+  if (g < 0 || g > dir.count) return -1;
+
+  char key[kIdentMax + 1];
+  int n = 0;
+  while (n < kIdentMax && entry_text[n] != 0 && entry_text[n] != '_') {
+    key[n] = entry_text[n];
+    ++n;
+  }
+  key[n] = 0;
+
+  lookup.match_count = 0;
+  lookup.entry_found = false;
+  if (!dir.index) return -1;
+  // Group starts come from the file: keep the walk inside the index.
+  auto clamp = [&](int32_t v) { return v < 0 ? 0 : (v > dir.count ? dir.count : v); };
+  int32_t begin = clamp(dir.group_start[g]);
+  int32_t end = g + 1 < kGroups ? clamp(dir.group_start[g + 1]) : dir.count;
+  int32_t found = -1;
+  for (int32_t i = begin; i < end; ++i) {
+    if (std::strcmp(dir.index[i].ident, key) != 0) continue;
+    if (found < 0) {
+      found = dir.index[i].offset;
+      lookup.entry_found = true;
+    }
+    ++lookup.match_count;
+  }
+  return found;
+}
+
+int32_t duplicate_offset(int32_t first_match, int32_t dup_number) {
+  if (first_match < 0) return -1;
+  int64_t offset =
+      int64_t(first_match) + int64_t(dup_number < 1 ? 0 : dup_number - 1) * kDirRecordBytes;
+  return offset > INT32_MAX ? -1 : int32_t(offset);
+}
+
+bool select_found(const directory& dir, const char* dir_path, const char* entry_text,
+                  ident_lookup& lookup, dir_record& found) {
+  if (lookup.lookup_pending) lookup.first_match = find_ident(dir, entry_text, lookup);
+  if (lookup.first_match == -1) return false;
+  if (!lookup.lookup_pending) return true;
+
+  int32_t offset = lookup.dup_mode ? duplicate_offset(lookup.first_match, lookup.dup_number)
+                                   : lookup.first_match;
+  lookup.lookup_pending = false;
+  if (!read_dir_record(dir_path, offset, found)) {
+    // A blank record would offer a direct-to to 0N 0E.
+    lookup.first_match = -1;
+    lookup.match_count = 0;
+    lookup.entry_found = false;
+    return false;
+  }
+  return true;
+}
+
+bool database_path(char* out, size_t size, const char* module_path, const char* file_name) {
+  if (!out || size == 0) return false;
+  out[0] = 0;
+  if (!module_path || !file_name) return false;
+  const char* slash = std::strrchr(module_path, '\\');
+  const char* other = std::strrchr(module_path, '/');
+  if (!slash || (other && other > slash)) slash = other;
+  size_t folder = slash ? size_t(slash - module_path) + 1 : 0;
+  size_t name = std::strlen(file_name);
+  if (folder + name + 1 > size) return false;
+  std::memcpy(out, module_path, folder);
+  std::memcpy(out + folder, file_name, name + 1);
+  return true;
+}
+
+}  // namespace navdb
