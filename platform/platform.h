@@ -87,6 +87,9 @@ PLATFORM_API int plat_riff_descend(plat_riff* riff, plat_riff_chunk* chunk,
 PLATFORM_API int plat_riff_ascend(plat_riff* riff, const plat_riff_chunk* chunk);
 // Reads up to `bytes` bytes; returns the count read (0 at the end), -1 on error.
 PLATFORM_API int32_t plat_riff_read(plat_riff* riff, void* out, int32_t bytes);
+// Total bytes of the opened source (0 for null), so a reader can refuse a
+// chunk that claims more than the source holds before allocating for it.
+PLATFORM_API uint32_t plat_riff_source_size(plat_riff* riff);
 PLATFORM_API void plat_riff_close(plat_riff* riff);
 
 // ---- module resources --------------------------------------------------------
@@ -103,6 +106,9 @@ PLATFORM_API uint32_t plat_process_path(char* out, uint32_t size);
 // Top-level window by class name (no title), or null.
 PLATFORM_API void* plat_find_window(const char* class_name);
 PLATFORM_API void* plat_find_child_window(void* parent, const char* class_name);
+// Top-level window by class and title; either may be null to match any
+// (FindWindowA). Both comparisons ignore case.
+PLATFORM_API void* plat_find_window_titled(const char* class_name, const char* title);
 PLATFORM_API int plat_message_box(void* owner, const char* text, const char* caption,
                                   uint32_t flags);
 

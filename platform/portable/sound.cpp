@@ -1,0 +1,240 @@
+// The portable sound device: buffers that keep the state a real device would
+// have (play, loop, position, volume) and move with the bench's clock, so a
+// scenario can ask what is playing without any audio output.
+//
+// Acceptance follows the device the Windows build meets: the same formats,
+// sizes, volumes and positions are refused.
+#include <cstdio>
+#include <cstring>
+
+#include "platform/portable/control.h"
+#include "platform/portable/state.h"
+
+namespace portable {
+namespace {
+
+using Guard = std::lock_guard<std::recursive_mutex>;
+
+constexpr uint32_t kMinBytes = 4;
+constexpr uint32_t kMaxBytes = 0x0FFFFFFF;
+constexpr uint16_t kFormatPcm = 1;
+constexpr uint16_t kFormatFloat = 3;
+
+SoundBuffer* live(plat_sound_buffer* handle) {
+  auto* b = reinterpret_cast<SoundBuffer*>(handle);
+  return b && state().live_buffers.count(b) ? b : nullptr;
+}
+
+SoundDevice* live(plat_sound_device* handle) {
+  auto* d = reinterpret_cast<SoundDevice*>(handle);
+  return d && state().devices.count(d) ? d : nullptr;
+}
+
+bool format_accepted(const plat_wave_format& f) {
+  if (f.format_tag != kFormatPcm && f.format_tag != kFormatFloat) return false;
+  if (f.channels == 0 || f.samples_per_sec == 0) return false;
+  bool bits_ok = f.format_tag == kFormatPcm
+                     ? (f.bits_per_sample == 8 || f.bits_per_sample == 16 ||
+                        f.bits_per_sample == 24 || f.bits_per_sample == 32)
+                     : (f.bits_per_sample == 32 || f.bits_per_sample == 64);
+  return bits_ok && f.block_align == f.channels * f.bits_per_sample / 8;
+}
+
+// Everything a module handed out stays allocated after a reset.
+std::vector<std::unique_ptr<SoundBuffer>>& retired_buffers() {
+  static std::vector<std::unique_ptr<SoundBuffer>> v;
+  return v;
+}
+std::vector<std::unique_ptr<SoundDevice>>& all_devices() {
+  static std::vector<std::unique_ptr<SoundDevice>> v;
+  return v;
+}
+
+}  // namespace
+
+void advance_sounds(uint32_t ms) {
+  for (SoundBuffer* b : state().live_buffers) {
+    if (!b->playing || b->length == 0) continue;
+    uint64_t thousandths = uint64_t(ms) * b->format.samples_per_sec + b->block_fraction;
+    b->block_fraction = thousandths % 1000;
+    uint64_t bytes = (thousandths / 1000) * b->format.block_align;
+    uint64_t end = uint64_t(b->position) + bytes;
+    if (end < b->length) {
+      b->position = uint32_t(end);
+    } else if (b->looping) {
+      b->position = uint32_t(end % b->length);
+    } else {
+      // A one-shot buffer that reaches its end stops and rewinds.
+      b->playing = false;
+      b->position = 0;
+      b->block_fraction = 0;
+    }
+  }
+}
+
+void retire_sounds() {
+  State& s = state();
+  for (auto& b : s.buffers) retired_buffers().push_back(std::move(b));
+  s.buffers.clear();
+  s.live_buffers.clear();
+  s.devices.clear();
+  s.devices_open = 0;
+}
+
+}  // namespace portable
+
+using namespace portable;
+
+PLATFORM_API int plat_sound_open(void* /*window*/, plat_sound_device** out) {
+  Guard g(lock());
+  if (!out) return 0;
+  *out = nullptr;
+  State& s = state();
+  if (!s.sound_available) return 0;
+  all_devices().push_back(std::make_unique<SoundDevice>());
+  SoundDevice* d = all_devices().back().get();
+  s.devices.insert(d);
+  ++s.devices_open;
+  *out = reinterpret_cast<plat_sound_device*>(d);
+  return 1;
+}
+
+PLATFORM_API void plat_sound_close(plat_sound_device* device) {
+  Guard g(lock());
+  SoundDevice* d = live(device);
+  if (!d) return;
+  state().devices.erase(d);
+  --state().devices_open;
+}
+
+PLATFORM_API int plat_sound_create_buffer(plat_sound_device* device,
+                                          const plat_wave_format* format, uint32_t bytes,
+                                          uint32_t flags, plat_sound_buffer** out) {
+  Guard g(lock());
+  if (!out) return 0;
+  *out = nullptr;
+  if (!live(device) || !format || !format_accepted(*format)) return 0;
+  if (bytes < kMinBytes || bytes > kMaxBytes) return 0;
+  State& s = state();
+  auto b = std::make_unique<SoundBuffer>();
+  b->serial = int(s.buffers.size()) + 1;
+  if (s.pending_is_resource) {
+    int k = ++s.buffers_from_resource[s.pending_resource];
+    b->source = s.pending_source + (k == 1 ? "" : "#" + std::to_string(k));
+  } else {
+    b->source = s.pending_source;
+  }
+  b->format = *format;
+  // The device keeps whole blocks: a partial last block is rounded up.
+  uint32_t align = format->block_align;
+  b->length = (bytes + align - 1) / align * align;
+  b->flags = flags;
+  b->data.assign(b->length, 0);
+  *out = reinterpret_cast<plat_sound_buffer*>(b.get());
+  s.live_buffers.insert(b.get());
+  s.buffers.push_back(std::move(b));
+  return 1;
+}
+
+PLATFORM_API int plat_sound_fill(plat_sound_buffer* buffer, const void* data, uint32_t bytes) {
+  Guard g(lock());
+  SoundBuffer* b = live(buffer);
+  if (!b || (!data && bytes) || bytes > b->length) return 0;
+  if (bytes) memcpy(b->data.data(), data, bytes);
+  return 1;
+}
+
+PLATFORM_API int plat_sound_play(plat_sound_buffer* buffer, int loop) {
+  Guard g(lock());
+  SoundBuffer* b = live(buffer);
+  if (!b) return 0;
+  // Playing again keeps the position; only the loop setting changes.
+  b->playing = true;
+  b->looping = loop != 0;
+  ++b->plays;
+  return 1;
+}
+
+PLATFORM_API int plat_sound_stop(plat_sound_buffer* buffer) {
+  Guard g(lock());
+  SoundBuffer* b = live(buffer);
+  if (!b) return 0;
+  b->playing = false;
+  return 1;
+}
+
+PLATFORM_API int plat_sound_set_position(plat_sound_buffer* buffer, uint32_t position) {
+  Guard g(lock());
+  SoundBuffer* b = live(buffer);
+  if (!b) return 0;
+  // The device wraps a position past the end and keeps it on a block boundary.
+  position %= b->length;
+  b->position = position - position % b->format.block_align;
+  b->block_fraction = 0;
+  return 1;
+}
+
+PLATFORM_API int plat_sound_set_volume(plat_sound_buffer* buffer, int32_t attenuation) {
+  Guard g(lock());
+  SoundBuffer* b = live(buffer);
+  if (!b || !(b->flags & PLAT_SOUND_CTRL_VOLUME)) return 0;
+  if (attenuation > 0 || attenuation < -10000) return 0;
+  b->volume = attenuation;
+  return 1;
+}
+
+PLATFORM_API void plat_sound_release(plat_sound_buffer* buffer) {
+  Guard g(lock());
+  SoundBuffer* b = live(buffer);
+  if (!b) return;
+  b->released = true;
+  b->playing = false;
+  state().live_buffers.erase(b);
+}
+
+// ---- control.h ----------------------------------------------------------------------
+
+PLATFORM_API void platctl_set_sound_device_available(int available) {
+  Guard g(lock());
+  state().sound_available = available != 0;
+}
+
+PLATFORM_API int platctl_sound_devices_open() {
+  Guard g(lock());
+  return state().devices_open;
+}
+
+PLATFORM_API uint32_t platctl_sound_buffer_count() {
+  Guard g(lock());
+  return uint32_t(state().buffers.size());
+}
+
+PLATFORM_API int platctl_sound_buffer(int serial, platctl_sound_buffer_state* out) {
+  Guard g(lock());
+  const auto& all = state().buffers;
+  if (!out || serial < 1 || size_t(serial) > all.size()) return 0;
+  const SoundBuffer& b = *all[size_t(serial) - 1];
+  platctl_sound_buffer_state r{};
+  r.serial = b.serial;
+  snprintf(r.source, sizeof r.source, "%s", b.source.c_str());
+  r.format = b.format;
+  r.length = b.length;
+  r.flags = b.flags;
+  r.playing = b.playing;
+  r.looping = b.looping;
+  r.released = b.released;
+  r.position = b.position;
+  r.volume = b.volume;
+  r.plays = b.plays;
+  *out = r;
+  return 1;
+}
+
+PLATFORM_API const void* platctl_sound_buffer_data(int serial, uint32_t* length) {
+  Guard g(lock());
+  const auto& all = state().buffers;
+  if (serial < 1 || size_t(serial) > all.size()) return nullptr;
+  const SoundBuffer& b = *all[size_t(serial) - 1];
+  if (length) *length = b.length;
+  return b.data.data();
+}
