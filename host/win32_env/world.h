@@ -1,0 +1,62 @@
+// What the Windows bench simulates for the modules, shared by the import hooks
+// and the sound proxies. Proxies keep it alive with a shared_ptr so that a
+// module that still holds a buffer after the environment is gone cannot reach
+// freed memory.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host/environment.h"
+#include "host/win32_env/win32_environment.h"
+
+namespace bench::win32 {
+
+struct SimWindow {
+  std::string class_name;
+  std::string title;
+  HWND handle = nullptr;
+};
+
+class BufferProxy;
+
+struct World {
+  std::string process_path;
+  std::vector<SimWindow> windows;
+  uint32_t windows_made = 0;  // handle numbering never reuses a value
+  bool sound_device_available = true;
+  SoundBackend backend = SoundBackend::automatic;
+  const char* backend_used = nullptr;  // "device" or "recording", once decided
+  uint32_t ticks = 0;
+  std::array<bool, 256> keys{};
+
+  // What the module read last, tagged onto the next buffer it creates.
+  std::string pending_source;
+  bool pending_is_resource = false;
+  uint32_t pending_resource = 0;
+  std::map<uint32_t, int> buffers_from_resource;
+
+  std::vector<SoundBufferState> buffers;  // index = serial - 1
+  std::set<BufferProxy*> live_buffers;
+  int devices_open = 0;
+  std::vector<MessageBoxRecord> message_boxes;
+
+  std::string take_source() {
+    if (!pending_is_resource) return pending_source;
+    int k = ++buffers_from_resource[pending_resource];
+    return k == 1 ? pending_source : pending_source + "#" + std::to_string(k);
+  }
+  bool is_sim_window(HWND h) const {
+    for (const auto& w : windows)
+      if (w.handle == h) return true;
+    return false;
+  }
+};
+
+}  // namespace bench::win32

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# compare-scenario.sh <linux gauge-bench> <linux modules dir> <windows build dir>
+#                     <scenario.bench> <work dir>
+# Runs one scenario with the Linux bench and with the Windows bench under Wine
+# against the real i686 DLLs, and fails unless both exit alike and write the
+# same event log. Skips (77) when the Windows build is absent.
+set -uo pipefail
+linux_bench=$1 linux_modules=$2 windows_build=$3 scenario=$4 work=$5
+here=$(dirname "$0")
+source "$here/wine-common.sh"
+
+windows_bench=$windows_build/out/gauge-bench.exe
+if [ ! -f "$windows_bench" ]; then
+  echo "SKIP: no Windows bench at $windows_bench"
+  echo "      build the windows preset, or configure this tree with"
+  echo "      -DGAUGES_WINDOWS_BUILD_DIR=<windows build tree>"
+  exit 77
+fi
+wine_setup "$windows_build"
+
+rm -rf "$work"
+mkdir -p "$work/linux" "$work/windows"
+scenario=$(realpath "$scenario")
+
+# Each run in a folder of its own: nothing one writes can reach the other.
+(cd "$work/linux" && timeout 300 "$linux_bench" run "$scenario" --modules "$linux_modules" \
+   --log "$work/linux.log") >"$work/linux.out" 2>&1
+linux_rc=$?
+(cd "$work/windows" && timeout 300 wine "$windows_bench" run "$(to_windows_path "$scenario")" \
+   --modules "$(to_windows_path "$windows_build/out")" \
+   --log "$(to_windows_path "$work/windows.log")") >"$work/windows.out" 2>&1
+windows_rc=$?
+
+# Which sound device stood behind the Windows run's proxies.
+grep -h '^bench:' "$work/windows.out" || true
+
+status=0
+if [ "$linux_rc" != "$windows_rc" ]; then
+  echo "FAIL: exit status $linux_rc on Linux, $windows_rc under Wine"
+  status=1
+fi
+for side in linux windows; do
+  if [ ! -f "$work/$side.log" ]; then
+    echo "FAIL: the $side run wrote no log; its output:"
+    cat "$work/$side.out"
+    status=1
+  fi
+done
+if [ $status -eq 0 ]; then
+  # The Windows bench may write CR LF line ends; nothing else is forgiven.
+  tr -d '\r' <"$work/windows.log" >"$work/windows.unix.log"
+  if ! diff -u --label linux.log --label windows.log "$work/linux.log" \
+       "$work/windows.unix.log"; then
+    echo "FAIL: the event logs differ (above: - Linux, + Wine)"
+    status=1
+  fi
+fi
+if [ $status -ne 0 ]; then
+  echo "--- Linux output"; tail -n 40 "$work/linux.out"
+  echo "--- Wine output"; tail -n 40 "$work/windows.out"
+else
+  echo "same log, $(wc -l <"$work/linux.log") lines, exit status $linux_rc"
+fi
+exit $status
