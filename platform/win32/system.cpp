@@ -1,0 +1,94 @@
+// Resources, process, windows, message boxes, profile files, clock, keyboard
+// and files over the Windows API.
+#include <windows.h>
+#include <mmsystem.h>
+
+#include <cstring>
+
+#include "platform/platform.h"
+
+PLATFORM_API int plat_resource_find(uint32_t module_handle, const char* type, uint32_t id,
+                                    const void** data, uint32_t* size) {
+  if (data) *data = nullptr;
+  if (size) *size = 0;
+  if (!module_handle || !type || !data || !size) return 0;
+  HMODULE module = reinterpret_cast<HMODULE>(uintptr_t(module_handle));
+  // Bitmaps are the system's own resource type, not a named one.
+  LPCSTR kind = lstrcmpiA(type, "BITMAP") == 0 ? reinterpret_cast<LPCSTR>(RT_BITMAP) : type;
+  HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), kind);
+  if (!found) return 0;
+  HGLOBAL loaded = LoadResource(module, found);
+  const void* bytes = loaded ? LockResource(loaded) : nullptr;
+  if (!bytes) return 0;
+  *data = bytes;
+  *size = SizeofResource(module, found);
+  return 1;
+}
+
+PLATFORM_API uint32_t plat_process_path(char* out, uint32_t size) {
+  if (!out || size == 0) return 0;
+  DWORD n = GetModuleFileNameA(nullptr, out, size);
+  // A cut path is no path: older systems leave it unterminated, too.
+  if (n == 0 || n >= size) {
+    out[0] = '\0';
+    return 0;
+  }
+  return n;
+}
+
+PLATFORM_API void* plat_find_window(const char* class_name) {
+  return FindWindowA(class_name, nullptr);
+}
+
+PLATFORM_API void* plat_find_window_titled(const char* class_name, const char* title) {
+  return FindWindowA(class_name, title);
+}
+
+PLATFORM_API void* plat_find_child_window(void* parent, const char* class_name) {
+  if (!parent) return nullptr;
+  return FindWindowExA(static_cast<HWND>(parent), nullptr, class_name, nullptr);
+}
+
+PLATFORM_API int plat_message_box(void* owner, const char* text, const char* caption,
+                                  uint32_t flags) {
+  return MessageBoxA(static_cast<HWND>(owner), text, caption, flags);
+}
+
+PLATFORM_API uint32_t plat_profile_read(const char* section, const char* key,
+                                        const char* fallback, char* out, uint32_t size,
+                                        const char* path) {
+  if (!out || size == 0) return 0;
+  out[0] = '\0';
+  if (!path) return 0;
+  return GetPrivateProfileStringA(section, key, fallback ? fallback : "", out, size, path);
+}
+
+PLATFORM_API int32_t plat_profile_read_int(const char* section, const char* key,
+                                           int32_t fallback, const char* path) {
+  if (!section || !key || !path) return fallback;
+  return int32_t(GetPrivateProfileIntA(section, key, fallback, path));
+}
+
+PLATFORM_API int plat_profile_write(const char* section, const char* key, const char* value,
+                                    const char* path) {
+  if (!section || !path) return 0;
+  return WritePrivateProfileStringA(section, key, value, path) ? 1 : 0;
+}
+
+PLATFORM_API uint32_t plat_tick_count() { return GetTickCount(); }
+
+PLATFORM_API uint32_t plat_time_ms() { return timeGetTime(); }
+
+PLATFORM_API int plat_key_down(int virtual_key) {
+  if (virtual_key < 0 || virtual_key > 255) return 0;
+  return (GetAsyncKeyState(virtual_key) & 0x8000) ? 1 : 0;
+}
+
+PLATFORM_API int plat_file_exists(const char* path) {
+  if (!path || !*path) return 0;
+  WIN32_FIND_DATAA found;
+  HANDLE h = FindFirstFileA(path, &found);
+  if (h == INVALID_HANDLE_VALUE) return 0;
+  FindClose(h);
+  return 1;
+}
