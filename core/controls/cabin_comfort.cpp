@@ -2,7 +2,6 @@
 // knobs (HEAT), the glove box (BOX), the ashtray (ASHTRAY) and the door sounds
 // (DOOR). None of them tells the simulator anything.
 #include "core/controls/cabin.h"
-#include "core/controls/control_token.h"
 #include "core/controls/electrical.h"
 #include "core/services/sound.h"
 #include "gauge_frame/define.h"
@@ -108,7 +107,7 @@ gf::MouseRect ashtray_mouse[] = {
 // ---- DOOR ----------------------------------------------------------------------
 
 // The door is opened by the simulator's own command; the gauge only hears it.
-alignas(8) gf::TokenVar door = core::token_var(868);
+alignas(8) gf::TokenVar door = gf::token_var(868);
 double door_seen = 0.0;
 
 void GAUGE_CALL door_callback(gf::GaugeHeader*, int32_t service, uint32_t) {

@@ -3,7 +3,6 @@
 // valve brings back the tank that the selector shows, and moving the selector
 // with the valve closed only moves its picture.
 #include "core/controls/cabin.h"
-#include "core/controls/control_token.h"
 #include "core/services/sound.h"
 #include "gauge_frame/define.h"
 
@@ -14,7 +13,7 @@ constexpr int32_t kHandCursor = 5;
 
 // The simulator's tank selection (token 307, an enumeration).
 enum Selection : int32_t { kOff = 0, kBoth = 1, kLeft = 2, kRight = 3 };
-alignas(8) gf::TokenVar fuel_selection = core::token_var(307);
+alignas(8) gf::TokenVar fuel_selection = gf::token_var(307);
 
 constexpr uint32_t kFuelOffEvent = 65955;
 constexpr uint32_t kFuelBothEvent = 65956;

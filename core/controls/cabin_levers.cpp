@@ -2,7 +2,6 @@
 // (COWLFLAP), the rudder trim wheel (RUD_TRIM), the alternate static source
 // (ALTSTATIC) and the standby vacuum pump (STBYVACUUM).
 #include "core/controls/cabin.h"
-#include "core/controls/control_token.h"
 #include "core/services/sound.h"
 #include "gauge_frame/define.h"
 
@@ -16,7 +15,7 @@ constexpr int32_t kDecreaseCursor = 2;
 // ---- PARKBRAKE -----------------------------------------------------------------
 
 // 0.0 means the brake is set.
-alignas(8) gf::TokenVar parking_brake = core::token_var(323);
+alignas(8) gf::TokenVar parking_brake = gf::token_var(323);
 double brake_seen = 0.0;
 
 double GAUGE_CALL brake_picture(gf::Element* element) {
@@ -92,7 +91,7 @@ constexpr uint32_t kRudderTrimStepBack = 66279;  // right click and the second a
 constexpr uint32_t kWheelMask = 0xA0210000;      // repeats while held
 constexpr double kWheelPictures = 4;
 
-alignas(8) gf::TokenVar rudder_trim = core::token_var(787);
+alignas(8) gf::TokenVar rudder_trim = gf::token_var(787);
 double rudder_trim_seen = 0.0;
 double rudder_wheel_picture = 0.0;
 
@@ -141,7 +140,7 @@ gf::MouseRect rudder_trim_mouse[] = {
 
 // ---- ALTSTATIC -----------------------------------------------------------------
 
-alignas(8) gf::TokenVar alternate_static = core::token_var(397);
+alignas(8) gf::TokenVar alternate_static = gf::token_var(397);
 
 void GAUGE_CALL alternate_static_callback(gf::GaugeHeader* gauge, int32_t service, uint32_t) {
   if (service == gf::kServicePreUpdate)
@@ -163,9 +162,9 @@ gf::MouseRect alternate_static_mouse[] = {
 
 // ---- STBYVACUUM ----------------------------------------------------------------
 
-alignas(8) gf::TokenVar standby_pump = core::token_var(778);
-alignas(8) gf::TokenVar bus_powered = core::token_var(769);
-alignas(8) gf::TokenVar suction = core::token_var(353);
+alignas(8) gf::TokenVar standby_pump = gf::token_var(778);
+alignas(8) gf::TokenVar bus_powered = gf::token_var(769);
+alignas(8) gf::TokenVar suction = gf::token_var(353);
 
 enum StandbyVacuumElement { kPumpOn = 1, kLowSuctionLamp = 2 };
 

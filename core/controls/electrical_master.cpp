@@ -1,6 +1,5 @@
 // The split battery/alternator master switch (MSTR) and the avionics master
 // switch (RADIOMSTR).
-#include "core/controls/control_token.h"
 #include "core/controls/electrical.h"
 #include "core/services/sound.h"
 #include "gauge_frame/define.h"
@@ -20,10 +19,10 @@ constexpr uint32_t kAvionicsMasterEvent = 66293;
 constexpr int32_t kFullVolume = 0;
 constexpr int32_t kSilent = -10000;
 
-alignas(8) gf::TokenVar battery = core::token_var(kBatteryToken);
-alignas(8) gf::TokenVar alternator = core::token_var(kAlternatorToken);
-alignas(8) gf::TokenVar fuel_pump_switch = core::token_var(kFuelPumpSwitchToken);
-alignas(8) gf::TokenVar avionics_master = core::token_var(kAvionicsMasterToken);
+alignas(8) gf::TokenVar battery = gf::token_var(kBatteryToken);
+alignas(8) gf::TokenVar alternator = gf::token_var(kAlternatorToken);
+alignas(8) gf::TokenVar fuel_pump_switch = gf::token_var(kFuelPumpSwitchToken);
+alignas(8) gf::TokenVar avionics_master = gf::token_var(kAvionicsMasterToken);
 
 // The last battery and alternator values MSTR has seen, so a change made
 // anywhere (keyboard, other gauge, the simulator) clicks and spins the gyros.

@@ -4,7 +4,6 @@
 // however many rows are on the panel.
 #include <iterator>
 
-#include "core/controls/control_token.h"
 #include "core/controls/electrical.h"
 #include "core/services/sound.h"
 #include "gauge_frame/define.h"
@@ -27,14 +26,14 @@ struct WatchedLight {
 };
 enum { kWatchAvionicsMaster = 0, kFirstLight = 1 };
 WatchedLight light_seen[] = {
-    {core::token_var(740), 0.0},  // avionics master
-    {core::token_var(10), 0.0},   // dome
-    {core::token_var(13), 0.0},   // pitot heat
-    {core::token_var(619), 0.0},  // navigation
-    {core::token_var(11), 0.0},   // strobes
-    {core::token_var(368), 0.0},  // beacon
-    {core::token_var(369), 0.0},  // taxi
-    {core::token_var(14), 0.0},   // landing
+    {gf::token_var(740), 0.0},  // avionics master
+    {gf::token_var(10), 0.0},   // dome
+    {gf::token_var(13), 0.0},   // pitot heat
+    {gf::token_var(619), 0.0},  // navigation
+    {gf::token_var(11), 0.0},   // strobes
+    {gf::token_var(368), 0.0},  // beacon
+    {gf::token_var(369), 0.0},  // taxi
+    {gf::token_var(14), 0.0},   // landing
 };
 
 void take_lights(int first) {
