@@ -10,6 +10,16 @@
 
 namespace gf {
 
+// ---- token records ---------------------------------------------------------
+
+// A module-global token-variable record, bound to `id`, host words zero:
+//   alignas(8) gf::TokenVar ignition_switch = gf::token_var(132);
+constexpr TokenVar token_var(uint32_t id) {
+  TokenVar t{};
+  t.id = id;
+  return t;
+}
+
 // ---- elements ------------------------------------------------------------
 
 struct Pos {

@@ -1,0 +1,50 @@
+// The gauge table of mh409core, in the order panel configurations and the
+// host rely on. A gauge that lands later goes in its place in this list.
+#include "core/controls/cabin.h"
+#include "core/controls/electrical.h"
+#include "core/gauges.h"
+
+using namespace core;
+
+// One gauge a line, so inserting one is a one-line change.
+// clang-format off
+GAUGE_LINKAGE(0, gf::no_module_routine, gf::no_module_routine,
+              &KEY_gauge.head,
+              &PARKBRAKE_gauge.head,
+              &PRIMR_gauge.head,
+              &MSTR_gauge.head,
+              &PNLTS_gauge.head,
+              &LIGHTS_gauge.head,
+              &LIGHTS2_gauge.head,
+              &RADIOMSTR_gauge.head,
+              &CARBHT_gauge.head,
+              &FLAPS_gauge.head,
+              &FLAP2_gauge.head,
+              &THROT_gauge.head,
+              &TRIM_gauge.head,
+              &CLICK_RIGHTVIEW_gauge.head,
+              &CLICK_LEFTVIEW_gauge.head,
+              &BOX_gauge.head,
+              &HEAT_gauge.head,
+              &CLICK_L_YOKE_gauge.head,
+              &CLICK_R_YOKE_gauge.head,
+              &TACHSWITCH_gauge.head,
+              &CLICK_RADIOS_gauge.head,
+              &GPSPANEL_gauge.head,
+              &ASHTRAY_gauge.head,
+              &COWLFLAP_gauge.head,
+              &FUELOFF_gauge.head,
+              &FUELSELECT_gauge.head,
+              &RUD_TRIM_gauge.head,
+              &DOOR_gauge.head,
+              &ALTSTATIC_gauge.head,
+              &STBYVACUUM_gauge.head,
+              &QUICKDECK_gauge.head,
+              &CLICK_QDECK_gauge.head,
+              &CLICK_PEDESTAL_gauge.head,
+              &CLICK_ADF_gauge.head,
+              &CLICK_LDGVIEW_gauge.head,
+              &CLICK_ATC_gauge.head,
+              &CLICK_LDG_LEFTVIEW_gauge.head,
+              &CLICK_LDG_RIGHTVIEW_gauge.head);
+// clang-format on
