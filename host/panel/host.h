@@ -1,0 +1,180 @@
+// The bench panel host: loaded modules, panel windows and placements, the
+// services table the modules call, and the life cycle it drives.
+//
+// Everything a module does through the host is observable here and in the log:
+// key events, panel window calls, named blocks, gauge services.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "gauge_frame/abi.h"
+#include "host/environment.h"
+#include "host/loader/module.h"
+#include "host/panel/mouse.h"
+#include "host/sim/aircraft.h"
+
+namespace bench {
+
+class EventLog {
+ public:
+  void line(const std::string& text);
+  const std::vector<std::string>& lines() const { return lines_; }
+  // Also copies each line to this sink as it is written (e.g. a log file).
+  void set_sink(std::function<void(const std::string&)> sink) { sink_ = std::move(sink); }
+
+ private:
+  std::vector<std::string> lines_;
+  std::function<void(const std::string&)> sink_;
+};
+
+struct KeyEventRecord {
+  uint32_t id;
+  uint32_t argument;
+  std::string sender;  // placement or module name; "area" events name the placement
+};
+
+struct WindowCall {
+  std::string op;  // "open", "close", "toggle"
+  uint32_t id;
+  bool operator==(const WindowCall&) const = default;
+};
+
+// What the last frame left in one element of a placement.
+struct ElementValue {
+  uint32_t kind = 0;
+  bool has_main = false, has_x = false, has_y = false, has_rotation = false, has_text = false;
+  double main = 0, x = 0, y = 0, rotation = 0;
+  std::string text;
+};
+
+struct Placement {
+  std::string name;
+  ModuleFile* module = nullptr;
+  gf::GaugeHeader* gauge = nullptr;
+  uint32_t window = 0;
+  int32_t x = 0, y = 0, w = 0, h = 0;
+  bool installed = false;
+  bool removed = false;
+  std::unique_ptr<MouseMap> mouse;
+  std::vector<int32_t> services;  // since the last check
+  std::map<int, ElementValue> values;
+  int frames = 0;  // frames this placement ran
+};
+
+struct PanelWindow {
+  uint32_t id = 0;
+  bool open = false;
+};
+
+class Host {
+ public:
+  Host(Environment& env, EventLog& log);
+  ~Host();
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
+  Environment& env() { return env_; }
+  Aircraft& aircraft() { return aircraft_; }
+  EventLog& log() { return log_; }
+
+  // ---- modules
+  // Loads a module file: prepares it, writes the services table, calls init.
+  ModuleFile* load_module(const std::string& path, std::string* error);
+  const std::vector<std::unique_ptr<ModuleFile>>& modules() const { return modules_; }
+  // "KEY" (first loaded module that has it) or "mh409core:KEY".
+  gf::GaugeHeader* find_gauge(const std::string& ref, ModuleFile** module) const;
+  // Removes every installed placement, calls deinit and unloads every module.
+  void unload_all();
+
+  // ---- windows
+  PanelWindow& window(uint32_t id);
+  bool window_known(uint32_t id) const { return windows_.count(id) != 0; }
+  // The user opens, closes or toggles a window (not a service call).
+  void user_window(const std::string& op, uint32_t id);
+
+  // ---- placements
+  Placement* place(const std::string& name, ModuleFile* module, gf::GaugeHeader* gauge,
+                   uint32_t window);
+  Placement* placement(const std::string& name);
+  const std::vector<std::unique_ptr<Placement>>& placements() const { return placements_; }
+  void install_pending();
+  void remove(Placement& p);
+
+  // ---- running
+  void run_frame();
+  // A mouse event on an area: the handler, or the area's own key event.
+  void mouse_event(Placement& p, const MouseHit& hit, uint32_t flags);
+
+  // ---- observables
+  std::vector<KeyEventRecord>& events() { return events_; }
+  std::vector<WindowCall>& calls() { return calls_; }
+  bool block_published(const std::string& name) const { return blocks_.count(name) != 0; }
+  // A block the host itself offers to bind_named_var (e.g. flight-plan data).
+  void add_host_block(const std::string& name, void* block);
+
+  // Key events take effect when the module call that sent them returns (the
+  // simulator works its queue between gauge calls); `at_once` applies them
+  // inside send_key_event instead.
+  void set_events_at_once(bool at_once) { events_at_once_ = at_once; }
+
+  // Sound and message box changes since the last call, written to the log.
+  void observe_environment();
+
+  // Refreshes a token-variable record from the aircraft.
+  void refresh(gf::TokenVar* var);
+
+  // ---- services (called through the table; public for the table's thunks)
+  void svc_element_list(const char* service, gf::Element* element, const uint32_t* arg);
+  uint32_t svc_window(const std::string& op, uint32_t id);
+  uint32_t svc_send_key_event(uint32_t id, uint32_t value);
+  uint32_t svc_publish(void* block, uint32_t type, const char* name);
+  uint32_t svc_withdraw(const char* name);
+  void svc_init_token(gf::TokenVar* var);
+  void svc_bind_named(gf::TokenVar* var, const char* name);
+
+  static Host* active() { return active_; }
+
+ private:
+  void call_gauge(Placement& p, int32_t service, uint32_t extra = 0);
+  void call_routine(Placement& p, gf::PlainRoutine routine, const char* what);
+  void call_routine(Placement& p, gf::ArgRoutine routine, uint32_t arg, const char* what);
+  void run_elements(Placement& p);
+  void set_window_state(uint32_t id, bool open);
+  // Applies queued key events and delivers window notifications.
+  void settle();
+  std::string module_of(gf::Element* element) const;
+
+  Environment& env_;
+  EventLog& log_;
+  Aircraft aircraft_;
+  gf::ServicesTable table_{};
+  std::vector<std::unique_ptr<ModuleFile>> modules_;
+  std::map<uint32_t, PanelWindow> windows_;
+  std::vector<std::unique_ptr<Placement>> placements_;
+  std::map<std::string, void*> blocks_;
+  std::map<std::string, void*> host_blocks_;
+  std::map<gf::Element*, std::vector<char>> text_buffers_;
+  std::vector<KeyEventRecord> events_;
+  std::vector<WindowCall> calls_;
+  std::deque<std::pair<uint32_t, uint32_t>> pending_events_;
+  std::deque<std::pair<uint32_t, bool>> pending_notices_;  // window id, opened
+  bool events_at_once_ = false;
+  bool settling_ = false;
+  std::string caller_;  // who the host is calling into, for the log
+  std::vector<SoundBufferState> seen_sounds_;
+  int seen_devices_ = 0;
+  size_t seen_boxes_ = 0;
+  static Host* active_;
+};
+
+std::string hex(uint32_t v);
+std::string quote(const std::string& text);
+
+}  // namespace bench

@@ -1,0 +1,79 @@
+// The Linux bench's environment: the modules link the portable platform
+// backend, and this reads and sets its state through the control API.
+#include <cstring>
+
+#include "host/environment.h"
+#include "platform/portable/control.h"
+
+namespace bench {
+namespace {
+
+class PortableEnvironment final : public Environment {
+ public:
+  PortableEnvironment() { platctl_reset(); }
+  ~PortableEnvironment() override { platctl_reset(); }
+
+  void set_process_path(const std::string& path) override {
+    platctl_set_process_path(path.c_str());
+  }
+  void add_window(const std::string& class_name, const std::string& title) override {
+    platctl_add_window(class_name.c_str(), title.c_str(), nullptr);
+  }
+  void clear_windows() override { platctl_clear_windows(); }
+  void set_sound_device_available(bool available) override {
+    platctl_set_sound_device_available(available ? 1 : 0);
+  }
+  void set_tick_count(uint32_t ms) override { platctl_set_tick_count(ms); }
+  void set_key_down(int virtual_key, bool down) override {
+    platctl_set_key_down(virtual_key, down ? 1 : 0);
+  }
+  // The modules' resources are found through their own embedded table, so a
+  // Linux module needs no preparation.
+  void prepare_module(void*) override {}
+
+  std::vector<SoundBufferState> sound_buffers() override {
+    std::vector<SoundBufferState> out;
+    uint32_t n = platctl_sound_buffer_count();
+    for (uint32_t i = 1; i <= n; ++i) {
+      platctl_sound_buffer_state s{};
+      if (!platctl_sound_buffer(int(i), &s)) continue;
+      SoundBufferState b;
+      b.serial = s.serial;
+      b.source.assign(s.source, strnlen(s.source, sizeof s.source));
+      b.format = s.format;
+      b.length = s.length;
+      b.flags = s.flags;
+      b.playing = s.playing != 0;
+      b.looping = s.looping != 0;
+      b.released = s.released != 0;
+      b.position = s.position;
+      b.volume = s.volume;
+      b.plays = s.plays;
+      out.push_back(std::move(b));
+    }
+    return out;
+  }
+  int sound_devices_open() override { return platctl_sound_devices_open(); }
+
+  std::vector<MessageBoxRecord> message_boxes() override {
+    std::vector<MessageBoxRecord> out;
+    uint32_t n = platctl_message_box_count();
+    for (uint32_t i = 0; i < n; ++i) {
+      platctl_message_box_record r{};
+      if (!platctl_message_box(i, &r)) continue;
+      MessageBoxRecord m;
+      m.text = r.text ? r.text : "";
+      m.caption = r.caption ? r.caption : "";
+      m.flags = r.flags;
+      m.owned = r.owned != 0;
+      out.push_back(std::move(m));
+    }
+    return out;
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Environment> make_environment() { return std::make_unique<PortableEnvironment>(); }
+
+}  // namespace bench

@@ -1,0 +1,1002 @@
+#include "host/script/script.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace bench {
+
+// ---- words -------------------------------------------------------------------
+
+std::vector<Word> split_words(const std::string& line, std::string* without_comment) {
+  std::vector<Word> words;
+  size_t i = 0, n = line.size();
+  size_t end_of_code = n;
+  while (i < n) {
+    char c = line[i];
+    if (c == ' ' || c == '\t' || c == '\r') {
+      ++i;
+      continue;
+    }
+    if (c == '#') {
+      end_of_code = i;
+      break;
+    }
+    Word w;
+    if (c == '"') {
+      w.quoted = true;
+      ++i;
+      bool closed = false;
+      while (i < n) {
+        char d = line[i++];
+        if (d == '"') {
+          closed = true;
+          break;
+        }
+        if (d == '\\') {
+          if (i >= n) break;
+          char e = line[i++];
+          switch (e) {
+            case 'n': w.text += '\n'; break;
+            case 't': w.text += '\t'; break;
+            case 'r': w.text += '\r'; break;
+            case '"': w.text += '"'; break;
+            case '\\': w.text += '\\'; break;
+            default: throw ScriptError(std::string("unknown escape \\") + e);
+          }
+          continue;
+        }
+        w.text += d;
+      }
+      if (!closed) throw ScriptError("unterminated quote");
+    } else {
+      while (i < n && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '#')
+        w.text += line[i++];
+    }
+    words.push_back(std::move(w));
+  }
+  if (without_comment) {
+    std::string s = line.substr(0, end_of_code);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.pop_back();
+    size_t start = s.find_first_not_of(" \t");
+    *without_comment = start == std::string::npos ? "" : s.substr(start);
+  }
+  return words;
+}
+
+namespace {
+
+std::string where(const ScriptLine& l) { return l.file + ":" + std::to_string(l.line); }
+
+std::string expand(const std::string& text, const std::map<std::string, std::string>& vars,
+                   const std::string& file, int line) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '$' && i + 1 < text.size() && text[i + 1] == '{') {
+      size_t close = text.find('}', i + 2);
+      if (close == std::string::npos)
+        throw ScriptError(file + ":" + std::to_string(line) + ": unterminated ${");
+      std::string name = text.substr(i + 2, close - i - 2);
+      auto it = vars.find(name);
+      if (it == vars.end())
+        throw ScriptError(file + ":" + std::to_string(line) + ": unknown variable ${" + name +
+                          "}");
+      out += it->second;
+      i = close;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+void parse_into(const fs::path& path, std::map<std::string, std::string> vars,
+                std::vector<ScriptLine>& out, int depth) {
+  if (depth > 16) throw ScriptError(path.filename().string() + ": includes nest too deep");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ScriptError("cannot read script " + path.string());
+  fs::path dir = path.parent_path();
+  if (dir.empty()) dir = ".";
+  vars["SCRIPT_DIR"] = dir.string();
+  std::string file = path.filename().string();
+  std::string text;
+  int number = 0;
+  while (std::getline(in, text)) {
+    ++number;
+    ScriptLine l;
+    l.file = file;
+    l.dir = dir.string();
+    l.line = number;
+    try {
+      l.words = split_words(text, &l.source);
+    } catch (const ScriptError& e) {
+      throw ScriptError(file + ":" + std::to_string(number) + ": " + e.what());
+    }
+    if (l.words.empty()) continue;
+    for (Word& w : l.words) w.text = expand(w.text, vars, file, number);
+    if (!l.words[0].quoted && l.words[0].text == "include") {
+      if (l.words.size() != 2)
+        throw ScriptError(file + ":" + std::to_string(number) + ": include takes one file");
+      fs::path inc = l.words[1].text;
+      if (inc.is_relative()) inc = dir / inc;
+      parse_into(inc, vars, out, depth + 1);
+      continue;
+    }
+    out.push_back(std::move(l));
+  }
+}
+
+}  // namespace
+
+std::vector<ScriptLine> parse_script(const std::string& path,
+                                     const std::map<std::string, std::string>& defines) {
+  std::vector<ScriptLine> out;
+  parse_into(fs::path(path), defines, out, 0);
+  return out;
+}
+
+// ---- the runner ---------------------------------------------------------------
+
+namespace {
+
+[[noreturn]] void fail_syntax(const std::string& what) { throw ScriptError(what); }
+
+double parse_number(const std::string& s) {
+  if (s.empty()) fail_syntax("a number is missing");
+  const char* b = s.c_str();
+  char* end = nullptr;
+  bool neg = false;
+  const char* p = b;
+  if (*p == '-' || *p == '+') {
+    neg = *p == '-';
+    ++p;
+  }
+  if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+    unsigned long long v = std::strtoull(p + 2, &end, 16);
+    if (end == p + 2 || *end) fail_syntax("not a number: " + s);
+    return neg ? -double(v) : double(v);
+  }
+  double v = std::strtod(b, &end);
+  if (end == b || *end) fail_syntax("not a number: " + s);
+  return v;
+}
+
+uint32_t parse_u32(const std::string& s) {
+  double v = parse_number(s);
+  if (v < 0 || v > 4294967295.0 || v != std::floor(v)) fail_syntax("not a 32-bit number: " + s);
+  return uint32_t(v);
+}
+
+int parse_int(const std::string& s) {
+  double v = parse_number(s);
+  if (v != std::floor(v) || std::fabs(v) > 2147483647.0) fail_syntax("not an integer: " + s);
+  return int(v);
+}
+
+struct Point {
+  int32_t x, y;
+};
+
+Point parse_point(const std::string& s) {
+  size_t comma = s.find(',');
+  if (comma == std::string::npos) fail_syntax("a point is X,Y: " + s);
+  return {parse_int(s.substr(0, comma)), parse_int(s.substr(comma + 1))};
+}
+
+uint32_t parse_time_ms(const std::string& s) {
+  double ms;
+  if (s.size() > 2 && s.compare(s.size() - 2, 2, "ms") == 0)
+    ms = parse_number(s.substr(0, s.size() - 2));
+  else if (s.size() > 1 && s.back() == 's')
+    ms = parse_number(s.substr(0, s.size() - 1)) * 1000.0;
+  else
+    fail_syntax("a time is e.g. 1500ms or 2s: " + s);
+  if (ms < 0 || ms > 4e9) fail_syntax("time out of range: " + s);
+  return uint32_t(std::llround(ms));
+}
+
+std::string trim(std::string s) {
+  size_t a = s.find_first_not_of(" \t");
+  if (a == std::string::npos) return "";
+  size_t b = s.find_last_not_of(" \t");
+  return s.substr(a, b - a + 1);
+}
+
+// The words from `from` on, joined and split at commas: "65634 0, 65635 0".
+std::vector<std::vector<std::string>> comma_list(const std::vector<Word>& w, size_t from) {
+  std::string joined;
+  for (size_t i = from; i < w.size(); ++i) joined += (i > from ? " " : "") + w[i].text;
+  std::vector<std::vector<std::string>> items;
+  std::stringstream ss(joined);
+  std::string item;
+  while (std::getline(ss, item, ',')) {
+    item = trim(item);
+    if (item.empty()) fail_syntax("empty item in a list");
+    std::vector<std::string> parts;
+    std::stringstream is(item);
+    std::string part;
+    while (is >> part) parts.push_back(part);
+    items.push_back(parts);
+  }
+  return items;
+}
+
+std::string number_text(double v) {
+  if (v == std::floor(v) && std::fabs(v) < 1e15) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.0f", v);
+    return buf;
+  }
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.10g", v);
+  return buf;
+}
+
+bool compare(double got, const std::string& op, double want, double tolerance) {
+  if (op == "==") return std::fabs(got - want) <= tolerance;
+  if (op == "!=") return std::fabs(got - want) > tolerance;
+  if (op == "<") return got < want;
+  if (op == "<=") return got <= want + tolerance;
+  if (op == ">") return got > want;
+  if (op == ">=") return got >= want - tolerance;
+  fail_syntax("unknown comparison " + op);
+}
+
+uint32_t button_flag(const std::string& b) {
+  if (b == "left") return gf::kLeftClick;
+  if (b == "right") return gf::kRightClick;
+  fail_syntax("a button is left or right: " + b);
+}
+
+}  // namespace
+
+struct ScriptRunner::Impl {
+  ScriptRunner& r;
+  Host& host;
+  const ScriptLine* line = nullptr;
+  std::map<std::string, std::string> sound_aliases;
+  fs::path sim_folder;
+  bool sim_folder_temp = false;
+  std::string process_name = "FS2002.exe";
+  size_t boxes_checked = 0;
+  bool unloaded = false;
+
+  Impl(ScriptRunner& runner, Host& h) : r(runner), host(h) {}
+
+  ~Impl() {
+    if (sim_folder_temp && !sim_folder.empty()) {
+      std::error_code ec;
+      fs::remove_all(sim_folder, ec);
+    }
+  }
+
+  const std::vector<Word>& words() const { return line->words; }
+  const std::string& w(size_t i) const {
+    if (i >= words().size()) fail_syntax("'" + line->source + "' is incomplete");
+    return words()[i].text;
+  }
+  size_t count() const { return words().size(); }
+  void need(size_t n) const {
+    if (count() != n) fail_syntax("'" + line->source + "': expected " + std::to_string(n - 1) +
+                                  " argument(s)");
+  }
+  fs::path script_path(const std::string& p) const {
+    fs::path path = p;
+    return path.is_relative() ? fs::path(line->dir) / path : path;
+  }
+
+  void fail(const std::string& expected, const std::string& got) {
+    std::string msg = where(*line) + ": expected " + expected + ", got " + got;
+    r.failures_.push_back(msg);
+    std::cerr << msg << "\n";
+    r.log_.line("FAILED " + msg);
+  }
+
+  Placement& placement(const std::string& name) {
+    Placement* p = host.placement(name);
+    if (!p) fail_syntax("no placement named " + name);
+    return *p;
+  }
+
+  Placement& running_placement(const std::string& name) {
+    host.install_pending();
+    Placement& p = placement(name);
+    if (p.removed) fail_syntax(name + " has been removed");
+    if (!host.window(p.window).open)
+      fail_syntax(name + " is on panel window " + std::to_string(p.window) + ", which is closed");
+    return p;
+  }
+
+  void set_process_path() {
+    fs::path exe = fs::absolute(sim_folder) / process_name;
+    r.env_.set_process_path(exe.make_preferred().string());
+  }
+
+  void advance(uint32_t ms) {
+    host.aircraft().advance(ms);
+    r.env_.set_tick_count(host.aircraft().tick_count());
+  }
+
+  // ---- commands
+  void run_command() {
+    const std::string& c = w(0);
+    if (c == "module") return cmd_module();
+    if (c == "simfolder") return cmd_simfolder();
+    if (c == "process") {
+      need(2);
+      process_name = w(1);
+      if (!sim_folder.empty()) set_process_path();
+      return;
+    }
+    if (c == "simfile") return cmd_simfile();
+    if (c == "window") {
+      if (count() != 3 && count() != 5) fail_syntax("window class NAME [title \"T\"]");
+      if (w(1) != "class" || (count() == 5 && w(3) != "title"))
+        fail_syntax("window class NAME [title \"T\"]");
+      r.env_.add_window(w(2), count() == 5 ? w(4) : "");
+      return;
+    }
+    if (c == "nowindows") return r.env_.clear_windows();
+    if (c == "nosound") return r.env_.set_sound_device_available(false);
+    if (c == "sound") return cmd_sound();
+    if (c == "panel") {
+      need(3);
+      if (w(1) != "open" && w(1) != "close" && w(1) != "toggle")
+        fail_syntax("panel open|close|toggle N");
+      host.user_window(w(1), parse_u32(w(2)));
+      return;
+    }
+    if (c == "place") return cmd_place();
+    if (c == "install") {
+      need(1);
+      return host.install_pending();
+    }
+    if (c == "remove") {
+      need(2);
+      host.remove(placement(w(1)));
+      return;
+    }
+    if (c == "unload") {
+      need(1);
+      host.unload_all();
+      unloaded = true;
+      return;
+    }
+    if (c == "set") return cmd_set();
+    if (c == "second") {
+      need(2);
+      host.aircraft().set_second(parse_int(w(1)));
+      return;
+    }
+    if (c == "tick") {
+      need(2);
+      host.aircraft().set_tick_count(parse_u32(w(1)));
+      r.env_.set_tick_count(host.aircraft().tick_count());
+      return;
+    }
+    if (c == "advance") {
+      need(2);
+      return advance(parse_time_ms(w(1)));
+    }
+    if (c == "run") return cmd_run();
+    if (c == "event") {
+      if (count() != 2 && count() != 3) fail_syntax("event ID [ARG]");
+      host.aircraft().apply_event(parse_u32(w(1)), count() == 3 ? parse_u32(w(2)) : 0);
+      return;
+    }
+    if (c == "events") {
+      need(3);
+      if (w(1) == "at" && w(2) == "once") return host.set_events_at_once(true);
+      if (w(1) == "when" && w(2) == "returned") return host.set_events_at_once(false);
+      fail_syntax("events at once | events when returned");
+    }
+    if (c == "notches") {
+      need(3);
+      std::vector<double> n;
+      std::stringstream ss(w(2));
+      std::string item;
+      while (std::getline(ss, item, ',')) n.push_back(parse_number(item));
+      host.aircraft().set_notches(parse_u32(w(1)), n);
+      return;
+    }
+    if (c == "keydown" || c == "keyup") {
+      need(2);
+      r.env_.set_key_down(parse_int(w(1)), c == "keydown");
+      return;
+    }
+    if (c == "frame") {
+      if (count() > 2) fail_syntax("frame [N]");
+      int n = count() == 2 ? parse_int(w(1)) : 1;
+      if (n < 0) fail_syntax("frame count below 0");
+      for (int i = 0; i < n; ++i) host.run_frame();
+      return;
+    }
+    if (c == "click") return cmd_click(false);
+    if (c == "hold") return cmd_click(true);
+    if (c == "drag") return cmd_drag();
+    if (c == "forget") {
+      need(2);
+      if (w(1) == "events") return host.events().clear();
+      if (w(1) == "calls") return host.calls().clear();
+      fail_syntax("forget events|calls");
+    }
+    if (c == "log") {
+      need(2);
+      r.log_.line("log " + w(1));
+      return;
+    }
+    if (c == "expect") return cmd_expect();
+    fail_syntax("unknown command '" + c + "'");
+  }
+
+  void cmd_module() {
+    need(2);
+    std::string name = w(1);
+    fs::path path = name;
+    if (name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+        !path.has_extension())
+      path = fs::path(r.options_.modules_dir) / ModuleFile::file_name(name);
+    else if (path.is_relative())
+      path = script_path(name);
+    std::string error;
+    if (!host.load_module(path.string(), &error))
+      fail_syntax("module " + name + " does not load: " + error);
+  }
+
+  void cmd_simfolder() {
+    need(2);
+    if (sim_folder_temp) {
+      std::error_code ec;
+      fs::remove_all(sim_folder, ec);
+      sim_folder_temp = false;
+    }
+    if (!words()[1].quoted && w(1) == "temp") {
+      static int serial = 0;
+      fs::path base = fs::temp_directory_path();
+      for (;;) {
+        fs::path p = base / ("gauge-bench-" + std::to_string(uint32_t(std::rand())) + "-" +
+                             std::to_string(++serial));
+        std::error_code ec;
+        if (fs::create_directories(p, ec)) {
+          sim_folder = p;
+          break;
+        }
+        if (serial > 1000) fail_syntax("cannot make a temporary sim folder");
+      }
+      sim_folder_temp = true;
+    } else {
+      sim_folder = script_path(w(1));
+      if (!fs::is_directory(sim_folder))
+        fail_syntax("sim folder " + w(1) + " does not exist");
+    }
+    set_process_path();
+  }
+
+  // Resolves a path inside the sim folder and refuses one that climbs out.
+  fs::path inside_sim(const std::string& rel) {
+    if (sim_folder.empty()) fail_syntax("simfile before simfolder");
+    fs::path p = fs::path(rel).lexically_normal();
+    if (p.is_absolute() || p.has_root_name() || p.empty() || *p.begin() == "..")
+      fail_syntax("simfile path must stay inside the sim folder: " + rel);
+    return sim_folder / p;
+  }
+
+  void cmd_simfile() {
+    if (count() == 3 && w(2) == "remove") {
+      std::error_code ec;
+      fs::remove(inside_sim(w(1)), ec);
+      return;
+    }
+    if (count() != 4 || w(2) != "from") fail_syntax("simfile PATH from SRC | simfile PATH remove");
+    fs::path dest = inside_sim(w(1));
+    fs::path src = script_path(w(3));
+    std::error_code ec;
+    fs::create_directories(dest.parent_path(), ec);
+    if (!fs::copy_file(src, dest, fs::copy_options::overwrite_existing, ec))
+      fail_syntax("cannot copy " + w(3) + ": " + ec.message());
+  }
+
+  void cmd_sound() {
+    if (count() == 3 && w(1) == "device") {
+      if (w(2) == "on") return r.env_.set_sound_device_available(true);
+      if (w(2) == "off") return r.env_.set_sound_device_available(false);
+      fail_syntax("sound device on|off");
+    }
+    if (count() != 4 || w(2) != "=") fail_syntax("sound NAME = SOURCE");
+    sound_aliases[w(1)] = w(3);
+  }
+
+  void cmd_place() {
+    // place GAUGE on N [at X,Y] [size W,H] [as NAME], options in any order
+    const char* usage = "place GAUGE on N [at X,Y] [size W,H] [as NAME]";
+    if (count() < 4 || count() % 2 != 0) fail_syntax(usage);
+    std::string ref = w(1);
+    std::string gauge = ref.substr(ref.find(':') == std::string::npos ? 0 : ref.find(':') + 1);
+    std::string name = gauge;
+    Point at{0, 0}, size{0, 0};
+    bool have_window = false;
+    uint32_t win = 0;
+    for (size_t i = 2; i < count(); i += 2) {
+      const std::string& k = w(i);
+      const std::string& v = w(i + 1);
+      if (k == "on") {
+        win = parse_u32(v);
+        have_window = true;
+      } else if (k == "at") {
+        at = parse_point(v);
+      } else if (k == "size") {
+        size = parse_point(v);
+      } else if (k == "as") {
+        name = v;
+      } else {
+        fail_syntax(std::string(usage) + ": unknown option " + k);
+      }
+    }
+    if (!have_window) fail_syntax(usage);
+    ModuleFile* module = nullptr;
+    gf::GaugeHeader* g = host.find_gauge(ref, &module);
+    if (!g) fail_syntax("no loaded module has a gauge " + ref);
+    if (host.placement(name))
+      fail_syntax(name + " is placed already; name this placement with 'as NAME'");
+    Placement* p = host.place(name, module, g, win);
+    p->x = at.x;
+    p->y = at.y;
+    p->w = size.x;
+    p->h = size.y;
+    r.log_.line("place " + name + " (" + module->name() + ":" + gauge + ") on " +
+                std::to_string(win));
+  }
+
+  void cmd_set() {
+    // set TOKEN = [int] VALUE
+    if (count() < 4 || w(2) != "=") fail_syntax("set TOKEN = [int] VALUE");
+    uint32_t token = parse_u32(w(1));
+    size_t vi = 3;
+    if (w(3) == "int") {
+      host.aircraft().force_int(token);
+      vi = 4;
+    }
+    if (count() != vi + 1) fail_syntax("set TOKEN = [int] VALUE");
+    host.aircraft().set(token, parse_number(w(vi)));
+  }
+
+  void cmd_run() {
+    if (count() != 2 && count() != 4) fail_syntax("run T [every T2]");
+    uint32_t total = parse_time_ms(w(1));
+    uint32_t step = 55;
+    if (count() == 4) {
+      if (w(2) != "every") fail_syntax("run T [every T2]");
+      step = parse_time_ms(w(3));
+      if (step == 0) fail_syntax("run step of 0");
+    }
+    while (total > 0) {
+      uint32_t s = std::min(step, total);
+      advance(s);
+      host.run_frame();
+      total -= s;
+    }
+  }
+
+  void cmd_click(bool hold) {
+    // click GAUGE BUTTON [second] at X,Y
+    // hold GAUGE BUTTON [second] at X,Y for N frames
+    size_t i = 3;
+    bool second = false;
+    if (w(i) == "second") {
+      second = true;
+      ++i;
+    }
+    if (w(i) != "at") fail_syntax("click GAUGE left|right [second] at X,Y");
+    Point pt = parse_point(w(i + 1));
+    i += 2;
+    int frames = 0;
+    if (hold) {
+      if (count() != i + 3 || w(i) != "for" || w(i + 2) != "frames")
+        fail_syntax("hold GAUGE left|right [second] at X,Y for N frames");
+      frames = parse_int(w(i + 1));
+    } else if (count() != i) {
+      fail_syntax("click GAUGE left|right [second] at X,Y");
+    }
+    uint32_t flag = button_flag(w(2));
+    Placement& p = running_placement(w(1));
+    auto hit = second ? p.mouse->second_area(pt.x, pt.y, flag) : p.mouse->hit(pt.x, pt.y, flag);
+    if (!hit) r.log_.line(p.name + ": no area");
+    else host.mouse_event(p, *hit, flag);
+    for (int f = 0; f < frames; ++f) {
+      host.run_frame();
+      if (hit && (hit->area->rect->event_mask & gf::kRepeatWhileHeld))
+        host.mouse_event(p, *hit, flag);
+    }
+  }
+
+  void cmd_drag() {
+    // drag GAUGE from X1,Y1 to X2,Y2 [steps N]
+    if ((count() != 6 && count() != 8) || w(2) != "from" || w(4) != "to")
+      fail_syntax("drag GAUGE from X1,Y1 to X2,Y2 [steps N]");
+    Point a = parse_point(w(3)), b = parse_point(w(5));
+    int steps = 1;
+    if (count() == 8) {
+      if (w(6) != "steps") fail_syntax("drag GAUGE from X1,Y1 to X2,Y2 [steps N]");
+      steps = parse_int(w(7));
+      if (steps < 1) fail_syntax("drag needs at least one step");
+    }
+    Placement& p = running_placement(w(1));
+    auto press = p.mouse->hit(a.x, a.y, gf::kLeftClick);
+    if (!press) {
+      r.log_.line(p.name + ": no area");
+      return;
+    }
+    host.mouse_event(p, *press, gf::kLeftClick);
+    const MouseArea* area = press->area;
+    for (int s = 1; s <= steps; ++s) {
+      int32_t x = a.x + int32_t(std::lround(double(b.x - a.x) * s / steps));
+      int32_t y = a.y + int32_t(std::lround(double(b.y - a.y) * s / steps));
+      uint32_t flag = area->box.contains(x, y) ? gf::kDragMove : gf::kDragLeave;
+      if (!(area->rect->event_mask & flag)) continue;
+      host.mouse_event(p, MouseHit{area, x - area->box.x, y - area->box.y}, flag);
+    }
+  }
+
+  // ---- expectations
+  std::string events_text(const std::vector<std::pair<uint32_t, uint32_t>>& ev) {
+    if (ev.empty()) return "no events";
+    std::string s;
+    for (size_t i = 0; i < ev.size(); ++i)
+      s += (i ? ", " : "") + std::to_string(ev[i].first) + " " + std::to_string(ev[i].second);
+    return s;
+  }
+
+  gf::Element* element(Placement& p, int index) {
+    gf::Element* found = nullptr;
+    int i = 0;
+    std::function<void(gf::Element**, int)> walk = [&](gf::Element** list, int depth) {
+      if (!list || depth > 64 || found) return;
+      for (int k = 0; list[k] && !found && i <= index; ++k) {
+        if (i++ == index) {
+          found = list[k];
+          return;
+        }
+        walk(list[k]->children, depth + 1);
+      }
+    };
+    walk(p.gauge->elements, 0);
+    if (!found) fail_syntax(p.name + " has no element " + std::to_string(index));
+    return found;
+  }
+
+  // Optional trailing "within E".
+  double tolerance_at(size_t i) {
+    if (count() == i) return 0.0;
+    if (count() == i + 2 && w(i) == "within") return std::fabs(parse_number(w(i + 1)));
+    fail_syntax("'" + line->source + "': unexpected words at the end");
+  }
+
+  const SoundBufferState* find_sound(const std::vector<SoundBufferState>& all,
+                                     const std::string& name) {
+    auto it = sound_aliases.find(name);
+    std::string source = it == sound_aliases.end() ? name : it->second;
+    const SoundBufferState* newest = nullptr;
+    for (const auto& b : all)
+      if (b.source == source && (!newest || b.serial > newest->serial)) newest = &b;
+    return newest;
+  }
+
+  void cmd_expect() {
+    const std::string& what = w(1);
+    if (what == "events") {
+      std::vector<std::pair<uint32_t, uint32_t>> want, got;
+      for (auto& item : comma_list(words(), 2)) {
+        if (item.size() > 2) fail_syntax("an event is ID [ARG]");
+        want.push_back({parse_u32(item[0]), item.size() == 2 ? parse_u32(item[1]) : 0});
+      }
+      for (auto& e : host.events()) got.push_back({e.id, e.argument});
+      host.events().clear();
+      if (want != got) fail("events " + events_text(want), events_text(got));
+      return;
+    }
+    if (what == "no") {
+      need(3);
+      if (w(2) == "events") {
+        std::vector<std::pair<uint32_t, uint32_t>> got;
+        for (auto& e : host.events()) got.push_back({e.id, e.argument});
+        host.events().clear();
+        if (!got.empty()) fail("no events", events_text(got));
+        return;
+      }
+      if (w(2) == "calls") {
+        std::vector<WindowCall> got = host.calls();
+        host.calls().clear();
+        if (!got.empty()) fail("no calls", calls_text(got));
+        return;
+      }
+      fail_syntax("expect no events|calls");
+    }
+    if (what == "calls") {
+      std::vector<WindowCall> want;
+      for (auto& item : comma_list(words(), 2)) {
+        if (item.size() != 2 || (item[0] != "open" && item[0] != "close" && item[0] != "toggle"))
+          fail_syntax("a call is open N, close N or toggle N");
+        want.push_back({item[0], parse_u32(item[1])});
+      }
+      std::vector<WindowCall> got = host.calls();
+      host.calls().clear();
+      if (want != got) fail("calls " + calls_text(want), calls_text(got));
+      return;
+    }
+    if (what == "token") {
+      if (count() < 5) fail_syntax("expect token TOKEN OP VALUE [within E]");
+      uint32_t token = parse_u32(w(2));
+      double want = parse_number(w(4));
+      double tol = tolerance_at(5);
+      double got = host.aircraft().get(token);
+      if (!compare(got, w(3), want, tol))
+        fail("token " + w(2) + " " + w(3) + " " + w(4), number_text(got));
+      return;
+    }
+    if (what == "sim" || what == "flag" || what == "count") {
+      double got, want;
+      std::string op = "==";
+      if (what == "flag") {
+        need(4);
+        if (w(3) != "on" && w(3) != "off") fail_syntax("expect flag NAME on|off");
+        got = host.aircraft().variable(w(2));
+        want = w(3) == "on" ? 1.0 : 0.0;
+        if (got != want) fail("flag " + w(2) + " " + w(3), got == 1.0 ? "on" : number_text(got));
+        return;
+      }
+      need(5);
+      op = w(3);
+      want = parse_number(w(4));
+      got = what == "sim" ? host.aircraft().variable(w(2))
+                          : double(host.aircraft().event_count(parse_u32(w(2))));
+      if (!compare(got, op, want, 0.0))
+        fail(what + " " + w(2) + " " + op + " " + w(4), number_text(got));
+      return;
+    }
+    if (what == "hidden" || what == "shown") {
+      need(4);
+      Placement& p = placement(w(2));
+      gf::Element* e = element(p, parse_int(w(3)));
+      bool hidden = (e->image_flags & gf::kHiddenFlag) != 0;
+      if (hidden != (what == "hidden"))
+        fail(w(2) + " element " + w(3) + " " + what, hidden ? "hidden" : "shown");
+      return;
+    }
+    if (what == "value") return expect_value();
+    if (what == "text") {
+      need(5);
+      Placement& p = placement(w(2));
+      int index = parse_int(w(3));
+      auto it = p.values.find(index);
+      if (it == p.values.end() || !it->second.has_text)
+        return fail(w(2) + " element " + w(3) + " text " + quote(w(4)), "no text (not run)");
+      if (it->second.text != w(4))
+        fail(w(2) + " element " + w(3) + " text " + quote(w(4)), quote(it->second.text));
+      return;
+    }
+    if (what == "window") {
+      need(4);
+      uint32_t id = parse_u32(w(2));
+      if (w(3) != "open" && w(3) != "closed") fail_syntax("expect window N open|closed");
+      bool open = host.window_known(id) && host.window(id).open;
+      if (open != (w(3) == "open"))
+        fail("window " + w(2) + " " + w(3), open ? "open" : "closed");
+      return;
+    }
+    if (what == "services") {
+      Placement& p = placement(w(2));
+      std::vector<int32_t> want;
+      for (auto& item : comma_list(words(), 3)) {
+        if (item.size() != 1) fail_syntax("services are a comma list of numbers");
+        want.push_back(parse_int(item[0]));
+      }
+      std::vector<int32_t> got = p.services;
+      p.services.clear();
+      if (want != got) fail("services " + list_text(want), list_text(got));
+      return;
+    }
+    if (what == "sound") return expect_sound();
+    if (what == "messagebox") return expect_messagebox();
+    if (what == "messageboxes") {
+      need(3);
+      size_t got = r.env_.message_boxes().size();
+      if (got != parse_u32(w(2))) fail("messageboxes " + w(2), std::to_string(got));
+      return;
+    }
+    if (what == "tooltip" || what == "help" || what == "cursor") {
+      need(6);
+      if (w(3) != "at") fail_syntax("expect " + what + " GAUGE at X,Y VALUE");
+      Placement& p = placement(w(2));
+      Point pt = parse_point(w(4));
+      if (what == "tooltip") {
+        const char* t = p.mouse->tooltip_at(pt.x, pt.y);
+        std::string got = t ? quote(std::string(t, strnlen(t, 512))) : "none";
+        std::string want = words()[5].quoted || w(5) != "none" ? quote(w(5)) : "none";
+        if (got != want) fail("tooltip " + want, got);
+      } else if (what == "help") {
+        uint32_t got = p.mouse->help_at(pt.x, pt.y);
+        if (got != parse_u32(w(5))) fail("help " + w(5), hex(got));
+      } else {
+        int32_t got = p.mouse->cursor_at(pt.x, pt.y);
+        if (got != parse_int(w(5))) fail("cursor " + w(5), std::to_string(got));
+      }
+      return;
+    }
+    if (what == "block") {
+      need(4);
+      bool published = host.block_published(w(2));
+      if (w(3) != "published" && w(3) != "withdrawn")
+        fail_syntax("expect block NAME published|withdrawn");
+      if (published != (w(3) == "published"))
+        fail("block " + quote(w(2)) + " " + w(3), published ? "published" : "not published");
+      return;
+    }
+    fail_syntax("unknown expectation '" + what + "'");
+  }
+
+  static std::string calls_text(const std::vector<WindowCall>& calls) {
+    if (calls.empty()) return "no calls";
+    std::string s;
+    for (size_t i = 0; i < calls.size(); ++i)
+      s += (i ? ", " : "") + calls[i].op + " " + std::to_string(calls[i].id);
+    return s;
+  }
+  static std::string list_text(const std::vector<int32_t>& v) {
+    if (v.empty()) return "none";
+    std::string s;
+    for (size_t i = 0; i < v.size(); ++i) s += (i ? ", " : "") + std::to_string(v[i]);
+    return s;
+  }
+
+  void expect_value() {
+    // expect value GAUGE N [x|y|rotation] OP VALUE [within E]
+    if (count() < 6) fail_syntax("expect value GAUGE N [x|y|rotation] OP VALUE [within E]");
+    Placement& p = placement(w(2));
+    int index = parse_int(w(3));
+    size_t i = 4;
+    std::string axis;
+    if (w(i) == "x" || w(i) == "y" || w(i) == "rotation") axis = w(i++);
+    std::string op = w(i);
+    double want = parse_number(w(i + 1));
+    double tol = tolerance_at(i + 2);
+    std::string desc = w(2) + " element " + w(3) + (axis.empty() ? "" : " " + axis) + " value " +
+                       op + " " + w(i + 1);
+    auto it = p.values.find(index);
+    if (it == p.values.end()) return fail(desc, "no value (the element has not run)");
+    const ElementValue& v = it->second;
+    bool has = false;
+    double got = 0;
+    if (axis.empty()) {
+      if (v.has_main) has = true, got = v.main;
+      else if (v.has_y) has = true, got = v.y;
+      else if (v.has_x) has = true, got = v.x;
+    } else if (axis == "x") {
+      has = v.has_x, got = v.x;
+    } else if (axis == "y") {
+      has = v.has_y, got = v.y;
+    } else {
+      has = v.has_rotation, got = v.rotation;
+    }
+    if (!has) return fail(desc, "no value (no callback or token)");
+    if (!compare(got, op, want, tol)) fail(desc, number_text(got));
+  }
+
+  void expect_sound() {
+    auto all = r.env_.sound_buffers();
+    if (count() == 4 && w(2) == "device") {
+      int open = r.env_.sound_devices_open();
+      if (w(3) != "open" && w(3) != "closed") fail_syntax("expect sound device open|closed");
+      if ((open > 0) != (w(3) == "open"))
+        fail("sound device " + w(3), open > 0 ? "open" : "closed");
+      return;
+    }
+    if (count() == 5 && (w(3) == "plays" || w(3) == "volume")) {
+      const SoundBufferState* b = find_sound(all, w(2));
+      if (!b) return fail("sound " + w(2) + " " + w(3) + " " + w(4), "no such sound");
+      int got = w(3) == "plays" ? b->plays : b->volume;
+      if (got != parse_int(w(4))) fail("sound " + w(2) + " " + w(3) + " " + w(4), std::to_string(got));
+      return;
+    }
+    need(4);
+    const SoundBufferState* b = find_sound(all, w(2));
+    const std::string& state = w(3);
+    std::string got = !b ? "none"
+                      : b->released ? "released"
+                      : b->playing  ? (b->looping ? "looping" : "playing")
+                                    : "stopped";
+    bool ok;
+    if (state == "none") ok = !b;
+    else if (state == "created") ok = b && !b->released;
+    else if (state == "playing") ok = b && !b->released && b->playing;
+    else if (state == "looping") ok = b && !b->released && b->playing && b->looping;
+    else if (state == "stopped") ok = b && !b->released && !b->playing;
+    else if (state == "released") ok = b && b->released;
+    else fail_syntax("sound states: none created playing looping stopped released");
+    if (!ok) fail("sound " + w(2) + " " + state, got);
+  }
+
+  void expect_messagebox() {
+    // expect messagebox "CAPTION" "TEXT" [flags F] [owned]
+    if (count() < 4) fail_syntax("expect messagebox \"CAPTION\" \"TEXT\" [flags F] [owned]");
+    std::string caption = w(2), text = w(3);
+    bool check_flags = false, check_owned = false;
+    uint32_t flags = 0;
+    for (size_t i = 4; i < count(); ++i) {
+      if (w(i) == "flags") {
+        check_flags = true;
+        flags = parse_u32(w(++i));
+      } else if (w(i) == "owned") {
+        check_owned = true;
+      } else {
+        fail_syntax("unknown messagebox option " + w(i));
+      }
+    }
+    auto boxes = r.env_.message_boxes();
+    std::string desc = "messagebox " + quote(caption) + " " + quote(text);
+    if (boxes_checked >= boxes.size()) return fail(desc, "no further message box");
+    const MessageBoxRecord& b = boxes[boxes_checked++];
+    std::string got = "messagebox " + quote(b.caption) + " " + quote(b.text) + " flags " +
+                      hex(b.flags) + (b.owned ? " owned" : " unowned");
+    if (b.caption != caption || b.text != text || (check_flags && b.flags != flags) ||
+        (check_owned && !b.owned))
+      fail(desc + (check_flags ? " flags " + hex(flags) : "") + (check_owned ? " owned" : ""), got);
+  }
+};
+
+ScriptRunner::ScriptRunner(Environment& env, EventLog& log, RunOptions options)
+    : env_(env), log_(log), options_(std::move(options)) {}
+
+ScriptRunner::~ScriptRunner() {
+  impl_.reset();
+  host_.reset();
+}
+
+RunStatus ScriptRunner::run(const std::string& path) {
+  std::map<std::string, std::string> defines = options_.defines;
+  defines["MODULES"] = options_.modules_dir;
+  std::vector<ScriptLine> lines;
+  try {
+    lines = parse_script(path, defines);
+  } catch (const ScriptError& e) {
+    error_ = e.what();
+    std::cerr << error_ << "\n";
+    log_.line("ERROR " + error_);
+    return kRunError;
+  }
+  return run_lines(lines);
+}
+
+RunStatus ScriptRunner::run_lines(const std::vector<ScriptLine>& lines) {
+  host_ = std::make_unique<Host>(env_, log_);
+  impl_ = std::make_unique<Impl>(*this, *host_);
+  RunStatus status = kRunPassed;
+  for (const ScriptLine& l : lines) {
+    impl_->line = &l;
+    log_.line(where(l) + ": " + l.source);
+    try {
+      impl_->run_command();
+    } catch (const ScriptError& e) {
+      error_ = where(l) + ": " + e.what();
+      std::cerr << error_ << "\n";
+      log_.line("ERROR " + error_);
+      status = kRunError;
+    }
+    host_->observe_environment();
+    if (status == kRunError) break;
+  }
+  // Release-time behaviour belongs to the run, so it shows in the log.
+  log_.line("end of script");
+  host_->unload_all();
+  impl_.reset();
+  if (status == kRunError) return kRunError;
+  return failures_.empty() ? kRunPassed : kRunFailed;
+}
+
+}  // namespace bench

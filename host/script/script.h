@@ -1,0 +1,72 @@
+// Scenario scripts (docs/script-language.md): parsing and running.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "host/environment.h"
+#include "host/panel/host.h"
+
+namespace bench {
+
+struct Word {
+  std::string text;
+  bool quoted = false;
+};
+
+struct ScriptLine {
+  std::string file;  // file name without folder, as failures name it
+  std::string dir;   // folder of that file, for relative paths
+  int line = 0;
+  std::string source;  // the line as written, without its comment
+  std::vector<Word> words;
+};
+
+// A script mistake (not a failed expectation): the run stops with status 2.
+struct ScriptError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Splits one line into words; throws ScriptError on an unterminated quote or a
+// bad escape.
+std::vector<Word> split_words(const std::string& line, std::string* without_comment = nullptr);
+
+// Reads a script with its includes expanded and ${NAME} replaced.
+std::vector<ScriptLine> parse_script(const std::string& path,
+                                     const std::map<std::string, std::string>& defines);
+
+struct RunOptions {
+  std::string modules_dir;
+  std::map<std::string, std::string> defines;
+};
+
+enum RunStatus { kRunPassed = 0, kRunFailed = 1, kRunError = 2 };
+
+// Runs one script in a fresh host over `env`. Failures and the error (if any)
+// are printed to stderr and written to `log`.
+class ScriptRunner {
+ public:
+  ScriptRunner(Environment& env, EventLog& log, RunOptions options);
+  ~ScriptRunner();
+  RunStatus run(const std::string& path);
+  RunStatus run_lines(const std::vector<ScriptLine>& lines);
+
+  const std::vector<std::string>& failures() const { return failures_; }
+  const std::string& error() const { return error_; }
+  Host& host() { return *host_; }
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  Environment& env_;
+  EventLog& log_;
+  RunOptions options_;
+  std::unique_ptr<Host> host_;
+  std::vector<std::string> failures_;
+  std::string error_;
+};
+
+}  // namespace bench

@@ -1,0 +1,81 @@
+// The simulated aircraft: token values, the simulator clock, and what every key
+// event does to them. Events act through a table of rows so that a new control
+// is a new row, not a new code path.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+enum class TokenType { kFloat, kInt };
+
+// What one key event does.
+enum class Effect {
+  kToggle,     // token becomes 1.0 if it was not exactly 1.0, else 0.0
+  kStep,       // token += amount, kept within [min, max]
+  kNotchUp,    // token moves to the next notch above its value
+  kNotchDown,  // token moves to the next notch below its value
+  kSetArg,     // token = argument, kept within [min, max]
+  kCount,      // named counter += 1
+  kToggleFlag, // named flag 0 <-> 1
+};
+
+struct EventRow {
+  uint32_t event;
+  Effect effect;
+  uint32_t token;    // 0 for counters and flags
+  const char* name;  // counter or flag name, or the control's name for docs
+  double amount = 0.0;
+  double min = 0.0;
+  double max = 0.0;
+};
+
+// Default rows, in event order. The bench documentation lists them.
+const std::vector<EventRow>& default_event_rows();
+
+class Aircraft {
+ public:
+  Aircraft();
+
+  TokenType type(uint32_t token) const;
+  void force_int(uint32_t token);
+
+  double get(uint32_t token) const;
+  void set(uint32_t token, double value);
+
+  // Applies one key event; false when no row knows it (the event does nothing).
+  bool apply_event(uint32_t event, uint32_t argument);
+  // Every event the aircraft received, by id, whether or not a row knew it.
+  int event_count(uint32_t event) const;
+
+  void set_notches(uint32_t token, std::vector<double> notches);
+
+  // Named host values: counters, flags ("atc_window", "primer_strokes").
+  double variable(const std::string& name) const;
+
+  // Clock. The tick count is the system's millisecond timer; the simulator
+  // clock's seconds are token 5.
+  uint32_t tick_count() const { return tick_ms_; }
+  void set_tick_count(uint32_t ms) { tick_ms_ = ms; }
+  void advance(uint32_t ms);
+  void set_second(int second);
+
+ private:
+  void sync_followers(uint32_t token);
+
+  std::map<uint32_t, double> tokens_;
+  std::map<uint32_t, TokenType> forced_types_;
+  std::map<uint32_t, std::vector<double>> notches_;
+  std::map<std::string, double> variables_;
+  std::map<uint32_t, int> event_counts_;
+  std::vector<EventRow> rows_;
+  uint32_t tick_ms_ = 0;
+  uint64_t clock_ms_ = 0;  // simulator time of day, only its seconds are seen
+};
+
+constexpr uint32_t kClockSecondToken = 5;
+
+}  // namespace bench

@@ -1,0 +1,474 @@
+// The bench host's own behaviour: mouse lists, the aircraft's event table, the
+// script language, and a run against a small test module.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "gauge_frame/define.h"
+#include "host/panel/host.h"
+#include "host/panel/mouse.h"
+#include "host/script/script.h"
+#include "host/sim/aircraft.h"
+
+namespace fs = std::filesystem;
+using namespace bench;
+
+namespace {
+
+// An environment that only records: the test module never calls the platform.
+class RecordingEnvironment : public Environment {
+ public:
+  void set_process_path(const std::string& p) override { process_path = p; }
+  void add_window(const std::string& c, const std::string&) override { windows.push_back(c); }
+  void clear_windows() override { windows.clear(); }
+  void set_sound_device_available(bool a) override { sound = a; }
+  void set_tick_count(uint32_t ms) override { tick = ms; }
+  void set_key_down(int vk, bool down) override { keys[vk] = down; }
+  void prepare_module(void*) override { ++prepared; }
+  std::vector<SoundBufferState> sound_buffers() override { return buffers; }
+  int sound_devices_open() override { return 0; }
+  std::vector<MessageBoxRecord> message_boxes() override { return boxes; }
+
+  std::string process_path;
+  std::vector<std::string> windows;
+  bool sound = true;
+  uint32_t tick = 0;
+  std::map<int, bool> keys;
+  int prepared = 0;
+  std::vector<SoundBufferState> buffers;
+  std::vector<MessageBoxRecord> boxes;
+};
+
+uint32_t GAUGE_CALL no_handler(gf::MousePosition*, uint32_t) { return 0; }
+
+// ---- mouse lists ------------------------------------------------------------
+
+// Outer parent (whole gauge) with a control and its second area, a nested
+// parent at (10,30) with a child at (5,5) inside it, and a parent nested in
+// that one at (20,0) with a child covering it.
+gf::MouseRect nested[] = {
+    gf::parent({}, 0x11),
+    gf::tooltip("Outer"),
+    gf::child({0, 0, 20, 20}, 1, 0xA0000000, no_handler),
+    gf::child({}, 2, 0xA0000000, no_handler),
+    gf::parent({10, 30, 40, 20}, 0x22),
+    gf::tooltip("Inner"),
+    gf::event_child({5, 5, 10, 10}, 1, 0x20000000, 65571),
+    gf::parent({20, 0, 20, 20}),
+    gf::child({0, 0, 20, 20}, 5, 0x20200000, no_handler),
+    gf::parent_end(),
+    gf::parent_end(),
+    gf::list_end(),
+};
+
+TEST(MouseMap, BoxesAreRelativeToTheirParents) {
+  MouseMap map(nested);
+  ASSERT_FALSE(map.malformed());
+  struct Case {
+    int32_t x, y;
+    uint32_t button;
+    int entry;  // mouse list index of the area hit, -1 none
+    int32_t rx, ry;
+  } cases[] = {
+      {0, 0, gf::kLeftClick, 2, 0, 0},
+      {19, 19, gf::kRightClick, 2, 19, 19},
+      {20, 20, gf::kLeftClick, -1, 0, 0},    // just outside the control
+      {15, 35, gf::kLeftClick, 6, 0, 0},     // (10,30) + (5,5)
+      {24, 44, gf::kLeftClick, 6, 9, 9},
+      {24, 44, gf::kRightClick, -1, 0, 0},   // the key-event area takes left only
+      {30, 30, gf::kLeftClick, 8, 0, 0},     // (10,30) + (20,0)
+      {49, 49, gf::kLeftClick, 8, 19, 19},
+      {50, 49, gf::kLeftClick, -1, 0, 0},    // past the inner parent
+      {500, 500, gf::kLeftClick, -1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << std::hex << c.button);
+    auto hit = map.hit(c.x, c.y, c.button);
+    if (c.entry < 0) {
+      EXPECT_FALSE(hit.has_value());
+      continue;
+    }
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->area->index, c.entry);
+    EXPECT_EQ(hit->x, c.rx);
+    EXPECT_EQ(hit->y, c.ry);
+  }
+}
+
+TEST(MouseMap, ZeroSizeChildIsOnlyReachedAsTheSecondArea) {
+  MouseMap map(nested);
+  // Never by position, even at the origin of its parent.
+  auto hit = map.hit(0, 0, gf::kRightClick);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->area->index, 2);
+  auto second = map.second_area(5, 5, gf::kRightClick);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->area->index, 3);
+  // Inside the inner parent there is no second area of its own: the outer one serves.
+  auto outer = map.second_area(15, 35, gf::kLeftClick);
+  ASSERT_TRUE(outer);
+  EXPECT_EQ(outer->area->index, 3);
+}
+
+TEST(MouseMap, SecondAreaPrefersCursorTwoAndRespectsTheMask) {
+  gf::MouseRect list[] = {
+      gf::parent(),
+      gf::child({}, 1, 0x20000000, no_handler),  // zero box, cursor 1, left only
+      gf::child({0, 0, 10, 10}, 1, 0xA0000000, no_handler),
+      gf::child({}, 2, 0x20000000, no_handler),
+      gf::parent_end(),
+      gf::list_end(),
+  };
+  MouseMap map(list);
+  auto left = map.second_area(1, 1, gf::kLeftClick);
+  ASSERT_TRUE(left);
+  EXPECT_EQ(left->area->index, 3);
+  EXPECT_FALSE(map.second_area(1, 1, gf::kRightClick));
+}
+
+TEST(MouseMap, TooltipsHelpAndCursors) {
+  MouseMap map(nested);
+  EXPECT_STREQ(map.tooltip_at(1, 1), "Outer");
+  EXPECT_STREQ(map.tooltip_at(15, 35), "Inner");
+  EXPECT_STREQ(map.tooltip_at(35, 35), "Inner");  // the innermost parent has none
+  EXPECT_EQ(map.help_at(1, 1), 0x11u);
+  EXPECT_EQ(map.help_at(12, 32), 0x22u);
+  EXPECT_EQ(map.cursor_at(35, 35), 5);
+  EXPECT_EQ(map.cursor_at(100, 100), -1);
+}
+
+TEST(MouseMap, MalformedListsStopQuietly) {
+  // No end marker: the walk stops at its limit.
+  std::vector<gf::MouseRect> endless(64, gf::child({0, 0, 5, 5}, 1, 0x20000000, no_handler));
+  endless[0] = gf::parent();
+  MouseMap a(endless.data(), 64);
+  EXPECT_TRUE(a.malformed());
+  // A parent end without a parent, a child outside any parent, an unknown kind.
+  gf::MouseRect stray_end[] = {gf::parent_end(), gf::list_end()};
+  EXPECT_TRUE(MouseMap(stray_end).malformed());
+  gf::MouseRect orphan[] = {gf::child({0, 0, 5, 5}, 1, 0x20000000, no_handler), gf::list_end()};
+  EXPECT_TRUE(MouseMap(orphan).malformed());
+  EXPECT_FALSE(MouseMap(orphan).hit(1, 1, gf::kLeftClick));
+  gf::MouseRect odd[] = {gf::parent(), gf::list_end()};
+  odd[0].kind = 9;
+  EXPECT_TRUE(MouseMap(odd).malformed());
+  EXPECT_FALSE(MouseMap(nullptr).malformed());
+}
+
+// ---- the aircraft ---------------------------------------------------------------
+
+TEST(Aircraft, EventRows) {
+  struct Case {
+    const char* what;
+    uint32_t token;
+    double before;
+    uint32_t event, argument;
+    double after;
+  } cases[] = {
+      {"ignition toward OFF", 132, 3, 65634, 0, 2},
+      {"ignition stays at OFF", 132, 0, 65634, 0, 0},
+      {"ignition toward START", 132, 3, 65635, 0, 4},
+      {"ignition stays at START", 132, 4, 65635, 0, 4},
+      {"carb heat on", 742, 0, 65571, 0, 1},
+      {"carb heat off", 742, 1, 65571, 0, 0},
+      {"battery", 364, 0, 66241, 0, 1},
+      {"throttle from argument", 128, 0, 65697, 12500, 12500},
+      {"throttle clamped", 128, 0, 65697, 20000, 16383},
+      {"propeller", 129, 0, 65767, 800, 800},
+      {"mixture", 130, 0, 65773, 16383, 16383},
+      {"flaps down a notch", 328, 0, 65758, 0, 4250},
+      {"flaps between notches go to the next", 328, 5000, 65758, 0, 8300},
+      {"flaps at the last notch", 328, 16383, 65758, 0, 16383},
+      {"flaps up a notch", 328, 8300, 65759, 0, 4250},
+      {"flaps up at the top", 328, 0, 65759, 0, 0},
+      {"trim down", 783, 0, 65607, 0, -0.01},
+      {"trim up at its limit", 783, 0.5, 65615, 0, 0.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Aircraft a;
+    a.set(c.token, c.before);
+    EXPECT_TRUE(a.apply_event(c.event, c.argument));
+    EXPECT_NEAR(a.get(c.token), c.after, 1e-9);
+  }
+}
+
+TEST(Aircraft, FlapPositionFollowsTheLeverAndCountersCount) {
+  Aircraft a;
+  a.apply_event(65758, 0);
+  EXPECT_EQ(a.get(329), 4250);
+  a.apply_event(66238, 0);
+  a.apply_event(66238, 0);
+  EXPECT_EQ(a.variable("primer_strokes"), 2);
+  a.apply_event(65564, 0);
+  EXPECT_EQ(a.variable("atc_window"), 1);
+  EXPECT_FALSE(a.apply_event(12345, 0));
+  EXPECT_EQ(a.event_count(12345), 1);
+}
+
+TEST(Aircraft, ClockSecondsWrapAndTicksMove) {
+  Aircraft a;
+  a.set_second(58);
+  a.advance(1500);
+  EXPECT_EQ(a.get(kClockSecondToken), 59);
+  a.advance(500);
+  EXPECT_EQ(a.get(kClockSecondToken), 0);
+  EXPECT_EQ(a.tick_count(), 2000u);
+  a.set_second(-1);
+  EXPECT_EQ(a.get(kClockSecondToken), 59);
+}
+
+TEST(Aircraft, IntegerTokensTruncate) {
+  Aircraft a;
+  EXPECT_EQ(a.type(132), TokenType::kInt);
+  EXPECT_EQ(a.type(742), TokenType::kFloat);
+  a.set(132, 3.7);
+  EXPECT_EQ(a.get(132), 3);
+  a.force_int(999);
+  EXPECT_EQ(a.type(999), TokenType::kInt);
+}
+
+// ---- words and parsing ------------------------------------------------------------
+
+TEST(ScriptWords, QuotesEscapesAndComments) {
+  std::string code;
+  auto w = split_words(R"(expect tooltip KEY at 10,65 "Remove/Replace \"Key\"\n" # note)", &code);
+  ASSERT_EQ(w.size(), 6u);
+  EXPECT_EQ(w[5].text, "Remove/Replace \"Key\"\n");
+  EXPECT_TRUE(w[5].quoted);
+  EXPECT_EQ(code, R"(expect tooltip KEY at 10,65 "Remove/Replace \"Key\"\n")");
+  EXPECT_EQ(split_words("log \"# not a comment\"")[1].text, "# not a comment");
+  EXPECT_TRUE(split_words("   # only a comment").empty());
+  EXPECT_THROW(split_words("log \"open"), ScriptError);
+  EXPECT_THROW(split_words("log \"bad \\q\""), ScriptError);
+}
+
+class ScriptFiles : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("host-tests-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+           "-" + testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  fs::path write(const std::string& name, const std::string& text) {
+    fs::path p = dir / name;
+    std::ofstream(p, std::ios::binary) << text;
+    return p;
+  }
+  fs::path dir;
+};
+
+TEST_F(ScriptFiles, IncludesAndVariables) {
+  write("common.bench", "log \"from ${WHO}\"\n");
+  auto main = write("main.bench", "# head\n\ninclude common.bench\nlog ${SCRIPT_DIR}\n");
+  auto lines = parse_script(main.string(), {{"WHO", "the test"}});
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].file, "common.bench");
+  EXPECT_EQ(lines[0].line, 1);
+  EXPECT_EQ(lines[0].words[1].text, "from the test");
+  EXPECT_EQ(lines[1].file, "main.bench");
+  EXPECT_EQ(lines[1].line, 4);
+  EXPECT_EQ(fs::path(lines[1].words[1].text), dir);
+}
+
+TEST_F(ScriptFiles, BadScriptsAreErrorsNamingTheLine) {
+  struct Case {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"log ${NOPE}\n", "bad.bench:1: unknown variable ${NOPE}"},
+      {"\ninclude self.bench\n", "includes nest too deep"},
+      {"log x\nfly away\n", "bad.bench:2: unknown command 'fly'"},
+      {"set 132 = lots\n", "bad.bench:1: not a number: lots"},
+      {"place NOPE on 30\n", "bad.bench:1: no loaded module has a gauge NOPE"},
+      {"click KEY left at 1,1\n", "bad.bench:1: no placement named KEY"},
+      {"module does_not_exist\n", "bad.bench:1: module does_not_exist does not load"},
+      {"simfolder temp\nsimfile ../../etc/passwd from x\n", "must stay inside the sim folder"},
+  };
+  write("self.bench", "include self.bench\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto path = write("bad.bench", c.text);
+    RecordingEnvironment env;
+    EventLog log;
+    ScriptRunner runner(env, log, {dir.string(), {}});
+    EXPECT_EQ(runner.run(path.string()), kRunError);
+    EXPECT_NE(runner.error().find(c.message), std::string::npos) << runner.error();
+  }
+}
+
+// ---- runs against the test module -------------------------------------------------
+
+class TestModule : public ScriptFiles {
+ protected:
+  RunStatus run(const std::string& text) {
+    auto path = write("t.bench", "module bench_test_gauges\n" + text);
+    runner = std::make_unique<ScriptRunner>(env, log, RunOptions{TEST_MODULES_DIR, {}});
+    return runner->run(path.string());
+  }
+  bool logged(const std::string& line) const {
+    for (auto& l : log.lines())
+      if (l == line) return true;
+    return false;
+  }
+  RecordingEnvironment env;
+  EventLog log;
+  std::unique_ptr<ScriptRunner> runner;
+};
+
+TEST_F(TestModule, LifeCycleServicesInOrder) {
+  EXPECT_EQ(run("place SWITCH on 30\n"
+                "place SWITCH as SWITCH_VC on 31\n"
+                "panel open 30\n"
+                "install\n"
+                "expect services SWITCH 2, 3, 5, 14, 16\n"
+                "expect services SWITCH_VC 2, 3, 5, 14\n"
+                "frame 2\n"
+                "expect services SWITCH 6, 10, 6, 10\n"
+                "expect services SWITCH_VC\n"  // its window is closed
+                "panel open 31\n"
+                "frame\n"
+                "expect services SWITCH_VC 16, 6, 10\n"
+                "expect services SWITCH 6, 10\n"
+                "panel close 30\n"
+                "remove SWITCH\n"
+                "expect services SWITCH 17, 15, 12\n"),
+            kRunPassed)
+      << testing::PrintToString(runner->failures());
+  EXPECT_EQ(env.prepared, 1);
+  EXPECT_TRUE(logged("SWITCH_VC: service 12"));  // removed at the end of the script
+}
+
+TEST_F(TestModule, FailedExpectationsNameTheirLineAndTheRunGoesOn) {
+  EXPECT_EQ(run("set 132 = 3\n"
+                "expect token 132 == 4\n"
+                "expect token 132 == 3\n"
+                "expect window 30 open\n"),
+            kRunFailed);
+  ASSERT_EQ(runner->failures().size(), 2u);
+  EXPECT_EQ(runner->failures()[0], "t.bench:3: expected token 132 == 4, got 3");
+  EXPECT_EQ(runner->failures()[1], "t.bench:5: expected window 30 open, got closed");
+}
+
+TEST_F(TestModule, ClicksReachHandlersWithRelativePositionsAndFlags) {
+  EXPECT_EQ(run("place SWITCH on 30\n"
+                "panel open 30\n"
+                "click SWITCH left at 3,4\n"
+                "expect events 7001 0x30004, 7100 0x20000000\n"
+                "click SWITCH right second at 3,4\n"
+                "expect events 7002 0, 7100 0x80000000\n"
+                "click SWITCH left at 20,40\n"   // the inner parent's own key-event area
+                "expect events 65571\n"
+                "expect token 742 == 1\n"
+                "click SWITCH right at 20,40\n"  // left only
+                "expect no events\n"
+                "hold SWITCH left at 35,35 for 3 frames\n"
+                // the repeats carry the button's flag, as the press does
+                "expect events 7003 0x50005, 7100 0x20000000, 7003 0x50005, 7100 0x20000000,"
+                " 7003 0x50005, 7100 0x20000000, 7003 0x50005, 7100 0x20000000\n"
+                "hold SWITCH left at 3,4 for 2 frames\n"  // no repeat bit: one call
+                "expect events 7001 0x30004, 7100 0x20000000\n"
+                "expect tooltip SWITCH at 15,35 \"Inner\"\n"
+                "expect tooltip SWITCH at 1,1 \"Whole gauge\"\n"
+                "expect help SWITCH at 1,1 0xAB45\n"
+                "expect cursor SWITCH at 35,35 5\n"),
+            kRunPassed)
+      << testing::PrintToString(runner->failures());
+}
+
+TEST_F(TestModule, HoldRepeatsOnlyWithTheRepeatBit) {
+  // The repeat calls come after each frame; the press itself is the first.
+  EXPECT_EQ(run("place SWITCH on 30\npanel open 30\n"
+                "hold SWITCH left at 35,35 for 1 frames\n"
+                "expect count 7003 == 2\n"),
+            kRunPassed)
+      << testing::PrintToString(runner->failures());
+}
+
+TEST_F(TestModule, DragsSendMovesInsideAndLeavesOutside) {
+  EXPECT_EQ(run("place LEVER on 30\npanel open 30\n"
+                "drag LEVER from 10,60 to 10,120 steps 2\n"
+                // press (left), a move at y 90 is outside the 73-high box: leave
+                "expect events 7004 0xA003C, 7100 0x20000000, 7004 0xA005A, 7100 0x2000000,"
+                " 7004 0xA0078, 7100 0x2000000\n"
+                "drag LEVER from 10,60 to 10,20\n"
+                "expect events 7004 0xA003C, 7100 0x20000000, 7004 0xA0014, 7100 0x800000\n"),
+            kRunPassed)
+      << testing::PrintToString(runner->failures());
+}
+
+TEST_F(TestModule, ElementValuesTextAndHiddenBits) {
+  EXPECT_EQ(run("place SWITCH on 30\nplace HIDER on 30\nplace LEVER on 30\npanel open 30\n"
+                "set 132 = 4\nset 128 = 6550\n"
+                "frame\n"
+                "expect value SWITCH 1 == 2\n"
+                "expect text SWITCH 2 \"6550\"\n"
+                "expect value SWITCH 2 == 6550\n"
+                "expect value LEVER 1 y == 15\n"
+                "expect value LEVER 1 == 15\n"
+                "set 128 = 123456\n"  // longer than the element's 4 characters
+                "frame\n"
+                "expect text SWITCH 2 \"1234\"\n"
+                "expect shown HIDER 1\n"
+                "set 742 = 1\nframe\n"
+                "expect hidden HIDER 1\n"),
+            kRunPassed)
+      << testing::PrintToString(runner->failures());
+}
+
+TEST_F(TestModule, WindowServicesAndNotifications) {
+  EXPECT_EQ(run("place CLOSER on 30\nplace SWITCH on 31\n"
+                "panel open 31\npanel open 32\ninstall\n"
+                "expect no calls\n"
+                "panel open 30\n"
+                "expect calls close 31, close 32\n"
+                "expect window 31 closed\nexpect window 32 closed\n"
+                "expect services SWITCH 2, 3, 5, 14, 16, 17\n"),
+            kRunPassed)
+      << testing::PrintToString(runner->failures());
+}
+
+TEST_F(TestModule, ClickOnAClosedWindowIsAScriptError) {
+  EXPECT_EQ(run("place SWITCH on 30\nclick SWITCH left at 1,1\n"), kRunError);
+  EXPECT_NE(runner->error().find("t.bench:3: SWITCH is on panel window 30, which is closed"),
+            std::string::npos)
+      << runner->error();
+}
+
+TEST_F(TestModule, SoundsAndMessageBoxesFromTheEnvironment) {
+  SoundBufferState s;
+  s.serial = 1;
+  s.source = "res:24576";
+  s.playing = true;
+  s.plays = 1;
+  env.buffers.push_back(s);
+  s.serial = 2;
+  s.source = "CLEAR.wav";
+  s.playing = false;
+  s.released = true;
+  env.buffers.push_back(s);
+  env.boxes.push_back({"There is a problem.\n", "Caption", 0x30, true});
+  EXPECT_EQ(run("sound snd_click = res:24576\n"
+                "expect sound snd_click playing\n"
+                "expect sound snd_click created\n"
+                "expect sound snd_click plays 1\n"
+                "expect sound CLEAR.wav released\n"
+                "expect sound res:24640 none\n"
+                "expect messagebox \"Caption\" \"There is a problem.\\n\" flags 0x30 owned\n"
+                "expect messageboxes 1\n"
+                "expect sound snd_click looping\n"),
+            kRunFailed);
+  ASSERT_EQ(runner->failures().size(), 1u);
+  EXPECT_EQ(runner->failures()[0], "t.bench:10: expected sound snd_click looping, got playing");
+}
+
+TEST_F(TestModule, SimFolderSetsTheProcessPath) {
+  EXPECT_EQ(run("simfolder temp\nprocess CFS2.exe\nwindow class FS98MAIN\n"), kRunPassed);
+  EXPECT_EQ(fs::path(env.process_path).filename().string(), "CFS2.exe");
+  EXPECT_EQ(env.windows, std::vector<std::string>{"FS98MAIN"});
+}
+
+}  // namespace

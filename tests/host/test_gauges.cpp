@@ -1,0 +1,109 @@
+// A small module for the bench's own tests. Its handlers and callbacks report
+// what they received as key events, the only channel the bench may watch:
+//   handler calls:  event 7000 + handler number, argument (x << 16) | y,
+//                   then event 7100 with the flags;
+//   gauge services: service 16 of CLOSER closes windows 31 and 32.
+#include "gauge_frame/define.h"
+
+namespace {
+
+uint32_t pack(gf::MousePosition* p) { return (uint32_t(p->x) << 16) | uint32_t(p->y & 0xFFFF); }
+
+template <int N>
+uint32_t GAUGE_CALL report(gf::MousePosition* p, uint32_t flags) {
+  gf::send_key_event(7000 + N, pack(p));
+  gf::send_key_event(7100, flags);
+  return 0;
+}
+
+gf::TokenVar switch_token = {132, nullptr, 0, {}, {}};
+
+double GAUGE_CALL switch_picture(gf::Element* e) {
+  auto* icon = reinterpret_cast<gf::IconElement700*>(e);
+  return icon->token.value.i == 4 ? 2.0 : double(icon->token.value.i % 2);
+}
+
+double GAUGE_CALL readout_text(gf::Element* e) {
+  auto* s = reinterpret_cast<gf::StringElement*>(e);
+  gf::write_text(s, "%04.0f", s->token[0].value.f);
+  return s->token[0].value.f;
+}
+
+double GAUGE_CALL lever_y(gf::Element* e) {
+  return 25.0 - reinterpret_cast<gf::SliderElement*>(e)->y_token.value.f / 655.0;
+}
+
+// ---- SWITCH: nested boxes, a second area, a key-event area, repeats
+gf::StaticImageElement switch_background = gf::static_image(100, {}, 0x1);
+gf::IconElement700 switch_icon = gf::icon(110, 3, {}, 0x3, 132, 3, switch_picture);
+gf::StringElement switch_readout =
+    gf::string_element({2, 2}, 40, 10, {0xFFFFFF, 0, 0}, gf::kArial, 0x25, 4, readout_text, 128);
+
+gf::MouseRect switch_mouse[] = {
+    gf::parent({}, 0xAB45),
+    gf::tooltip("Whole gauge"),
+    gf::child({0, 0, 20, 20}, 1, 0xA0000000, report<1>),
+    gf::child({}, 2, 0xA0000000, report<2>),
+    gf::parent({10, 30, 40, 20}),
+    gf::tooltip("Inner"),
+    gf::event_child({5, 5, 10, 10}, 1, 0x20000000, 65571),
+    gf::parent({20, 0, 20, 20}),
+    gf::child({0, 0, 20, 20}, 5, 0x20200000, report<3>),
+    gf::parent_end(),
+    gf::parent_end(),
+    gf::list_end(),
+};
+
+void GAUGE_CALL switch_callback(gf::GaugeHeader*, int32_t service, uint32_t) {
+  if (service == gf::kServicePreUpdate) gf::read_token_var(switch_token);
+}
+
+// ---- LEVER: drag events
+gf::StaticImageElement lever_background = gf::static_image(200, {}, 0x1);
+gf::SliderElement lever_knob = gf::slider(210, {2, 2}, 0x3, {}, {128, 1.0, lever_y});
+gf::MouseRect lever_mouse[] = {
+    gf::parent(),
+    gf::parent({0, 0, 50, 73}),
+    gf::tooltip("Lever"),
+    gf::child({0, 0, 50, 73}, 1, 0xA2810000, report<4>),
+    gf::child({}, 2, 0xA2810000, report<5>),
+    gf::parent_end(),
+    gf::parent_end(),
+    gf::list_end(),
+};
+
+// ---- CLOSER: window services
+gf::StaticImageElement closer_background = gf::static_image(300, {}, 0x1);
+gf::MouseRect closer_mouse[] = {
+    gf::parent(),
+    gf::child({0, 0, 100, 100}, 5, 0xA0000000, report<6>),
+    gf::parent_end(),
+    gf::list_end(),
+};
+void GAUGE_CALL closer_callback(gf::GaugeHeader*, int32_t service, uint32_t) {
+  if (service == gf::kServiceWindowOpen) {
+    gf::close_panel_window(31);
+    gf::close_panel_window(32);
+  }
+}
+
+// ---- HIDER: hides its element 1 while token 742 reads 1.0
+gf::StaticImageElement hider_background = gf::static_image(400, {}, 0x1);
+gf::IconElement700 hider_knob = gf::plain_icon(410, {}, 0x3);
+gf::TokenVar hider_token = {742, nullptr, 0, {}, {}};
+gf::MouseRect hider_mouse[] = {gf::parent(), gf::parent_end(), gf::list_end()};
+void GAUGE_CALL hider_callback(gf::GaugeHeader* g, int32_t service, uint32_t) {
+  if (service != gf::kServicePreUpdate) return;
+  gf::show_if(gf::first_element(g), 1, !gf::read_on(hider_token));
+}
+
+}  // namespace
+
+GAUGE_700(SWITCH, 50, switch_mouse, switch_callback, switch_background, switch_icon,
+          switch_readout);
+GAUGE_700(LEVER, 50, lever_mouse, nullptr, lever_background, lever_knob);
+GAUGE_700(CLOSER, 100, closer_mouse, closer_callback, closer_background);
+GAUGE_700(HIDER, 20, hider_mouse, hider_callback, hider_background, hider_knob);
+
+GAUGE_LINKAGE(0, gf::no_module_routine, gf::no_module_routine, &SWITCH_gauge.head,
+              &LEVER_gauge.head, &CLOSER_gauge.head, &HIDER_gauge.head);
