@@ -162,32 +162,35 @@ HRSRC WINAPI hook_FindResourceA(HMODULE module, LPCSTR name, LPCSTR type) {
   HRSRC found = reals.find_resource(module, name, type);
   if (!found || !active) return found;
   uint32_t id = 0;
-  bool numbered = false;
-  if (IS_INTRESOURCE(name)) {
+  if (IS_INTRESOURCE(name))
     id = uint32_t(reinterpret_cast<uintptr_t>(name));
-    numbered = true;
-  } else if (name[0] == '#' && name[1] >= '0' && name[1] <= '9') {
+  else if (name[0] == '#' && name[1] >= '0' && name[1] <= '9')
     id = uint32_t(std::strtoul(name + 1, nullptr, 10));
-    numbered = true;
-  }
-  if (numbered) {
-    active->pending_source = "res:" + std::to_string(id);
-    active->pending_is_resource = true;
-    active->pending_resource = id;
-  }
+  else
+    return found;
+  // A resource's bytes lie in the mapped image, at the address the module
+  // gets from LockResource; a memory file over them later names the resource.
+  HGLOBAL loaded = LoadResource(module, found);
+  if (const void* data = loaded ? LockResource(loaded) : nullptr) active->resource_ids[data] = id;
   return found;
 }
 
 HMMIO WINAPI hook_mmioOpenA(LPSTR file, LPMMIOINFO info, DWORD flags) {
   HMMIO opened = reals.mmio_open(file, info, flags);
   constexpr DWORD not_an_open = MMIO_PARSE | MMIO_EXIST | MMIO_DELETE | MMIO_GETTEMP;
-  bool in_memory = info && (info->fccIOProc == FOURCC_MEM || info->pIOProc);
-  if (opened && active && file && !(flags & not_an_open) && !in_memory) {
+  if (!opened || !active || (flags & not_an_open)) return opened;
+  World& w = *active;
+  if (info && info->fccIOProc == FOURCC_MEM) {
+    auto it = w.resource_ids.find(info->pchBuffer);
+    w.pending_is_resource = it != w.resource_ids.end();
+    w.pending_resource = w.pending_is_resource ? it->second : 0;
+    w.pending_source = w.pending_is_resource ? "res:" + std::to_string(it->second) : "";
+  } else if (file) {
     const char* base = file;
     for (const char* p = file; *p; ++p)
-      if (*p == '\\' || *p == '/' || *p == ':') base = p + 1;
-    active->pending_source = base;
-    active->pending_is_resource = false;
+      if (*p == '\\' || *p == '/') base = p + 1;
+    w.pending_source = base;
+    w.pending_is_resource = false;
   }
   return opened;
 }
@@ -283,7 +286,12 @@ class Win32Environment final : public Environment {
   void set_sound_device_available(bool available) override {
     world_->sound_device_available = available;
   }
-  void set_tick_count(uint32_t ms) override { world_->ticks = ms; }
+  void set_tick_count(uint32_t ms) override {
+    // Forward only: a clock set back leaves the sounds where they are.
+    uint32_t elapsed = ms - world_->ticks;
+    if (int32_t(elapsed) > 0) world_->advance_sounds(elapsed);
+    world_->ticks = ms;
+  }
   void set_key_down(int virtual_key, bool down) override {
     if (virtual_key >= 0 && virtual_key < 256) world_->keys[virtual_key] = down;
   }

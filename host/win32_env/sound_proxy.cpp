@@ -1,5 +1,7 @@
 #include "host/win32_env/sound_proxy.h"
 
+#include <mmreg.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -11,19 +13,40 @@ namespace {
 // (cursor, status, volume), so a reading never depends on how fast the real
 // mixer ran: the real device only has to accept the calls.
 
-bool valid_secondary(const DSBUFFERDESC& desc) {
-  const WAVEFORMATEX* f = desc.lpwfxFormat;
-  if (!f || desc.dwBufferBytes < DSBSIZE_MIN || desc.dwBufferBytes > DSBSIZE_MAX) return false;
-  if (f->nChannels == 0 || f->nBlockAlign == 0) return false;
-  if (f->nSamplesPerSec < DSBFREQUENCY_MIN || f->nSamplesPerSec > DSBFREQUENCY_MAX) return false;
-  if (f->wFormatTag == WAVE_FORMAT_PCM) {
-    if (f->wBitsPerSample != 8 && f->wBitsPerSample != 16) return false;
-    if (f->nBlockAlign != f->nChannels * f->wBitsPerSample / 8) return false;
-  }
-  return true;
+}  // namespace
+
+bool buffer_accepted(const WAVEFORMATEX* f, DWORD bytes) {
+  if (!f || bytes < DSBSIZE_MIN || bytes > DSBSIZE_MAX) return false;
+  if (f->wFormatTag != WAVE_FORMAT_PCM && f->wFormatTag != WAVE_FORMAT_IEEE_FLOAT) return false;
+  if (f->nChannels == 0 || f->nSamplesPerSec == 0) return false;
+  const WORD bits = f->wBitsPerSample;
+  bool bits_ok = f->wFormatTag == WAVE_FORMAT_PCM
+                     ? (bits == 8 || bits == 16 || bits == 24 || bits == 32)
+                     : (bits == 32 || bits == 64);
+  return bits_ok && f->nBlockAlign == f->nChannels * bits / 8;
 }
 
-}  // namespace
+void World::advance_sounds(uint32_t ms) {
+  for (BufferProxy* proxy : live_buffers) {
+    SoundBufferState& b = buffers[proxy->index()];
+    uint32_t& fraction = block_fractions[proxy->index()];
+    if (!b.playing || b.length == 0) continue;
+    uint64_t thousandths = uint64_t(ms) * b.format.samples_per_sec + fraction;
+    fraction = uint32_t(thousandths % 1000);
+    uint64_t bytes = (thousandths / 1000) * b.format.block_align;
+    uint64_t end = uint64_t(b.position) + bytes;
+    if (end < b.length) {
+      b.position = uint32_t(end);
+    } else if (b.looping) {
+      b.position = uint32_t(end % b.length);
+    } else {
+      // A one-shot buffer that reaches its end stops and rewinds.
+      b.playing = false;
+      b.position = 0;
+      fraction = 0;
+    }
+  }
+}
 
 HRESULT create_device_proxy(const std::shared_ptr<World>& world, IDirectSound* real,
                             IDirectSound** out) {
@@ -34,17 +57,12 @@ HRESULT create_device_proxy(const std::shared_ptr<World>& world, IDirectSound* r
 // ---- device ------------------------------------------------------------------
 
 DeviceProxy::DeviceProxy(std::shared_ptr<World> world, IDirectSound* real)
-    : world_(std::move(world)), real_(real) {
+    : world_(std::move(world)), real_(std::make_shared<RealDevice>()) {
+  real_->device = real;
   ++world_->devices_open;
 }
 
-DeviceProxy::~DeviceProxy() {
-  // The device takes its buffers with it; a module that still holds one
-  // must not reach the freed real object through our proxy.
-  for (BufferProxy* b : world_->live_buffers) b->orphan(this);
-  if (real_) real_->Release();
-  --world_->devices_open;
-}
+DeviceProxy::~DeviceProxy() { --world_->devices_open; }
 
 HRESULT DeviceProxy::QueryInterface(REFIID riid, void** out) {
   if (!out) return E_POINTER;
@@ -73,32 +91,38 @@ HRESULT DeviceProxy::CreateSoundBuffer(LPCDSBUFFERDESC desc, LPLPDIRECTSOUNDBUFF
   if (outer) return DSERR_NOAGGREGATION;
   if (!desc || (desc->dwSize != sizeof(DSBUFFERDESC) && desc->dwSize != sizeof(DSBUFFERDESC1)))
     return DSERR_INVALIDPARAM;
-  const bool primary = (desc->dwFlags & DSBCAPS_PRIMARYBUFFER) != 0;
+  // Static playback buffers are all the modules make.
+  if ((desc->dwFlags & DSBCAPS_PRIMARYBUFFER) ||
+      !buffer_accepted(desc->lpwfxFormat, desc->dwBufferBytes))
+    return DSERR_INVALIDPARAM;
+  // The device keeps whole blocks: a partial last block is rounded up.
+  const DWORD align = desc->lpwfxFormat->nBlockAlign;
+  const DWORD length = (desc->dwBufferBytes + align - 1) / align * align;
 
   IDirectSoundBuffer* real_buffer = nullptr;
   std::vector<uint8_t> storage;
-  if (real_) {
-    HRESULT hr = real_->CreateSoundBuffer(desc, &real_buffer, nullptr);
+  if (real()) {
+    HRESULT hr = real()->CreateSoundBuffer(desc, &real_buffer, nullptr);
     if (FAILED(hr)) return hr;
   } else {
-    if (primary ? (desc->lpwfxFormat || desc->dwBufferBytes) : !valid_secondary(*desc))
-      return DSERR_INVALIDPARAM;
-    storage.assign(primary ? 0 : desc->dwBufferBytes, 0);
+    storage.assign(length, 0);
   }
 
   SoundBufferState s;
   s.serial = int(world_->buffers.size()) + 1;
   s.source = world_->take_source();
-  if (desc->lpwfxFormat) std::memcpy(&s.format, desc->lpwfxFormat, sizeof(s.format));
-  s.length = desc->dwBufferBytes;
+  std::memcpy(&s.format, desc->lpwfxFormat, sizeof(s.format));
+  s.length = length;
   s.flags = desc->dwFlags;
   world_->buffers.push_back(s);
-  *out = new BufferProxy(world_, this, real_buffer, world_->buffers.size() - 1, std::move(storage));
+  world_->block_fractions.push_back(0);
+  *out =
+      new BufferProxy(world_, real_, real_buffer, world_->buffers.size() - 1, std::move(storage));
   return DS_OK;
 }
 
 HRESULT DeviceProxy::GetCaps(LPDSCAPS caps) {
-  if (real_) return real_->GetCaps(caps);
+  if (real()) return real()->GetCaps(caps);
   if (!caps || caps->dwSize != sizeof(DSCAPS)) return DSERR_INVALIDPARAM;
   std::memset(reinterpret_cast<char*>(caps) + sizeof(caps->dwSize), 0,
               sizeof(DSCAPS) - sizeof(caps->dwSize));
@@ -113,11 +137,11 @@ HRESULT DeviceProxy::DuplicateSoundBuffer(LPDIRECTSOUNDBUFFER original, LPLPDIRE
   if (!out) return DSERR_INVALIDPARAM;
   *out = nullptr;
   auto* source = static_cast<BufferProxy*>(original);
-  if (!original || !world_->live_buffers.count(source) || source->orphaned())
-    return DSERR_INVALIDPARAM;
+  if (!original || !world_->live_buffers.count(source)) return DSERR_INVALIDPARAM;
+  if (real() && !source->real()) return DSERR_INVALIDCALL;  // from a recording device
   IDirectSoundBuffer* real_buffer = nullptr;
-  if (real_) {
-    HRESULT hr = real_->DuplicateSoundBuffer(source->real(), &real_buffer);
+  if (real()) {
+    HRESULT hr = real()->DuplicateSoundBuffer(source->real(), &real_buffer);
     if (FAILED(hr)) return hr;
   }
   SoundBufferState s;
@@ -129,7 +153,7 @@ HRESULT DeviceProxy::DuplicateSoundBuffer(LPDIRECTSOUNDBUFFER original, LPLPDIRE
   s.flags = from.flags;
   s.volume = from.volume;
   world_->buffers.push_back(s);
-  *out = new BufferProxy(world_, this, real_buffer, world_->buffers.size() - 1, source->storage());
+  *out = new BufferProxy(world_, real_, real_buffer, world_->buffers.size() - 1, source->storage());
   return DS_OK;
 }
 
@@ -138,36 +162,36 @@ HRESULT DeviceProxy::SetCooperativeLevel(HWND window, DWORD level) {
   // that exists, so it accepts the call the module made for the simulator.
   HWND real_window = world_->is_sim_window(window) ? GetDesktopWindow() : window;
   HRESULT hr = DS_OK;
-  if (real_)
-    hr = real_->SetCooperativeLevel(real_window, level);
+  if (real())
+    hr = real()->SetCooperativeLevel(real_window, level);
   else if (level < DSSCL_NORMAL || level > DSSCL_WRITEPRIMARY)
     hr = DSERR_INVALIDPARAM;
   return hr;
 }
 
-HRESULT DeviceProxy::Compact() { return real_ ? real_->Compact() : DS_OK; }
+HRESULT DeviceProxy::Compact() { return real() ? real()->Compact() : DS_OK; }
 
 HRESULT DeviceProxy::GetSpeakerConfig(LPDWORD config) {
-  if (real_) return real_->GetSpeakerConfig(config);
+  if (real()) return real()->GetSpeakerConfig(config);
   if (!config) return DSERR_INVALIDPARAM;
   *config = DSSPEAKER_STEREO;
   return DS_OK;
 }
 
 HRESULT DeviceProxy::SetSpeakerConfig(DWORD config) {
-  return real_ ? real_->SetSpeakerConfig(config) : DS_OK;
+  return real() ? real()->SetSpeakerConfig(config) : DS_OK;
 }
 
 HRESULT DeviceProxy::Initialize(LPCGUID guid) {
-  return real_ ? real_->Initialize(guid) : DSERR_ALREADYINITIALIZED;
+  return real() ? real()->Initialize(guid) : DSERR_ALREADYINITIALIZED;
 }
 
 // ---- buffer ------------------------------------------------------------------
 
-BufferProxy::BufferProxy(std::shared_ptr<World> world, DeviceProxy* device,
+BufferProxy::BufferProxy(std::shared_ptr<World> world, std::shared_ptr<RealDevice> device,
                          IDirectSoundBuffer* real, size_t index, std::vector<uint8_t> storage)
     : world_(std::move(world)),
-      device_(device),
+      device_(std::move(device)),
       real_(real),
       index_(index),
       storage_(std::move(storage)) {
@@ -177,15 +201,6 @@ BufferProxy::BufferProxy(std::shared_ptr<World> world, DeviceProxy* device,
 BufferProxy::~BufferProxy() {
   world_->live_buffers.erase(this);
   if (real_) real_->Release();
-}
-
-void BufferProxy::orphan(DeviceProxy* device) {
-  if (device_ != device) return;
-  device_ = nullptr;
-  real_ = nullptr;  // freed with its device
-  storage_.clear();
-  state().playing = false;
-  state().released = true;
 }
 
 HRESULT BufferProxy::QueryInterface(REFIID riid, void** out) {
@@ -212,7 +227,6 @@ ULONG BufferProxy::Release() {
 }
 
 HRESULT BufferProxy::GetCaps(LPDSBCAPS caps) {
-  if (orphaned()) return DSERR_INVALIDCALL;
   if (real_) return real_->GetCaps(caps);
   if (!caps || caps->dwSize != sizeof(DSBCAPS)) return DSERR_INVALIDPARAM;
   caps->dwFlags = state().flags | DSBCAPS_LOCSOFTWARE;
@@ -223,7 +237,6 @@ HRESULT BufferProxy::GetCaps(LPDSBCAPS caps) {
 }
 
 HRESULT BufferProxy::GetCurrentPosition(LPDWORD play, LPDWORD write) {
-  if (orphaned()) return DSERR_INVALIDCALL;
   if (!play && !write) return DSERR_INVALIDPARAM;
   if (play) *play = state().position;
   if (write) *write = state().position;
@@ -231,7 +244,6 @@ HRESULT BufferProxy::GetCurrentPosition(LPDWORD play, LPDWORD write) {
 }
 
 HRESULT BufferProxy::GetFormat(LPWAVEFORMATEX format, DWORD size, LPDWORD written) {
-  if (orphaned()) return DSERR_INVALIDCALL;
   if (real_) return real_->GetFormat(format, size, written);
   const DWORD need = sizeof(WAVEFORMATEX);
   if (!format) {
@@ -247,7 +259,6 @@ HRESULT BufferProxy::GetFormat(LPWAVEFORMATEX format, DWORD size, LPDWORD writte
 }
 
 HRESULT BufferProxy::GetVolume(LPLONG volume) {
-  if (orphaned()) return DSERR_INVALIDCALL;
   if (!volume) return DSERR_INVALIDPARAM;
   if (!(state().flags & DSBCAPS_CTRLVOLUME)) return DSERR_CONTROLUNAVAIL;
   *volume = state().volume;
@@ -255,7 +266,6 @@ HRESULT BufferProxy::GetVolume(LPLONG volume) {
 }
 
 HRESULT BufferProxy::GetPan(LPLONG pan) {
-  if (orphaned()) return DSERR_INVALIDCALL;
   if (real_) return real_->GetPan(pan);
   if (!pan) return DSERR_INVALIDPARAM;
   if (!(state().flags & DSBCAPS_CTRLPAN)) return DSERR_CONTROLUNAVAIL;
@@ -264,7 +274,6 @@ HRESULT BufferProxy::GetPan(LPLONG pan) {
 }
 
 HRESULT BufferProxy::GetFrequency(LPDWORD frequency) {
-  if (orphaned()) return DSERR_INVALIDCALL;
   if (real_) return real_->GetFrequency(frequency);
   if (!frequency) return DSERR_INVALIDPARAM;
   if (!(state().flags & DSBCAPS_CTRLFREQUENCY)) return DSERR_CONTROLUNAVAIL;
@@ -273,7 +282,6 @@ HRESULT BufferProxy::GetFrequency(LPDWORD frequency) {
 }
 
 HRESULT BufferProxy::GetStatus(LPDWORD status) {
-  if (orphaned()) return DSERR_INVALIDCALL;
   if (!status) return DSERR_INVALIDPARAM;
   *status = 0;
   if (state().playing) *status |= DSBSTATUS_PLAYING | (state().looping ? DSBSTATUS_LOOPING : 0);
@@ -284,7 +292,6 @@ HRESULT BufferProxy::Initialize(LPDIRECTSOUND, LPCDSBUFFERDESC) { return DSERR_A
 
 HRESULT BufferProxy::Lock(DWORD offset, DWORD bytes, LPVOID* ptr1, LPDWORD bytes1, LPVOID* ptr2,
                           LPDWORD bytes2, DWORD flags) {
-  if (orphaned()) return DSERR_INVALIDCALL;
   if (real_) return real_->Lock(offset, bytes, ptr1, bytes1, ptr2, bytes2, flags);
   const DWORD length = DWORD(storage_.size());
   if (!ptr1 || !bytes1 || length == 0) return DSERR_INVALIDPARAM;
@@ -300,7 +307,6 @@ HRESULT BufferProxy::Lock(DWORD offset, DWORD bytes, LPVOID* ptr1, LPDWORD bytes
 }
 
 HRESULT BufferProxy::Unlock(LPVOID ptr1, DWORD bytes1, LPVOID ptr2, DWORD bytes2) {
-  if (orphaned()) return DSERR_INVALIDCALL;
   if (real_) return real_->Unlock(ptr1, bytes1, ptr2, bytes2);
   auto inside = [&](LPVOID p, DWORD n) {
     auto* b = static_cast<uint8_t*>(p);
@@ -310,7 +316,6 @@ HRESULT BufferProxy::Unlock(LPVOID ptr1, DWORD bytes1, LPVOID ptr2, DWORD bytes2
 }
 
 HRESULT BufferProxy::Play(DWORD reserved1, DWORD priority, DWORD flags) {
-  if (orphaned()) return DSERR_INVALIDCALL;
   HRESULT hr = real_ ? real_->Play(reserved1, priority, flags) : DS_OK;
   if (FAILED(hr)) return hr;
   state().playing = true;
@@ -320,38 +325,32 @@ HRESULT BufferProxy::Play(DWORD reserved1, DWORD priority, DWORD flags) {
 }
 
 HRESULT BufferProxy::SetCurrentPosition(DWORD position) {
-  if (orphaned()) return DSERR_INVALIDCALL;
-  HRESULT hr = DS_OK;
-  if (real_)
-    hr = real_->SetCurrentPosition(position);
-  else if (position >= state().length)
-    hr = DSERR_INVALIDPARAM;
-  if (SUCCEEDED(hr)) state().position = position;
+  // A position past the end wraps, and stays on a block boundary.
+  SoundBufferState& s = state();
+  position %= s.length;
+  position -= position % s.format.block_align;
+  HRESULT hr = real_ ? real_->SetCurrentPosition(position) : DS_OK;
+  if (FAILED(hr)) return hr;
+  s.position = position;
+  world_->block_fractions[index_] = 0;
   return hr;
 }
 
 HRESULT BufferProxy::SetFormat(LPCWAVEFORMATEX format) {
-  if (orphaned()) return DSERR_INVALIDCALL;
   // Only a primary buffer takes a new format.
   if (real_) return real_->SetFormat(format);
   return (state().flags & DSBCAPS_PRIMARYBUFFER) ? DS_OK : DSERR_INVALIDCALL;
 }
 
 HRESULT BufferProxy::SetVolume(LONG volume) {
-  if (orphaned()) return DSERR_INVALIDCALL;
-  HRESULT hr = DS_OK;
-  if (real_)
-    hr = real_->SetVolume(volume);
-  else if (!(state().flags & DSBCAPS_CTRLVOLUME))
-    hr = DSERR_CONTROLUNAVAIL;
-  else if (volume < DSBVOLUME_MIN || volume > DSBVOLUME_MAX)
-    hr = DSERR_INVALIDPARAM;
+  if (!(state().flags & DSBCAPS_CTRLVOLUME)) return DSERR_CONTROLUNAVAIL;
+  if (volume < DSBVOLUME_MIN || volume > DSBVOLUME_MAX) return DSERR_INVALIDPARAM;
+  HRESULT hr = real_ ? real_->SetVolume(volume) : DS_OK;
   if (SUCCEEDED(hr)) state().volume = volume;
   return hr;
 }
 
 HRESULT BufferProxy::SetPan(LONG pan) {
-  if (orphaned()) return DSERR_INVALIDCALL;
   if (real_) return real_->SetPan(pan);
   if (!(state().flags & DSBCAPS_CTRLPAN)) return DSERR_CONTROLUNAVAIL;
   if (pan < DSBPAN_LEFT || pan > DSBPAN_RIGHT) return DSERR_INVALIDPARAM;
@@ -360,7 +359,6 @@ HRESULT BufferProxy::SetPan(LONG pan) {
 }
 
 HRESULT BufferProxy::SetFrequency(DWORD frequency) {
-  if (orphaned()) return DSERR_INVALIDCALL;
   if (real_) return real_->SetFrequency(frequency);
   if (!(state().flags & DSBCAPS_CTRLFREQUENCY)) return DSERR_CONTROLUNAVAIL;
   if (frequency != DSBFREQUENCY_ORIGINAL &&
@@ -371,15 +369,11 @@ HRESULT BufferProxy::SetFrequency(DWORD frequency) {
 }
 
 HRESULT BufferProxy::Stop() {
-  if (orphaned()) return DSERR_INVALIDCALL;
   HRESULT hr = real_ ? real_->Stop() : DS_OK;
   if (SUCCEEDED(hr)) state().playing = false;
   return hr;
 }
 
-HRESULT BufferProxy::Restore() {
-  if (orphaned()) return DSERR_INVALIDCALL;
-  return real_ ? real_->Restore() : DS_OK;
-}
+HRESULT BufferProxy::Restore() { return real_ ? real_->Restore() : DS_OK; }
 
 }  // namespace bench::win32

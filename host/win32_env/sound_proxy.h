@@ -13,6 +13,21 @@
 
 namespace bench::win32 {
 
+// The real device stays until its proxy and every buffer made from it are
+// gone: the buffers outlive a released device, as the bench's buffers do on
+// Linux, and never reach a real buffer that its device took with it.
+struct RealDevice {
+  IDirectSound* device = nullptr;
+  ~RealDevice() {
+    if (device) device->Release();
+  }
+};
+
+// Whether the bench's sound device takes a buffer of this format and size:
+// the same rule on Linux and Windows, checked before the real device sees the
+// call, so both runs refuse alike.
+bool buffer_accepted(const WAVEFORMATEX* format, DWORD bytes);
+
 class DeviceProxy final : public IDirectSound {
  public:
   // `real` may be null: the device then only records (and keeps buffer memory).
@@ -34,15 +49,17 @@ class DeviceProxy final : public IDirectSound {
  private:
   ~DeviceProxy();
 
+  IDirectSound* real() const { return real_->device; }
+
   std::shared_ptr<World> world_;
-  IDirectSound* real_;
+  std::shared_ptr<RealDevice> real_;
   ULONG refs_ = 1;
 };
 
 class BufferProxy final : public IDirectSoundBuffer {
  public:
-  BufferProxy(std::shared_ptr<World> world, DeviceProxy* device, IDirectSoundBuffer* real,
-              size_t index, std::vector<uint8_t> storage);
+  BufferProxy(std::shared_ptr<World> world, std::shared_ptr<RealDevice> device,
+              IDirectSoundBuffer* real, size_t index, std::vector<uint8_t> storage);
 
   STDMETHOD_(HRESULT, QueryInterface)(REFIID riid, void** out) override;
   STDMETHOD_(ULONG, AddRef)() override;
@@ -71,16 +88,13 @@ class BufferProxy final : public IDirectSoundBuffer {
   IDirectSoundBuffer* real() const { return real_; }
   size_t index() const { return index_; }
   const std::vector<uint8_t>& storage() const { return storage_; }
-  // Its device was released, which frees the real buffer too.
-  void orphan(DeviceProxy* device);
-  bool orphaned() const { return device_ == nullptr; }
 
  private:
   ~BufferProxy();
   SoundBufferState& state() { return world_->buffers[index_]; }
 
   std::shared_ptr<World> world_;
-  DeviceProxy* device_;
+  std::shared_ptr<RealDevice> device_;
   IDirectSoundBuffer* real_;
   size_t index_;
   std::vector<uint8_t> storage_;  // recording-only device: the buffer's memory

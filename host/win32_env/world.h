@@ -36,13 +36,16 @@ struct World {
   uint32_t ticks = 0;
   std::array<bool, 256> keys{};
 
-  // What the module read last, tagged onto the next buffer it creates.
+  // What the module opened for reading last, tagged onto the next buffer it
+  // creates: a file by its name, a memory file by the resource it lies in.
   std::string pending_source;
   bool pending_is_resource = false;
   uint32_t pending_resource = 0;
   std::map<uint32_t, int> buffers_from_resource;
+  std::map<const void*, uint32_t> resource_ids;  // resource data -> its id
 
   std::vector<SoundBufferState> buffers;  // index = serial - 1
+  std::vector<uint32_t> block_fractions;  // per buffer: thousandths of a block played
   std::set<BufferProxy*> live_buffers;
   int devices_open = 0;
   std::vector<MessageBoxRecord> message_boxes;
@@ -52,6 +55,7 @@ struct World {
     int k = ++buffers_from_resource[pending_resource];
     return k == 1 ? pending_source : pending_source + "#" + std::to_string(k);
   }
+  void advance_sounds(uint32_t ms);
   bool is_sim_window(HWND h) const {
     for (const auto& w : windows)
       if (w.handle == h) return true;

@@ -3,6 +3,7 @@
 // what it gets back must come from the scenario.
 #include <dsound.h>
 #include <gtest/gtest.h>
+#include <mmreg.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -295,48 +296,133 @@ TEST(Win32EnvironmentSound, NoDeviceWhenTheScenarioSaysSo) {
   EXPECT_TRUE(env->sound_buffers().empty());
 }
 
-TEST(Win32EnvironmentSound, RecordingDeviceRefusesWhatTheRealOneRefuses) {
-  auto env = prepared(SoundBackend::recording);
-  HRESULT hr = E_FAIL;
-  IDirectSound* device = probe_sound_open(nullptr, &hr);
-  ASSERT_NE(device, nullptr);
-  WAVEFORMATEX pcm{WAVE_FORMAT_PCM, 1, 22050, 22050, 1, 8, 0};
-  WAVEFORMATEX bad_align{WAVE_FORMAT_PCM, 2, 22050, 44100, 1, 8, 0};
+// Both devices behind the proxies must accept, refuse and move the same way.
+class Win32EnvironmentDevice : public testing::TestWithParam<SoundBackend> {
+ protected:
+  void SetUp() override {
+    env_ = prepared(GetParam());
+    HRESULT hr = E_FAIL;
+    device_ = probe_sound_open(nullptr, &hr);
+    if (!device_) GTEST_SKIP() << "no real sound device here (see docs/wine.md)";
+  }
+  void TearDown() override {
+    if (device_) device_->Release();
+  }
+  IDirectSoundBuffer* make(DWORD bytes, WAVEFORMATEX format, DWORD flags = 0x80E0) {
+    DSBUFFERDESC desc{sizeof(DSBUFFERDESC), flags, bytes, 0, &format, {}};
+    IDirectSoundBuffer* b = nullptr;
+    return SUCCEEDED(device_->CreateSoundBuffer(&desc, &b, nullptr)) ? b : nullptr;
+  }
+  SoundBufferState last() { return env_->sound_buffers().back(); }
+
+  std::unique_ptr<Environment> env_;
+  IDirectSound* device_ = nullptr;
+};
+
+const WAVEFORMATEX kMono16{WAVE_FORMAT_PCM, 1, 22050, 44100, 2, 16, 0};
+
+TEST_P(Win32EnvironmentDevice, RefusesTheBuffersTheBenchRefusesEverywhere) {
   struct Case {
     DWORD bytes;
-    WAVEFORMATEX* format;
-  } refused[] = {{0, &pcm}, {2, &pcm}, {DSBSIZE_MAX + 1, &pcm}, {100, nullptr}, {100, &bad_align}};
-  for (const Case& c : refused) {
-    DSBUFFERDESC desc{sizeof(DSBUFFERDESC), 0x80E0, c.bytes, 0, c.format, {}};
-    IDirectSoundBuffer* b = reinterpret_cast<IDirectSoundBuffer*>(1);
-    EXPECT_EQ(device->CreateSoundBuffer(&desc, &b, nullptr), DSERR_INVALIDPARAM) << c.bytes;
-    EXPECT_EQ(b, nullptr);
+    WAVEFORMATEX format;
+    bool accepted;
+  } cases[] = {
+      {100, kMono16, true},
+      {100, {WAVE_FORMAT_PCM, 2, 22050, 88200, 4, 16, 0}, true},
+      {100, {WAVE_FORMAT_IEEE_FLOAT, 1, 22050, 88200, 4, 32, 0}, true},
+      {0, kMono16, false},
+      {2, kMono16, false},
+      {DSBSIZE_MAX + 1, kMono16, false},
+      {100, {WAVE_FORMAT_PCM, 2, 22050, 44100, 2, 16, 0}, false},  // block of one channel
+      {100, {WAVE_FORMAT_PCM, 1, 22050, 22050, 1, 4, 0}, false},
+      {100, {WAVE_FORMAT_PCM, 0, 22050, 0, 0, 16, 0}, false},
+      {100, {WAVE_FORMAT_PCM, 1, 0, 0, 2, 16, 0}, false},
+      {100, {2 /* ADPCM */, 1, 22050, 11025, 512, 4, 0}, false},
+  };
+  size_t made = 0;
+  for (const Case& c : cases) {
+    IDirectSoundBuffer* b = make(c.bytes, c.format);
+    EXPECT_EQ(b != nullptr, c.accepted)
+        << c.bytes << " bytes, tag " << c.format.wFormatTag << ", " << c.format.nChannels
+        << " channels, " << c.format.wBitsPerSample << " bits, block " << c.format.nBlockAlign;
+    if (b) ++made, b->Release();
   }
-  EXPECT_TRUE(env->sound_buffers().empty());
+  EXPECT_EQ(env_->sound_buffers().size(), made);  // a refused buffer leaves no record
+}
 
-  DSBUFFERDESC desc{sizeof(DSBUFFERDESC), DSBCAPS_CTRLVOLUME, 100, 0, &pcm, {}};
-  IDirectSoundBuffer* b = nullptr;
-  ASSERT_EQ(device->CreateSoundBuffer(&desc, &b, nullptr), DS_OK);
+TEST_P(Win32EnvironmentDevice, KeepsWholeBlocksPositionsAndVolumes) {
+  IDirectSoundBuffer* b = make(99, kMono16);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(last().length, 100u);                // the partial last block rounded up
+  EXPECT_EQ(b->SetCurrentPosition(103), DS_OK);  // wraps, down to a block boundary
+  EXPECT_EQ(last().position, 2u);
   EXPECT_EQ(b->SetVolume(1), DSERR_INVALIDPARAM);
   EXPECT_EQ(b->SetVolume(-10001), DSERR_INVALIDPARAM);
-  EXPECT_EQ(b->SetPan(0), DSERR_CONTROLUNAVAIL);
-  EXPECT_EQ(b->SetCurrentPosition(100), DSERR_INVALIDPARAM);
+  EXPECT_EQ(b->SetVolume(-10000), DS_OK);
+  EXPECT_EQ(last().volume, -10000);
+  IDirectSoundBuffer* fixed = make(100, kMono16, 0);
+  ASSERT_NE(fixed, nullptr);
+  EXPECT_EQ(fixed->SetVolume(0), DSERR_CONTROLUNAVAIL);
   void *p1 = nullptr, *p2 = nullptr;
   DWORD n1 = 0, n2 = 0;
-  ASSERT_EQ(b->Lock(90, 20, &p1, &n1, &p2, &n2, 0), DS_OK);  // wraps to the start
-  EXPECT_EQ(n1, 10u);
-  EXPECT_EQ(n2, 10u);
+  ASSERT_EQ(b->Lock(0, 0, &p1, &n1, &p2, &n2, DSBLOCK_ENTIREBUFFER), DS_OK);
+  EXPECT_EQ(n1, 100u);
   EXPECT_EQ(b->Unlock(p1, n1, p2, n2), DS_OK);
-  EXPECT_EQ(b->Lock(100, 1, &p1, &n1, &p2, &n2, 0), DSERR_INVALIDPARAM);
-  EXPECT_EQ(describe(env->sound_buffers()).at(0),
-            "#1  fmt=1/1/22050/22050/1/8/0 len=100 flags=80 stopped pos=0 vol=0 plays=0");
-
-  // The device goes first: its buffer dies with it, and the module's later
-  // release of the buffer must not touch freed memory.
-  device->Release();
-  EXPECT_EQ(b->Play(0, 0, 0), DSERR_INVALIDCALL);
-  EXPECT_TRUE(env->sound_buffers().at(0).released);
   b->Release();
+  fixed->Release();
 }
+
+TEST_P(Win32EnvironmentDevice, PlaybackMovesWithTheBenchClock) {
+  env_->set_tick_count(1000);
+  IDirectSoundBuffer* once = make(100, kMono16);  // 50 blocks of 2 bytes
+  IDirectSoundBuffer* loop = make(100, kMono16);
+  ASSERT_TRUE(once && loop);
+  once->Play(0, 0, 0);
+  loop->Play(0, 0, DSBPLAY_LOOPING);
+  auto at = [&](int serial) { return env_->sound_buffers()[serial - 1]; };
+  // 22050 blocks a second: 22.05 a millisecond, the fraction carried over.
+  env_->set_tick_count(1001);
+  EXPECT_EQ(at(1).position, 44u);
+  env_->set_tick_count(1002);
+  EXPECT_EQ(at(1).position, 88u);
+  DWORD play = 0, status = 0;
+  once->GetCurrentPosition(&play, nullptr);
+  EXPECT_EQ(play, 88u);
+  env_->set_tick_count(1000);  // back: nothing moves
+  EXPECT_EQ(at(1).position, 88u);
+  env_->set_tick_count(1003);   // 3 ms on: 66 blocks, 132 bytes
+  EXPECT_FALSE(at(1).playing);  // a one-shot stops at its end and rewinds
+  EXPECT_EQ(at(1).position, 0u);
+  once->GetStatus(&status);
+  EXPECT_EQ(status, 0u);
+  EXPECT_TRUE(at(2).playing);
+  EXPECT_EQ(at(2).position, 20u);  // 88 + 132 bytes round a 100-byte loop
+  loop->GetStatus(&status);
+  EXPECT_EQ(status, DWORD(DSBSTATUS_PLAYING | DSBSTATUS_LOOPING));
+  loop->Stop();
+  env_->set_tick_count(2000);
+  EXPECT_EQ(at(2).position, 20u);
+  once->Release();
+  loop->Release();
+}
+
+TEST_P(Win32EnvironmentDevice, BuffersOutliveTheirDevice) {
+  IDirectSoundBuffer* b = make(100, kMono16);
+  ASSERT_NE(b, nullptr);
+  device_->Release();
+  device_ = nullptr;
+  EXPECT_EQ(env_->sound_devices_open(), 0);
+  EXPECT_EQ(b->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
+  EXPECT_TRUE(last().playing);
+  b->Release();
+  EXPECT_TRUE(last().released);
+  EXPECT_FALSE(last().playing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, Win32EnvironmentDevice,
+                         testing::Values(SoundBackend::recording, SoundBackend::device),
+                         [](const testing::TestParamInfo<SoundBackend>& info) {
+                           return info.param == SoundBackend::device ? "RealDevice" : "Recording";
+                         });
 
 }  // namespace
