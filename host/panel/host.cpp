@@ -226,14 +226,21 @@ Placement* Host::placement(const std::string& name) {
 void Host::call_gauge(Placement& p, int32_t service, uint32_t extra) {
   p.services.push_back(service);
   if (service != gf::kServicePreUpdate && service != gf::kServicePreDraw)
-    log_.line(p.name + ": service " + std::to_string(service) +
-              (extra ? " extra " + hex(extra) : std::string()));
+    log_.line(p.name + ": service " + std::to_string(service) + describe_extra(p, extra));
   if (!p.gauge->callback) return;
   std::string saved = caller_;
   caller_ = p.name;
   p.gauge->callback(p.gauge, service, extra);
   caller_ = saved;
   settle();
+}
+
+// The resource handle is an address that differs between runs and systems; the
+// log names it instead so that the Linux and Windows logs match.
+std::string Host::describe_extra(const Placement& p, uint32_t extra) const {
+  if (!extra) return "";
+  if (p.module && extra == p.module->resource_handle()) return " extra resource handle";
+  return " extra " + hex(extra);
 }
 
 void Host::call_routine(Placement& p, gf::PlainRoutine routine, const char*) {
@@ -443,8 +450,13 @@ std::string Host::module_of(gf::Element* element) const {
 void Host::svc_element_list(const char* service, gf::Element* element, const uint32_t* arg) {
   // The per-frame pair would drown the log; the rest of the life cycle shows.
   if (!std::strcmp(service, "update_elements") || !std::strcmp(service, "draw_elements")) return;
-  log_.line(caller_ + ": " + service + " " + module_of(element) +
-            (arg ? " " + hex(*arg) : std::string()));
+  std::string extra;
+  if (arg) {
+    extra = " " + hex(*arg);
+    for (const auto& m : modules_)
+      if (*arg == m->resource_handle()) extra = " resource handle";
+  }
+  log_.line(caller_ + ": " + service + " " + module_of(element) + extra);
 }
 
 uint32_t Host::svc_window(const std::string& op, uint32_t id) {

@@ -143,6 +143,7 @@ class Host {
 
  private:
   void call_gauge(Placement& p, int32_t service, uint32_t extra = 0);
+  std::string describe_extra(const Placement& p, uint32_t extra) const;
   void call_routine(Placement& p, gf::PlainRoutine routine, const char* what);
   void call_routine(Placement& p, gf::ArgRoutine routine, uint32_t arg, const char* what);
   void run_elements(Placement& p);
