@@ -163,6 +163,7 @@ gf::GaugeHeader* Host::find_gauge(const std::string& ref, ModuleFile** module) c
 void Host::unload_all() {
   for (auto it = placements_.rbegin(); it != placements_.rend(); ++it)
     if ((*it)->installed && !(*it)->removed) remove(**it);
+  observe_environment();
   for (auto it = modules_.rbegin(); it != modules_.rend(); ++it) {
     ModuleFile& m = **it;
     if (m.linkage()->deinit) {
@@ -171,10 +172,10 @@ void Host::unload_all() {
       m.linkage()->deinit();
       caller_.clear();
       settle();
+      observe_environment();
     }
     log_.line("unload " + m.name());
   }
-  observe_environment();
   placements_.clear();
   text_buffers_.clear();
   modules_.clear();
