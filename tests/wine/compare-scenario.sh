@@ -8,6 +8,12 @@ set -uo pipefail
 linux_bench=$1 linux_modules=$2 windows_build=$3 scenario=$4 work=$5
 here=$(dirname "$0")
 source "$here/wine-common.sh"
+# Both runs start in folders of their own, so every path given is made absolute.
+linux_bench=$(realpath -m "$linux_bench")
+linux_modules=$(realpath -m "$linux_modules")
+windows_build=$(realpath -m "$windows_build")
+scenario=$(realpath -m "$scenario")
+work=$(realpath -m "$work")
 
 windows_bench=$windows_build/out/gauge-bench.exe
 if [ ! -f "$windows_bench" ]; then
@@ -20,9 +26,8 @@ wine_setup "$windows_build"
 
 rm -rf "$work"
 mkdir -p "$work/linux" "$work/windows"
-scenario=$(realpath "$scenario")
 
-# Each run in a folder of its own: nothing one writes can reach the other.
+# Nothing one run writes in its folder can reach the other.
 (cd "$work/linux" && timeout 300 "$linux_bench" run "$scenario" --modules "$linux_modules" \
    --log "$work/linux.log") >"$work/linux.out" 2>&1
 linux_rc=$?
@@ -32,7 +37,12 @@ linux_rc=$?
 windows_rc=$?
 
 # Which sound device stood behind the Windows run's proxies.
-grep -h '^bench:' "$work/windows.out" || true
+if grep -q '^bench: no real sound device' "$work/windows.out"; then
+  grep -h '^bench:' "$work/windows.out" | head -n 1
+  echo "Wine sound: recording-only device"
+else
+  echo "Wine sound: real DirectSound device (or none opened)"
+fi
 
 status=0
 if [ "$linux_rc" != "$windows_rc" ]; then

@@ -4,7 +4,8 @@
 #   wine_setup <build dir>
 
 wine_setup() {
-  local build=$1
+  local build
+  build=$(realpath -m "$1")
   if ! command -v wine >/dev/null 2>&1; then
     echo "SKIP: wine is not installed (scripts/setup.sh installs it)"
     exit 77
