@@ -1,6 +1,8 @@
 // RIFF reading with the multimedia file functions' rules, over a file or a
 // block of memory. Positions are kept in 64 bits so that chunk sizes near 4 GB
 // cannot wrap a search back into the file.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -52,7 +54,10 @@ uint32_t le32(const uint8_t* p) {
 
 PLATFORM_API plat_riff* plat_riff_open_file(const char* path) {
   if (!path || !*path) return nullptr;
-  FILE* f = fopen(host_path(path).c_str(), "rb");
+  std::string file = host_path(path);
+  struct stat st;
+  if (stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+  FILE* f = fopen(file.c_str(), "rb");
   if (!f) return nullptr;
   off_t size = -1;
   if (fseeko(f, 0, SEEK_END) == 0) size = ftello(f);
@@ -129,7 +134,9 @@ PLATFORM_API int plat_riff_descend(plat_riff* riff, plat_riff_chunk* chunk,
 
 PLATFORM_API int plat_riff_ascend(plat_riff* riff, const plat_riff_chunk* chunk) {
   if (!riff || !chunk) return 0;
-  riff->position = uint64_t(chunk->data_offset) + chunk->size + (chunk->size & 1);
+  // A size that reaches past the source stops at its end.
+  uint64_t target = uint64_t(chunk->data_offset) + chunk->size + (chunk->size & 1);
+  riff->position = target < riff->size ? target : riff->size;
   return 1;
 }
 

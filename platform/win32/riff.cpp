@@ -37,26 +37,47 @@ PLATFORM_API plat_riff* plat_riff_open_memory(const void* data, uint32_t size) {
   return reinterpret_cast<plat_riff*>(mmioOpenA(nullptr, &info, MMIO_READ));
 }
 
+// The search walks chunk by chunk itself, in 64-bit positions and bounded by
+// the parent and the file: mmioDescend's own search adds sizes in 32 bits, so a
+// damaged size near 4 GB can send it back to the same chunk for ever.
 PLATFORM_API int plat_riff_descend(plat_riff* riff, plat_riff_chunk* chunk,
                                    const plat_riff_chunk* parent, uint32_t id, int find_riff) {
   if (!riff || !chunk) return 0;
-  MMCKINFO* ck = info_of(chunk);
-  UINT flags = 0;
-  if (find_riff) {
-    ck->fccType = id;
-    flags = MMIO_FINDRIFF;
-  } else if (id) {
-    ck->ckid = id;
-    flags = MMIO_FINDCHUNK;
+  HMMIO h = handle_of(riff);
+  const LONG start = mmioSeek(h, 0, SEEK_CUR);
+  if (start < 0) return 0;
+  uint64_t end = plat_riff_source_size(riff);
+  if (parent) {
+    uint64_t parent_end = uint64_t(parent->data_offset) + parent->size;
+    if (uint64_t(start) < parent->data_offset || uint64_t(start) >= parent_end) return 0;
+    if (parent_end < end) end = parent_end;
   }
-  return mmioDescend(handle_of(riff), ck, const_cast<MMCKINFO*>(info_of(parent)), flags) ==
-                 MMSYSERR_NOERROR
-             ? 1
-             : 0;
+  const uint32_t want_id = find_riff ? FOURCC_RIFF : id;
+  const uint32_t want_form = find_riff ? id : 0;
+  for (uint64_t at = uint64_t(start); at + 8 <= end;) {
+    MMCKINFO ck{};
+    if (mmioSeek(h, LONG(at), SEEK_SET) != LONG(at)) break;
+    if (mmioDescend(h, &ck, nullptr, 0) != MMSYSERR_NOERROR) break;
+    const bool is_list = ck.ckid == FOURCC_RIFF || ck.ckid == FOURCC_LIST;
+    if ((want_id == 0 || ck.ckid == want_id) &&
+        (want_form == 0 || (is_list && ck.fccType == want_form))) {
+      if (!is_list) ck.fccType = 0;
+      *info_of(chunk) = ck;
+      return 1;
+    }
+    at += 8 + uint64_t(ck.cksize) + (ck.cksize & 1);
+  }
+  mmioSeek(h, start, SEEK_SET);
+  return 0;
 }
 
+// Past the chunk and its pad byte; a size that reaches past the file stops at
+// the file's end instead of wrapping round in 32 bits.
 PLATFORM_API int plat_riff_ascend(plat_riff* riff, const plat_riff_chunk* chunk) {
   if (!riff || !chunk) return 0;
+  uint64_t target = uint64_t(chunk->data_offset) + chunk->size + (chunk->size & 1);
+  uint64_t size = plat_riff_source_size(riff);
+  if (target > size) return mmioSeek(handle_of(riff), LONG(size), SEEK_SET) >= 0 ? 1 : 0;
   MMCKINFO ck = *info_of(chunk);
   return mmioAscend(handle_of(riff), &ck, 0) == MMSYSERR_NOERROR ? 1 : 0;
 }

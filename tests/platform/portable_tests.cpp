@@ -1,0 +1,258 @@
+// The portable backend as the bench drives it through control.h: what the
+// modules did is read back, what they see is set.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <cstring>
+
+#include "platform/portable/control.h"
+#include "resource_fixture.h"
+#include "support.h"
+
+using namespace platform_test;
+
+namespace {
+
+constexpr uint32_t kModuleFlags = 0x80E0;
+
+plat_wave_format pcm(uint16_t channels, uint32_t rate, uint16_t bits) {
+  uint16_t align = uint16_t(channels * bits / 8);
+  return {1, channels, rate, rate * align, align, bits, 0};
+}
+
+platctl_sound_buffer_state buffer_state(int serial) {
+  platctl_sound_buffer_state s{};
+  EXPECT_EQ(platctl_sound_buffer(serial, &s), 1);
+  return s;
+}
+
+class PortableTest : public ::testing::Test {
+ protected:
+  void SetUp() override { platctl_reset(); }
+  void TearDown() override { platctl_reset(); }
+  plat_sound_device* open_device() {
+    plat_sound_device* d = nullptr;
+    EXPECT_EQ(plat_sound_open(nullptr, &d), 1);
+    return d;
+  }
+  plat_sound_buffer* buffer(plat_sound_device* d, plat_wave_format f, uint32_t bytes) {
+    plat_sound_buffer* b = nullptr;
+    EXPECT_EQ(plat_sound_create_buffer(d, &f, bytes, kModuleFlags, &b), 1);
+    return b;
+  }
+};
+
+TEST_F(PortableTest, WindowsAreFoundByClassAndTitleWithoutCase) {
+  void* main = platctl_add_window("FS98MAIN", "Flight Simulator", nullptr);
+  void* other = platctl_add_window("MSCFSMAIN", "Microsoft Flight Simulator 2000", nullptr);
+  void* child = platctl_add_window("FS98CHILD", "", main);
+  ASSERT_NE(main, nullptr);
+  EXPECT_NE(main, other);
+  EXPECT_EQ(plat_find_window("fs98main"), main);
+  EXPECT_EQ(plat_find_window("MSCFSMAIN"), other);
+  EXPECT_EQ(plat_find_window("FS98CHILD"), nullptr);  // not top-level
+  EXPECT_EQ(plat_find_child_window(main, "FS98CHILD"), child);
+  EXPECT_EQ(plat_find_child_window(other, "FS98CHILD"), nullptr);
+  EXPECT_EQ(plat_find_window_titled(nullptr, "microsoft flight simulator 2000"), other);
+  EXPECT_EQ(plat_find_window_titled("FS98MAIN", "Microsoft Flight Simulator 2000"), nullptr);
+  platctl_clear_windows();
+  EXPECT_EQ(plat_find_window("FS98MAIN"), nullptr);
+  EXPECT_NE(platctl_add_window("FS98MAIN", "", nullptr), main);  // handles are never reused
+}
+
+TEST_F(PortableTest, MessageBoxesAreRecordedNotShown) {
+  void* owner = platctl_add_window("FS98MAIN", "", nullptr);
+  EXPECT_EQ(plat_message_box(owner, "There is a problem.\r\n", "Moorhen Pipit III", 0x30), 1);
+  platctl_set_message_box_result(2);
+  EXPECT_EQ(plat_message_box(nullptr, "second", nullptr, 0), 2);
+  ASSERT_EQ(platctl_message_box_count(), 2u);
+  platctl_message_box_record r{};
+  ASSERT_EQ(platctl_message_box(0, &r), 1);
+  EXPECT_STREQ(r.text, "There is a problem.\r\n");
+  EXPECT_STREQ(r.caption, "Moorhen Pipit III");
+  EXPECT_EQ(r.flags, 0x30u);
+  EXPECT_EQ(r.owned, 1);
+  ASSERT_EQ(platctl_message_box(1, &r), 1);
+  EXPECT_EQ(r.owned, 0);
+  EXPECT_EQ(platctl_message_box(2, &r), 0);
+}
+
+TEST_F(PortableTest, ClockKeysAndProcessPathAreTheBenchs) {
+  platctl_set_tick_count(123456);
+  EXPECT_EQ(plat_tick_count(), 123456u);
+  EXPECT_EQ(plat_time_ms(), 123456u);
+  platctl_set_key_down(0x41, 1);
+  EXPECT_EQ(plat_key_down(0x41), 1);
+  EXPECT_EQ(plat_key_down(0x42), 0);
+  platctl_set_key_down(0x41, 0);
+  EXPECT_EQ(plat_key_down(0x41), 0);
+  platctl_set_process_path("/tmp/sim/FS2002.exe");
+  char path[64];
+  EXPECT_EQ(plat_process_path(path, sizeof path), 19u);
+  EXPECT_STREQ(path, "/tmp/sim/FS2002.exe");
+  platctl_reset();
+  EXPECT_EQ(plat_tick_count(), 0u);
+}
+
+TEST_F(PortableTest, BuffersKeepTheStateOfEachCall) {
+  plat_sound_device* d = open_device();
+  EXPECT_EQ(platctl_sound_devices_open(), 1);
+  plat_sound_buffer* b = buffer(d, pcm(1, 22050, 16), 1001);  // rounded up to whole blocks
+  ASSERT_NE(b, nullptr);
+  auto s = buffer_state(1);
+  EXPECT_EQ(s.serial, 1);
+  EXPECT_EQ(s.length, 1002u);
+  EXPECT_EQ(s.flags, kModuleFlags);
+  EXPECT_EQ(s.format.samples_per_sec, 22050u);
+  EXPECT_FALSE(s.playing);
+
+  std::vector<uint8_t> data(1002);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t(i);
+  EXPECT_EQ(plat_sound_fill(b, data.data(), 1002), 1);
+  uint32_t length = 0;
+  const void* filled = platctl_sound_buffer_data(1, &length);
+  ASSERT_EQ(length, 1002u);
+  EXPECT_EQ(memcmp(filled, data.data(), length), 0);
+
+  EXPECT_EQ(plat_sound_set_position(b, 501), 1);
+  EXPECT_EQ(buffer_state(1).position, 500u);  // a block boundary
+  EXPECT_EQ(plat_sound_set_position(b, 1002 + 10), 1);
+  EXPECT_EQ(buffer_state(1).position, 10u);  // wraps
+  EXPECT_EQ(plat_sound_set_volume(b, -10000), 1);
+  EXPECT_EQ(plat_sound_set_volume(b, 100), 0);
+  EXPECT_EQ(buffer_state(1).volume, -10000);
+
+  EXPECT_EQ(plat_sound_play(b, 1), 1);
+  EXPECT_EQ(plat_sound_play(b, 1), 1);
+  s = buffer_state(1);
+  EXPECT_TRUE(s.playing);
+  EXPECT_TRUE(s.looping);
+  EXPECT_EQ(s.plays, 2);
+  EXPECT_EQ(plat_sound_stop(b), 1);
+  s = buffer_state(1);
+  EXPECT_FALSE(s.playing);
+  EXPECT_EQ(s.position, 10u);  // stop keeps the position
+
+  plat_sound_release(b);
+  s = buffer_state(1);
+  EXPECT_TRUE(s.released);
+  EXPECT_EQ(plat_sound_play(b, 0), 0);  // a released buffer is gone
+  EXPECT_EQ(buffer_state(1).plays, 2);
+  plat_sound_close(d);
+  EXPECT_EQ(platctl_sound_devices_open(), 0);
+}
+
+TEST_F(PortableTest, PlayingBuffersMoveWithTheClock) {
+  plat_sound_device* d = open_device();
+  // 1000 bytes at 1000 bytes a second: one second long.
+  plat_sound_buffer* once = buffer(d, pcm(1, 1000, 8), 1000);
+  plat_sound_buffer* loop = buffer(d, pcm(1, 1000, 8), 1000);
+  plat_sound_buffer* idle = buffer(d, pcm(1, 1000, 8), 1000);
+  plat_sound_play(once, 0);
+  plat_sound_play(loop, 1);
+  platctl_set_tick_count(400);
+  EXPECT_EQ(buffer_state(1).position, 400u);
+  EXPECT_EQ(buffer_state(2).position, 400u);
+  EXPECT_EQ(buffer_state(3).position, 0u);
+  platctl_set_tick_count(1300);
+  auto s = buffer_state(1);
+  EXPECT_FALSE(s.playing);  // a one-shot stops at its end and rewinds
+  EXPECT_EQ(s.position, 0u);
+  s = buffer_state(2);
+  EXPECT_TRUE(s.playing);
+  EXPECT_EQ(s.position, 300u);
+  platctl_set_tick_count(1000);  // backwards: nothing moves
+  EXPECT_EQ(buffer_state(2).position, 300u);
+  (void)idle;
+}
+
+TEST_F(PortableTest, NoDeviceMeansNoSoundAndResetRetiresOldHandles) {
+  platctl_set_sound_device_available(0);
+  plat_sound_device* d = reinterpret_cast<plat_sound_device*>(1);
+  EXPECT_EQ(plat_sound_open(nullptr, &d), 0);
+  EXPECT_EQ(d, nullptr);
+  EXPECT_EQ(platctl_sound_devices_open(), 0);
+
+  platctl_set_sound_device_available(1);
+  d = open_device();
+  plat_sound_buffer* b = buffer(d, pcm(1, 11025, 8), 119);
+  platctl_reset();
+  EXPECT_EQ(platctl_sound_buffer_count(), 0u);
+  EXPECT_EQ(platctl_sound_devices_open(), 0);
+  EXPECT_EQ(plat_sound_play(b, 0), 0);
+  plat_sound_release(b);
+  plat_sound_close(d);
+  plat_sound_buffer* late = nullptr;
+  plat_wave_format f = pcm(1, 11025, 8);
+  EXPECT_EQ(plat_sound_create_buffer(d, &f, 119, kModuleFlags, &late), 0);
+}
+
+TEST_F(PortableTest, BuffersAreNamedAfterWhatWasReadBeforeThem) {
+  static const uint8_t radio[] = {'R', 'I', 'F', 'F', 0, 0, 0, 0};
+  static const uint8_t click[] = {'R', 'I', 'F', 'F', 1, 0, 0, 0};
+  static const gauge_resource table[] = {{"WAVE", 24640, radio, sizeof radio},
+                                         {"WAVE", 24576, click, sizeof click},
+                                         {nullptr, 0, nullptr, 0}};
+  platctl_register_resources(0x1000, table);
+  auto dir = scratch_folder("tags");
+  write_file(dir / "CLEAR.wav", "RIFF");
+
+  plat_sound_device* d = open_device();
+  auto load_resource = [&](uint32_t id) {
+    const void* data;
+    uint32_t size;
+    ASSERT_EQ(plat_resource_find(0x1000, "WAVE", id, &data, &size), 1);
+    plat_riff_close(plat_riff_open_memory(data, size));
+    buffer(d, pcm(1, 22050, 8), 100);
+  };
+  load_resource(24576);
+  for (int i = 0; i < 3; ++i) load_resource(24640);
+  plat_riff_close(plat_riff_open_file(module_path(dir, "\\CLEAR.wav").c_str()));
+  buffer(d, pcm(1, 22050, 8), 100);
+  static const uint8_t loose[] = {1, 2, 3};
+  plat_riff_close(plat_riff_open_memory(loose, sizeof loose));
+  buffer(d, pcm(1, 22050, 8), 100);
+
+  const char* want[] = {"res:24576", "res:24640", "res:24640#2", "res:24640#3", "CLEAR.wav", ""};
+  ASSERT_EQ(platctl_sound_buffer_count(), 6u);
+  for (int i = 0; i < 6; ++i) EXPECT_STREQ(buffer_state(i + 1).source, want[i]) << i;
+}
+
+TEST_F(PortableTest, ResourceHandlesThatAreNoModuleFindNothing) {
+  const void* data;
+  uint32_t size;
+  EXPECT_EQ(plat_resource_find(0x1234, "WAVE", kWaveId, &data, &size), 0);
+  void* module = dlopen(PLATFORM_TEST_MODULE, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(module, nullptr);
+  uint32_t handle = uint32_t(uintptr_t(module));
+  EXPECT_EQ(plat_resource_find(handle, "WAVE", kWaveId, &data, &size), 1);
+  EXPECT_EQ(plat_resource_find(handle, "WAVE", 24577, &data, &size), 0);  // entry without data
+  // A registered table stands in for the module's own.
+  static const gauge_resource none[] = {{nullptr, 0, nullptr, 0}};
+  platctl_register_resources(handle, none);
+  EXPECT_EQ(plat_resource_find(handle, "WAVE", kWaveId, &data, &size), 0);
+  platctl_register_resources(handle, nullptr);
+  EXPECT_EQ(plat_resource_find(handle, "WAVE", kWaveId, &data, &size), 1);
+  dlclose(module);
+}
+
+TEST_F(PortableTest, ModulePathsMapToTheFileSystemIgnoringCase) {
+  auto dir = scratch_folder("paths");
+  std::filesystem::create_directories(dir / "Gauges");
+  write_file(dir / "Gauges" / "MH409.ini", "[Enginemeter]\r\nhobbs1=4\r\n");
+  char out[512];
+  std::string want = (dir / "Gauges" / "MH409.ini").string();
+  std::string asked = module_path(dir, "\\gauges\\mh409.INI");
+  ASSERT_EQ(platctl_host_path(asked.c_str(), out, sizeof out), want.size());
+  EXPECT_EQ(std::string(out), want);
+  EXPECT_EQ(plat_profile_read_int("Enginemeter", "hobbs1", 0, asked.c_str()), 4);
+  EXPECT_EQ(plat_file_exists(asked.c_str()), 1);
+
+  // A new file goes into the folder that exists, under the name as written.
+  EXPECT_EQ(plat_profile_write("Hobbsmeter", "thobbs1", "1", module_path(dir, "\\GAUGES\\New.ini").c_str()), 1);
+  EXPECT_TRUE(std::filesystem::exists(dir / "Gauges" / "New.ini"));
+  EXPECT_EQ(platctl_host_path(asked.c_str(), out, 4), 0u);  // does not fit
+}
+
+}  // namespace
