@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <random>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -146,6 +147,11 @@ std::vector<ScriptLine> parse_script(const std::string& path,
 
 namespace {
 
+std::map<std::string, CommandHandler>& extra_commands() {
+  static std::map<std::string, CommandHandler> commands;
+  return commands;
+}
+
 [[noreturn]] void fail_syntax(const std::string& what) { throw ScriptError(what); }
 
 double parse_number(const std::string& s) {
@@ -256,6 +262,15 @@ uint32_t button_flag(const std::string& b) {
 }
 
 }  // namespace
+
+void register_script_command(const std::string& name, CommandHandler handler) {
+  extra_commands()[name] = std::move(handler);
+}
+
+std::string CommandContext::path(const std::string& written) const {
+  fs::path p = written;
+  return (p.is_relative() ? fs::path(line.dir) / p : p).string();
+}
 
 struct ScriptRunner::Impl {
   ScriptRunner& r;
@@ -433,6 +448,12 @@ struct ScriptRunner::Impl {
       return;
     }
     if (c == "expect") return cmd_expect();
+    if (auto it = extra_commands().find(c); it != extra_commands().end()) {
+      CommandContext ctx{host, r.env_, r.log_, *line,
+                         [this](const std::string& e, const std::string& g) { fail(e, g); }};
+      it->second(ctx);
+      return;
+    }
     fail_syntax("unknown command '" + c + "'");
   }
 
@@ -459,9 +480,10 @@ struct ScriptRunner::Impl {
     }
     if (!words()[1].quoted && w(1) == "temp") {
       static int serial = 0;
+      static std::random_device seed;
       fs::path base = fs::temp_directory_path();
       for (;;) {
-        fs::path p = base / ("gauge-bench-" + std::to_string(uint32_t(std::rand())) + "-" +
+        fs::path p = base / ("gauge-bench-" + std::to_string(uint32_t(seed())) + "-" +
                              std::to_string(++serial));
         std::error_code ec;
         if (fs::create_directories(p, ec)) {

@@ -1,6 +1,7 @@
 // Scenario scripts (docs/script-language.md): parsing and running.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -44,6 +45,24 @@ struct RunOptions {
 };
 
 enum RunStatus { kRunPassed = 0, kRunFailed = 1, kRunError = 2 };
+
+// What a command added from outside the runner (e.g. drawing snapshots) gets.
+struct CommandContext {
+  Host& host;
+  Environment& env;
+  EventLog& log;
+  const ScriptLine& line;
+  // A path written in the script, made relative to the script's folder.
+  std::string path(const std::string& written) const;
+  // Records a failed expectation ("expected EXPECTED, got GOT"); the run goes on.
+  std::function<void(const std::string& expected, const std::string& got)> fail;
+};
+// Throw ScriptError for a script mistake.
+using CommandHandler = std::function<void(CommandContext&)>;
+
+// Adds a command for every runner made afterwards; the built-in commands
+// cannot be replaced.
+void register_script_command(const std::string& name, CommandHandler handler);
 
 // Runs one script in a fresh host over `env`. Failures and the error (if any)
 // are printed to stderr and written to `log`.

@@ -465,6 +465,20 @@ TEST_F(TestModule, SoundsAndMessageBoxesFromTheEnvironment) {
   EXPECT_EQ(runner->failures()[0], "t.bench:10: expected sound snd_click looping, got playing");
 }
 
+TEST_F(TestModule, CommandsAddedFromOutside) {
+  register_script_command("probe", [](CommandContext& c) {
+    if (c.line.words.size() != 2) throw ScriptError("probe NAME");
+    Placement* p = c.host.placement(c.line.words[1].text);
+    if (!p) throw ScriptError("no placement");
+    if (p->frames != 1) c.fail("one frame", std::to_string(p->frames));
+  });
+  EXPECT_EQ(run("place HIDER on 30\npanel open 30\nframe\nprobe HIDER\nframe\nprobe HIDER\n"),
+            kRunFailed);
+  ASSERT_EQ(runner->failures().size(), 1u);
+  EXPECT_EQ(runner->failures()[0], "t.bench:7: expected one frame, got 2");
+  EXPECT_EQ(run("probe\n"), kRunError);
+}
+
 TEST_F(TestModule, SimFolderSetsTheProcessPath) {
   EXPECT_EQ(run("simfolder temp\nprocess CFS2.exe\nwindow class FS98MAIN\n"), kRunPassed);
   EXPECT_EQ(fs::path(env.process_path).filename().string(), "CFS2.exe");
