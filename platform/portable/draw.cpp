@@ -1,0 +1,701 @@
+// The portable drawing surface: GDI's drawing model over a bench-owned RGBA
+// buffer, with FreeType text, and a record of every text drawn so that the
+// bench can read what a screen says.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <string>
+#include <utility>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/draw.h"
+#include "platform/portable/draw_control.h"
+#include "platform/portable/draw_fonts.h"
+#include "platform/portable/draw_region.h"
+
+namespace pd = plat_draw_portable;
+
+namespace {
+enum object_kind { kPen = 1, kBrush, kFont, kRegion };
+}
+
+struct plat_draw_object {
+  int kind = 0;
+  bool stock = false;
+  int32_t selected = 0;  // how many surfaces hold it
+  // pen and brush
+  uint32_t colour = 0;
+  int32_t style = PLAT_PEN_SOLID;
+  int32_t width = 1;
+  bool null_brush = false;
+  // font
+  std::shared_ptr<pd::font_instance> font;
+  std::string face;
+  int32_t height = 0, weight = 0;
+  // region
+  pd::region region;
+};
+
+namespace {
+
+struct stored_text {
+  std::string text, face;
+  plat_drawn_text view{};
+};
+
+}  // namespace
+
+struct plat_surface {
+  uint8_t* rgba = nullptr;
+  int32_t width = 0, height = 0;
+  plat_draw_object* pen = nullptr;
+  plat_draw_object* brush = nullptr;
+  plat_draw_object* font = nullptr;
+  uint32_t text_colour = 0;
+  uint32_t background_colour = 0xFFFFFF;
+  int32_t background_mode = PLAT_BK_OPAQUE;
+  int32_t x = 0, y = 0;  // current position
+  bool clipped = false;
+  pd::region clip;
+  std::vector<uint8_t> clip_mask;  // one byte a pixel while clipped
+  std::deque<stored_text> texts;   // a deque keeps the views' strings in place
+};
+
+namespace {
+
+// ---- handles -------------------------------------------------------------------------
+// Gauges hand back whatever they were given, or what the host left in a
+// record; only handles this backend made and has not freed are used.
+
+std::unordered_set<plat_surface*>& surfaces() {
+  static auto* s = new std::unordered_set<plat_surface*>;
+  return *s;
+}
+std::unordered_set<plat_draw_object*>& objects() {
+  static auto* s = new std::unordered_set<plat_draw_object*>;
+  return *s;
+}
+
+bool live(plat_surface* s) { return s && surfaces().count(s); }
+bool live(plat_draw_object* o) { return o && objects().count(o); }
+
+plat_draw_object* make_stock(plat_draw_object* o) {
+  o->stock = true;
+  objects().insert(o);
+  return o;
+}
+
+// Stock objects as a fresh drawing context has them.
+struct stock_objects {
+  plat_draw_object* black_pen;
+  plat_draw_object* white_brush;
+  plat_draw_object* null_brush;
+  plat_draw_object* system_font;
+};
+
+stock_objects& stock() {
+  static stock_objects* st = [] {
+    auto* s = new stock_objects;
+    auto* pen = new plat_draw_object;
+    pen->kind = kPen;
+    s->black_pen = make_stock(pen);
+    auto* white = new plat_draw_object;
+    white->kind = kBrush;
+    white->colour = 0xFFFFFF;
+    s->white_brush = make_stock(white);
+    auto* null = new plat_draw_object;
+    null->kind = kBrush;
+    null->null_brush = true;
+    s->null_brush = make_stock(null);
+    auto* font = new plat_draw_object;
+    font->kind = kFont;
+    font->face = "System";
+    font->height = 16;
+    font->weight = PLAT_FONT_BOLD;
+    font->font = pd::open_font(font->face, font->height, font->weight);
+    s->system_font = make_stock(font);
+    return s;
+  }();
+  return *st;
+}
+
+// ---- pixels ---------------------------------------------------------------------------
+
+bool visible(const plat_surface* s, int32_t x, int32_t y) {
+  if (x < 0 || y < 0 || x >= s->width || y >= s->height) return false;
+  return !s->clipped || s->clip_mask[size_t(y) * size_t(s->width) + size_t(x)];
+}
+
+void put(plat_surface* s, int32_t x, int32_t y, uint32_t colour) {
+  if (!visible(s, x, y)) return;
+  uint8_t* p = s->rgba + (size_t(y) * size_t(s->width) + size_t(x)) * 4;
+  p[0] = uint8_t(plat_red(colour));
+  p[1] = uint8_t(plat_green(colour));
+  p[2] = uint8_t(plat_blue(colour));
+  p[3] = 255;
+}
+
+void blend(plat_surface* s, int32_t x, int32_t y, uint32_t colour, uint32_t coverage) {
+  if (coverage == 0 || !visible(s, x, y)) return;
+  if (coverage >= 255) return put(s, x, y, colour);
+  uint8_t* p = s->rgba + (size_t(y) * size_t(s->width) + size_t(x)) * 4;
+  const uint32_t c[3] = {plat_red(colour), plat_green(colour), plat_blue(colour)};
+  for (int i = 0; i < 3; ++i) p[i] = uint8_t((p[i] * (255 - coverage) + c[i] * coverage + 127) / 255);
+  p[3] = 255;
+}
+
+// Pixels [x0, x1) of row y.
+void span(plat_surface* s, int32_t y, int64_t x0, int64_t x1, uint32_t colour) {
+  if (y < 0 || y >= s->height) return;
+  const int32_t a = int32_t(std::max<int64_t>(x0, 0));
+  const int32_t b = int32_t(std::min<int64_t>(x1, s->width));
+  for (int32_t x = a; x < b; ++x) put(s, x, y, colour);
+}
+
+void fill_box(plat_surface* s, pd::rect32 r, uint32_t colour) {
+  const int32_t top = std::max(r.top, 0), bottom = std::min(r.bottom, s->height);
+  for (int32_t y = top; y < bottom; ++y) span(s, y, r.left, r.right, colour);
+}
+
+void rebuild_clip_mask(plat_surface* s) {
+  s->clip_mask.assign(size_t(s->width) * size_t(s->height), 0);
+  s->clip.for_each_rect([&](pd::rect32 c) {
+    const int32_t l = std::max(c.left, 0), r = std::min(c.right, s->width);
+    const int32_t t = std::max(c.top, 0), b = std::min(c.bottom, s->height);
+    for (int32_t y = t; y < b; ++y)
+      std::fill_n(s->clip_mask.begin() + ptrdiff_t(y) * s->width + l, std::max(0, r - l), 1);
+  });
+}
+
+// ---- lines -----------------------------------------------------------------------------
+
+// Cosmetic dash pattern: 18 on, 6 off.
+constexpr int32_t kDashOn = 18, kDashPeriod = 24;
+
+// Paints a pen's dot centred on (x, y).
+void pen_dot(plat_surface* s, int32_t x, int32_t y, const plat_draw_object* pen) {
+  const int32_t w = std::max<int32_t>(pen->width, 1);
+  if (w == 1) return put(s, x, y, pen->colour);
+  // Round pen: a disc of diameter w.
+  const double r = w / 2.0;
+  const int32_t lo = -(w / 2), hi = lo + w;
+  for (int32_t dy = lo; dy < hi; ++dy)
+    for (int32_t dx = lo; dx < hi; ++dx) {
+      const double cx = dx + 0.5 - (w % 2 ? 0.5 : 0.0), cy = dy + 0.5 - (w % 2 ? 0.5 : 0.0);
+      if (cx * cx + cy * cy <= r * r) put(s, x + dx, y + dy, pen->colour);
+    }
+}
+
+// Clips the segment to a square far outside any surface, so that absurd
+// coordinates cannot make the rasteriser walk billions of pixels. Lines that
+// stay inside the square (every sane one) are not touched.
+bool limit_segment(int64_t& x0, int64_t& y0, int64_t& x1, int64_t& y1) {
+  constexpr double kLimit = double(1 << 28);
+  double t0 = 0, t1 = 1;
+  const double dx = double(x1 - x0), dy = double(y1 - y0);
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {double(x0) + kLimit, kLimit - double(x0), double(y0) + kLimit,
+                       kLimit - double(y0)};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0)
+      t0 = std::max(t0, t);
+    else
+      t1 = std::min(t1, t);
+  }
+  if (t0 > t1) return false;
+  const int64_t ox = x0, oy = y0;
+  if (t1 < 1) {
+    x1 = ox + std::llround(t1 * dx);
+    y1 = oy + std::llround(t1 * dy);
+  }
+  if (t0 > 0) {
+    x0 = ox + std::llround(t0 * dx);
+    y0 = oy + std::llround(t0 * dy);
+  }
+  return true;
+}
+
+// The line from (x0, y0) towards (x1, y1) without its end point, as GDI
+// draws it. Each pixel is computed from its step number, so only the steps
+// that can reach the surface are visited.
+void line(plat_surface* s, int64_t x0, int64_t y0, int64_t x1, int64_t y1,
+          const plat_draw_object* pen) {
+  if (pen->style == PLAT_PEN_NULL) return;
+  if (!limit_segment(x0, y0, x1, y1)) return;
+  const int64_t dx = x1 - x0, dy = y1 - y0;
+  const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+  const int64_t sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+  const bool x_major = adx >= ady;
+  const int64_t steps = x_major ? adx : ady;
+  if (steps == 0) return;
+  const int64_t major = x_major ? adx : ady, minor = x_major ? ady : adx;
+  const int64_t m0 = x_major ? x0 : y0, msign = x_major ? sx : sy;
+  const int64_t limit = x_major ? s->width : s->height;
+  const int64_t pad = std::max<int32_t>(pen->width, 1);
+  // Steps whose major coordinate lies within the surface (plus the pen).
+  int64_t first = 0, last = steps - 1;
+  if (msign > 0) {
+    first = std::max<int64_t>(first, -pad - m0);
+    last = std::min<int64_t>(last, limit + pad - m0);
+  } else {
+    first = std::max<int64_t>(first, m0 - limit - pad);
+    last = std::min<int64_t>(last, m0 + pad);
+  }
+  const bool dashed = pen->style == PLAT_PEN_DASH && pen->width <= 1;
+  for (int64_t i = first; i <= last; ++i) {
+    if (dashed && i % kDashPeriod >= kDashOn) continue;
+    // Nearest minor coordinate, halves rounded away from the start.
+    const int64_t off = (2 * minor * i + major) / (2 * major);
+    const int64_t x = x_major ? x0 + sx * i : x0 + sx * off;
+    const int64_t y = x_major ? y0 + sy * off : y0 + sy * i;
+    pen_dot(s, int32_t(x), int32_t(y), pen);
+  }
+}
+
+// ---- polygons -----------------------------------------------------------------------
+
+// Alternate (even-odd) filling of pixel centres, with GDI's exclusion of the
+// right and bottom edges.
+void fill_polygon(plat_surface* s, const plat_point* pts, int32_t n, uint32_t colour) {
+  int64_t ymin = pts[0].y, ymax = pts[0].y;
+  for (int32_t i = 1; i < n; ++i) {
+    ymin = std::min<int64_t>(ymin, pts[i].y);
+    ymax = std::max<int64_t>(ymax, pts[i].y);
+  }
+  ymin = std::max<int64_t>(ymin, 0);
+  ymax = std::min<int64_t>(ymax, s->height);
+  std::vector<double> xs;
+  for (int64_t y = ymin; y < ymax; ++y) {
+    const double yc = double(y) + 0.5;
+    xs.clear();
+    for (int32_t i = 0; i < n; ++i) {
+      const plat_point a = pts[i], b = pts[(i + 1) % n];
+      if (a.y == b.y) continue;
+      const double lo = std::min(a.y, b.y), hi = std::max(a.y, b.y);
+      if (yc < lo || yc >= hi) continue;
+      xs.push_back(a.x + (yc - a.y) * double(int64_t(b.x) - a.x) / double(int64_t(b.y) - a.y));
+    }
+    std::sort(xs.begin(), xs.end());
+    for (size_t k = 0; k + 1 < xs.size(); k += 2) {
+      const double l = std::ceil(xs[k] - 0.5), r = std::ceil(xs[k + 1] - 0.5);
+      span(s, int32_t(y), int64_t(std::max(l, -1.0)), int64_t(std::min(r, double(s->width) + 1)),
+           colour);
+    }
+  }
+}
+
+// ---- text -------------------------------------------------------------------------------
+
+const pd::font_instance& font_of(plat_surface* s) { return *s->font->font; }
+
+int32_t extent_of(plat_surface* s, const char* text, size_t n) {
+  pd::font_instance& f = *s->font->font;
+  int64_t w = 0;
+  for (size_t i = 0; i < n; ++i) w += f.glyph_for(pd::cp1252_to_unicode(uint8_t(text[i]))).advance;
+  return int32_t(std::min<int64_t>(w, INT32_MAX));
+}
+
+// One line of text with its cell's top-left corner at (x, y); `limit`
+// (when given) cuts the glyphs as DrawText's rectangle does.
+void draw_line(plat_surface* s, const char* text, size_t n, int32_t x, int32_t y,
+               const pd::rect32* limit) {
+  pd::font_instance& f = *s->font->font;
+  const int32_t extent = extent_of(s, text, n);
+  auto inside = [&](int64_t px, int64_t py) {
+    return !limit || (px >= limit->left && px < limit->right && py >= limit->top &&
+                      py < limit->bottom);
+  };
+  if (s->background_mode == PLAT_BK_OPAQUE) {
+    for (int32_t py = y; py < y + f.height; ++py)
+      for (int64_t px = x; px < int64_t(x) + extent; ++px)
+        if (inside(px, py)) put(s, int32_t(px), py, s->background_colour);
+  }
+  const int64_t baseline = int64_t(y) + f.ascent;
+  int64_t pen = x;
+  for (size_t i = 0; i < n && pen < INT32_MAX; ++i) {
+    const pd::glyph& g = f.glyph_for(pd::cp1252_to_unicode(uint8_t(text[i])));
+    const int64_t gx = pen + g.left, gy = baseline - g.top;
+    if (gx < s->width && gx + g.width > 0 && gy < s->height && gy + g.rows > 0)
+      for (int32_t r = 0; r < g.rows; ++r)
+        for (int32_t c = 0; c < g.width; ++c) {
+          const uint8_t cov = g.coverage[size_t(r) * size_t(g.width) + size_t(c)];
+          if (cov && inside(gx + c, gy + r))
+            blend(s, int32_t(gx + c), int32_t(gy + r), s->text_colour, cov);
+        }
+    pen += g.advance;
+  }
+}
+
+struct text_line {
+  size_t begin, length;
+};
+
+// Lines of a multi-line text: broken at line feeds (a carriage return before
+// one is dropped) and, with word breaking, between words that would overrun
+// `width`. A single word wider than the line stays whole, as in GDI.
+std::vector<text_line> break_lines(plat_surface* s, const char* text, size_t n, bool words,
+                                   int32_t width) {
+  std::vector<text_line> lines;
+  size_t start = 0;
+  while (start <= n) {
+    size_t end = start;
+    while (end < n && text[end] != '\n') ++end;
+    size_t stop = end;
+    if (stop > start && text[stop - 1] == '\r') --stop;
+    if (!words) {
+      lines.push_back({start, stop - start});
+    } else {
+      size_t line_begin = start;
+      while (true) {
+        // Take words while they fit; always at least one.
+        size_t fit_end = line_begin, pos = line_begin;
+        while (pos < stop) {
+          size_t word_end = pos;
+          while (word_end < stop && text[word_end] == ' ') ++word_end;
+          while (word_end < stop && text[word_end] != ' ') ++word_end;
+          if (fit_end > line_begin && extent_of(s, text + line_begin, word_end - line_begin) > width)
+            break;
+          fit_end = pos = word_end;
+        }
+        lines.push_back({line_begin, fit_end - line_begin});
+        if (fit_end >= stop) break;
+        line_begin = fit_end;
+        while (line_begin < stop && text[line_begin] == ' ') ++line_begin;
+        if (line_begin >= stop) break;
+      }
+    }
+    if (end >= n) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+void record(plat_surface* s, const char* text, size_t n, int32_t kind, plat_rect rect,
+            plat_rect placed, uint32_t flags) {
+  stored_text& t = s->texts.emplace_back();
+  t.text.assign(text, n);
+  t.face = s->font->face;
+  t.view.text = t.text.c_str();
+  t.view.kind = kind;
+  t.view.rect = rect;
+  t.view.placed = placed;
+  t.view.flags = flags;
+  t.view.colour = s->text_colour;
+  t.view.face = t.face.c_str();
+  t.view.font_height = s->font->height;
+  t.view.font_weight = s->font->weight;
+}
+
+size_t length_of(const char* text, int32_t length) {
+  return length < 0 ? std::strlen(text) : size_t(length);
+}
+
+plat_draw_object* new_object(int kind) {
+  auto* o = new plat_draw_object;
+  o->kind = kind;
+  objects().insert(o);
+  return o;
+}
+
+int32_t region_kind(const pd::region& r) { return r.kind(); }
+
+}  // namespace
+
+// ---- the bench's control ----------------------------------------------------------
+
+PLATFORM_API plat_surface* plat_draw_bench_surface(uint8_t* rgba, int32_t width,
+                                                   int32_t height) {
+  if (!rgba || width <= 0 || height <= 0 || int64_t(width) * height > (int64_t(1) << 26))
+    return nullptr;
+  auto* s = new plat_surface;
+  s->rgba = rgba;
+  s->width = width;
+  s->height = height;
+  s->pen = stock().black_pen;
+  s->brush = stock().white_brush;
+  s->font = stock().system_font;
+  ++s->pen->selected;
+  ++s->brush->selected;
+  ++s->font->selected;
+  surfaces().insert(s);
+  return s;
+}
+
+PLATFORM_API void plat_draw_bench_release(plat_surface* s) {
+  if (!live(s)) return;
+  --s->pen->selected;
+  --s->brush->selected;
+  --s->font->selected;
+  surfaces().erase(s);
+  delete s;
+}
+
+PLATFORM_API int32_t plat_draw_bench_text_count(plat_surface* s) {
+  return live(s) ? int32_t(s->texts.size()) : 0;
+}
+
+PLATFORM_API const plat_drawn_text* plat_draw_bench_text(plat_surface* s, int32_t index) {
+  if (!live(s) || index < 0 || size_t(index) >= s->texts.size()) return nullptr;
+  return &s->texts[size_t(index)].view;
+}
+
+PLATFORM_API void plat_draw_bench_clear_texts(plat_surface* s) {
+  if (live(s)) s->texts.clear();
+}
+
+PLATFORM_API const char* plat_draw_bench_font_file(plat_draw_object* font) {
+  if (!live(font) || font->kind != kFont) return nullptr;
+  return font->font->file.c_str();
+}
+
+// ---- the gauges' interface ----------------------------------------------------------
+
+PLATFORM_API plat_surface* plat_draw_surface(void* context) {
+  auto* s = static_cast<plat_surface*>(context);
+  return live(s) ? s : nullptr;
+}
+
+PLATFORM_API plat_draw_object* plat_draw_create_font(const char* face, int32_t height,
+                                                     int32_t weight) {
+  auto* o = new_object(kFont);
+  o->face = face ? face : "";
+  o->height = height;
+  o->weight = weight;
+  o->font = pd::open_font(o->face, height, weight);
+  return o;
+}
+
+PLATFORM_API plat_draw_object* plat_draw_create_pen(int32_t style, int32_t width,
+                                                    uint32_t colour) {
+  auto* o = new_object(kPen);
+  o->style = style == PLAT_PEN_DASH || style == PLAT_PEN_NULL ? style : PLAT_PEN_SOLID;
+  o->width = std::clamp<int32_t>(width, 1, 64);
+  o->colour = colour & 0xFFFFFF;
+  return o;
+}
+
+PLATFORM_API plat_draw_object* plat_draw_create_brush(uint32_t colour) {
+  auto* o = new_object(kBrush);
+  o->colour = colour & 0xFFFFFF;
+  return o;
+}
+
+PLATFORM_API plat_draw_object* plat_draw_null_brush() { return stock().null_brush; }
+
+PLATFORM_API plat_draw_object* plat_draw_select(plat_surface* s, plat_draw_object* o) {
+  if (!live(s) || !live(o)) return nullptr;
+  plat_draw_object** slot = o->kind == kPen     ? &s->pen
+                            : o->kind == kBrush ? &s->brush
+                            : o->kind == kFont  ? &s->font
+                                                : nullptr;
+  if (!slot) return nullptr;
+  plat_draw_object* old = *slot;
+  --old->selected;
+  ++o->selected;
+  *slot = o;
+  return old;
+}
+
+PLATFORM_API int plat_draw_delete(plat_draw_object* o) {
+  if (!live(o)) return 0;
+  if (o->stock) return 1;
+  // A surface would be left drawing with a freed object.
+  if (o->selected > 0) return 0;
+  objects().erase(o);
+  delete o;
+  return 1;
+}
+
+PLATFORM_API uint32_t plat_draw_set_text_colour(plat_surface* s, uint32_t colour) {
+  if (!live(s)) return 0;
+  return std::exchange(s->text_colour, colour & 0xFFFFFF);
+}
+
+PLATFORM_API uint32_t plat_draw_set_background_colour(plat_surface* s, uint32_t colour) {
+  if (!live(s)) return 0;
+  return std::exchange(s->background_colour, colour & 0xFFFFFF);
+}
+
+PLATFORM_API int32_t plat_draw_set_background_mode(plat_surface* s, int32_t mode) {
+  if (!live(s) || (mode != PLAT_BK_TRANSPARENT && mode != PLAT_BK_OPAQUE)) return 0;
+  return std::exchange(s->background_mode, mode);
+}
+
+PLATFORM_API int plat_draw_fill_rect(plat_surface* s, const plat_rect* r, plat_draw_object* b) {
+  if (!live(s) || !r || !live(b) || b->kind != kBrush) return 0;
+  if (!b->null_brush) fill_box(s, {r->left, r->top, r->right, r->bottom}, b->colour);
+  return 1;
+}
+
+PLATFORM_API int plat_draw_frame_rect(plat_surface* s, const plat_rect* r,
+                                      plat_draw_object* b) {
+  if (!live(s) || !r || !live(b) || b->kind != kBrush) return 0;
+  if (b->null_brush || r->right <= r->left || r->bottom <= r->top) return 1;
+  const uint32_t c = b->colour;
+  fill_box(s, {r->left, r->top, r->right, r->top + 1}, c);
+  fill_box(s, {r->left, r->bottom - 1, r->right, r->bottom}, c);
+  fill_box(s, {r->left, r->top, r->left + 1, r->bottom}, c);
+  fill_box(s, {r->right - 1, r->top, r->right, r->bottom}, c);
+  return 1;
+}
+
+PLATFORM_API int plat_draw_move_to(plat_surface* s, int32_t x, int32_t y) {
+  if (!live(s)) return 0;
+  s->x = x;
+  s->y = y;
+  return 1;
+}
+
+PLATFORM_API int plat_draw_line_to(plat_surface* s, int32_t x, int32_t y) {
+  if (!live(s)) return 0;
+  line(s, s->x, s->y, x, y, s->pen);
+  s->x = x;
+  s->y = y;
+  return 1;
+}
+
+PLATFORM_API int plat_draw_polyline(plat_surface* s, const plat_point* pts, int32_t count) {
+  if (!live(s) || !pts || count < 2) return 0;
+  for (int32_t i = 1; i < count; ++i) line(s, pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y, s->pen);
+  return 1;
+}
+
+PLATFORM_API int plat_draw_polygon(plat_surface* s, const plat_point* pts, int32_t count) {
+  if (!live(s) || !pts || count < 2) return 0;
+  if (!s->brush->null_brush) fill_polygon(s, pts, count, s->brush->colour);
+  for (int32_t i = 0; i < count; ++i) {
+    const plat_point a = pts[i], b = pts[(i + 1) % count];
+    line(s, a.x, a.y, b.x, b.y, s->pen);
+  }
+  return 1;
+}
+
+PLATFORM_API int plat_draw_set_pixel(plat_surface* s, int32_t x, int32_t y, uint32_t colour) {
+  if (!live(s)) return 0;
+  put(s, x, y, colour);
+  return 1;
+}
+
+PLATFORM_API int32_t plat_draw_text(plat_surface* s, const char* text, int32_t length,
+                                    const plat_rect* rect, uint32_t flags) {
+  if (!live(s) || !text || !rect) return 0;
+  const size_t n = length_of(text, length);
+  if (n == 0) return 0;
+  const pd::font_instance& f = font_of(s);
+  const bool single = flags & PLAT_DT_SINGLELINE;
+  std::vector<text_line> lines =
+      single ? std::vector<text_line>{{0, n}}
+             : break_lines(s, text, n, flags & PLAT_DT_WORDBREAK, rect->right - rect->left);
+  int64_t y = rect->top;
+  if (single && (flags & PLAT_DT_VCENTER))
+    y = rect->top + (int64_t(rect->bottom) - rect->top - f.height) / 2;
+  else if (single && (flags & PLAT_DT_BOTTOM))
+    y = int64_t(rect->bottom) - f.height;
+  const pd::rect32 limit{rect->left, rect->top, rect->right, rect->bottom};
+  const bool clip = !(flags & PLAT_DT_NOCLIP);
+  plat_rect placed{0, 0, 0, 0};
+  const int64_t first_y = y;
+  for (size_t k = 0; k < lines.size(); ++k, y += f.height) {
+    const char* line_text = text + lines[k].begin;
+    const int64_t extent = extent_of(s, line_text, lines[k].length);
+    int64_t x = rect->left;
+    if (flags & PLAT_DT_CENTER)
+      x = (int64_t(rect->left) + rect->right - extent) / 2;
+    else if (flags & PLAT_DT_RIGHT)
+      x = int64_t(rect->right) - extent;
+    x = std::clamp<int64_t>(x, INT32_MIN / 2, INT32_MAX / 2);
+    const int32_t ly = int32_t(std::clamp<int64_t>(y, INT32_MIN / 2, INT32_MAX / 2));
+    draw_line(s, line_text, lines[k].length, int32_t(x), ly, clip ? &limit : nullptr);
+    const plat_rect box{int32_t(x), ly, int32_t(std::min<int64_t>(x + extent, INT32_MAX)),
+                        int32_t(std::min<int64_t>(int64_t(ly) + f.height, INT32_MAX))};
+    if (k == 0) {
+      placed = box;
+    } else {
+      placed.left = std::min(placed.left, box.left);
+      placed.right = std::max(placed.right, box.right);
+      placed.bottom = box.bottom;
+    }
+  }
+  record(s, text, n, 0, *rect, placed, flags);
+  const int64_t drawn = int64_t(lines.size()) * f.height;
+  return int32_t(std::min<int64_t>(
+      single && (flags & (PLAT_DT_VCENTER | PLAT_DT_BOTTOM)) ? first_y - rect->top + drawn : drawn,
+      INT32_MAX));
+}
+
+PLATFORM_API int plat_draw_text_out(plat_surface* s, int32_t x, int32_t y, const char* text,
+                                    int32_t length) {
+  if (!live(s) || !text) return 0;
+  const size_t n = length_of(text, length);
+  draw_line(s, text, n, x, y, nullptr);
+  const int32_t extent = extent_of(s, text, n);
+  const plat_rect cell{x, y, int32_t(std::min<int64_t>(int64_t(x) + extent, INT32_MAX)),
+                       int32_t(std::min<int64_t>(int64_t(y) + font_of(s).height, INT32_MAX))};
+  if (n) record(s, text, n, 1, cell, cell, 0);
+  return 1;
+}
+
+PLATFORM_API int plat_draw_text_extent(plat_surface* s, const char* text, int32_t length,
+                                       int32_t* width, int32_t* height) {
+  if (!live(s) || !text || !width || !height) return 0;
+  *width = extent_of(s, text, length_of(text, length));
+  *height = font_of(s).height;
+  return 1;
+}
+
+PLATFORM_API int plat_draw_text_metrics(plat_surface* s, plat_text_metrics* m) {
+  if (!live(s) || !m) return 0;
+  const pd::font_instance& f = font_of(s);
+  *m = {f.height, f.ascent, f.descent, f.average_char_width, f.max_char_width};
+  return 1;
+}
+
+PLATFORM_API plat_draw_object* plat_draw_create_rect_region(int32_t left, int32_t top,
+                                                            int32_t right, int32_t bottom) {
+  auto* o = new_object(kRegion);
+  o->region = pd::region::from_rect(left, top, right, bottom);
+  return o;
+}
+
+PLATFORM_API int32_t plat_draw_combine_region(plat_draw_object* d, plat_draw_object* a,
+                                              plat_draw_object* b, int32_t mode) {
+  if (!live(d) || !live(a) || d->kind != kRegion || a->kind != kRegion) return 0;
+  if (mode < PLAT_RGN_AND || mode > PLAT_RGN_COPY) return 0;
+  if (mode == PLAT_RGN_COPY) {
+    d->region = a->region;
+  } else {
+    if (!live(b) || b->kind != kRegion) return 0;
+    d->region = pd::region::combine(a->region, b->region, mode);
+  }
+  return region_kind(d->region);
+}
+
+PLATFORM_API int32_t plat_draw_select_clip(plat_surface* s, plat_draw_object* r, int32_t mode) {
+  if (!live(s) || mode < PLAT_RGN_AND || mode > PLAT_RGN_COPY) return 0;
+  if (!r) {
+    if (mode != PLAT_RGN_COPY) return 0;
+    s->clipped = false;
+    s->clip = pd::region();
+    s->clip_mask.clear();
+    return PLAT_REGION_SIMPLE;
+  }
+  if (!live(r) || r->kind != kRegion) return 0;
+  if (mode == PLAT_RGN_COPY) {
+    s->clip = r->region;
+  } else {
+    const pd::region current =
+        s->clipped ? s->clip : pd::region::from_rect(0, 0, s->width, s->height);
+    s->clip = pd::region::combine(current, r->region, mode);
+  }
+  s->clipped = true;
+  rebuild_clip_mask(s);
+  return region_kind(s->clip);
+}
