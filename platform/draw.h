@@ -104,16 +104,14 @@ PLATFORM_API plat_surface* plat_draw_surface(void* context);
 PLATFORM_API plat_draw_object* plat_draw_create_font(const char* face, int32_t height,
                                                      int32_t weight);
 // Width 0 and 1 are the 1-pixel pen.
-PLATFORM_API plat_draw_object* plat_draw_create_pen(int32_t style, int32_t width,
-                                                    uint32_t colour);
+PLATFORM_API plat_draw_object* plat_draw_create_pen(int32_t style, int32_t width, uint32_t colour);
 PLATFORM_API plat_draw_object* plat_draw_create_brush(uint32_t colour);
 // The shared brush that paints nothing (never delete it; deleting is harmless).
 PLATFORM_API plat_draw_object* plat_draw_null_brush();
 // Makes `object` current on the surface and returns the object it replaces
 // (the surface's default at first), or null on failure. Regions are not
 // selectable here; see plat_draw_select_clip.
-PLATFORM_API plat_draw_object* plat_draw_select(plat_surface* surface,
-                                                plat_draw_object* object);
+PLATFORM_API plat_draw_object* plat_draw_select(plat_surface* surface, plat_draw_object* object);
 // Deletes a pen, brush, font or region. Select the old object back first:
 // deleting an object still selected into a surface fails and returns 0.
 PLATFORM_API int plat_draw_delete(plat_draw_object* object);
@@ -136,14 +134,11 @@ PLATFORM_API int plat_draw_move_to(plat_surface* surface, int32_t x, int32_t y);
 // A line with the current pen from the current position to (x, y), which
 // becomes the current position; the end point itself is not painted.
 PLATFORM_API int plat_draw_line_to(plat_surface* surface, int32_t x, int32_t y);
-PLATFORM_API int plat_draw_polyline(plat_surface* surface, const plat_point* points,
-                                    int32_t count);
+PLATFORM_API int plat_draw_polyline(plat_surface* surface, const plat_point* points, int32_t count);
 // A closed polygon: interior (alternate filling) with the current brush,
 // outline with the current pen.
-PLATFORM_API int plat_draw_polygon(plat_surface* surface, const plat_point* points,
-                                   int32_t count);
-PLATFORM_API int plat_draw_set_pixel(plat_surface* surface, int32_t x, int32_t y,
-                                     uint32_t colour);
+PLATFORM_API int plat_draw_polygon(plat_surface* surface, const plat_point* points, int32_t count);
+PLATFORM_API int plat_draw_set_pixel(plat_surface* surface, int32_t x, int32_t y, uint32_t colour);
 
 // ---- text -------------------------------------------------------------------------
 
@@ -153,8 +148,8 @@ PLATFORM_API int plat_draw_set_pixel(plat_surface* surface, int32_t x, int32_t y
 PLATFORM_API int32_t plat_draw_text(plat_surface* surface, const char* text, int32_t length,
                                     const plat_rect* rect, uint32_t flags);
 // Text whose cell's top-left corner is (x, y).
-PLATFORM_API int plat_draw_text_out(plat_surface* surface, int32_t x, int32_t y,
-                                    const char* text, int32_t length);
+PLATFORM_API int plat_draw_text_out(plat_surface* surface, int32_t x, int32_t y, const char* text,
+                                    int32_t length);
 // Width and height of a single line in the current font.
 PLATFORM_API int plat_draw_text_extent(plat_surface* surface, const char* text, int32_t length,
                                        int32_t* width, int32_t* height);
@@ -165,9 +160,8 @@ PLATFORM_API int plat_draw_text_metrics(plat_surface* surface, plat_text_metrics
 PLATFORM_API plat_draw_object* plat_draw_create_rect_region(int32_t left, int32_t top,
                                                             int32_t right, int32_t bottom);
 // destination = a `mode` b (b unused for PLAT_RGN_COPY); returns PLAT_REGION_*.
-PLATFORM_API int32_t plat_draw_combine_region(plat_draw_object* destination,
-                                              plat_draw_object* a, plat_draw_object* b,
-                                              int32_t mode);
+PLATFORM_API int32_t plat_draw_combine_region(plat_draw_object* destination, plat_draw_object* a,
+                                              plat_draw_object* b, int32_t mode);
 // Combines the surface's clip region with a copy of `region` by `mode`
 // (no clip region counts as the whole surface); PLAT_RGN_COPY with a null
 // region removes clipping. Returns PLAT_REGION_* of the new clip region.

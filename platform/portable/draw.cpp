@@ -1,17 +1,18 @@
 // The portable drawing surface: GDI's drawing model over a bench-owned RGBA
 // buffer, with FreeType text, and a record of every text drawn so that the
 // bench can read what a screen says.
+#include "platform/draw.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <deque>
 #include <memory>
 #include <string>
-#include <utility>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
-#include "platform/draw.h"
 #include "platform/portable/draw_control.h"
 #include "platform/portable/draw_fonts.h"
 #include "platform/portable/draw_region.h"
@@ -143,7 +144,8 @@ void blend(plat_surface* s, int32_t x, int32_t y, uint32_t colour, uint32_t cove
   if (coverage >= 255) return put(s, x, y, colour);
   uint8_t* p = s->rgba + (size_t(y) * size_t(s->width) + size_t(x)) * 4;
   const uint32_t c[3] = {plat_red(colour), plat_green(colour), plat_blue(colour)};
-  for (int i = 0; i < 3; ++i) p[i] = uint8_t((p[i] * (255 - coverage) + c[i] * coverage + 127) / 255);
+  for (int i = 0; i < 3; ++i)
+    p[i] = uint8_t((p[i] * (255 - coverage) + c[i] * coverage + 127) / 255);
   p[3] = 255;
 }
 
@@ -310,8 +312,8 @@ void draw_line(plat_surface* s, const char* text, size_t n, int32_t x, int32_t y
   pd::font_instance& f = *s->font->font;
   const int32_t extent = extent_of(s, text, n);
   auto inside = [&](int64_t px, int64_t py) {
-    return !limit || (px >= limit->left && px < limit->right && py >= limit->top &&
-                      py < limit->bottom);
+    return !limit ||
+           (px >= limit->left && px < limit->right && py >= limit->top && py < limit->bottom);
   };
   if (s->background_mode == PLAT_BK_OPAQUE) {
     for (int32_t py = y; py < y + f.height; ++py)
@@ -361,7 +363,8 @@ std::vector<text_line> break_lines(plat_surface* s, const char* text, size_t n, 
           size_t word_end = pos;
           while (word_end < stop && text[word_end] == ' ') ++word_end;
           while (word_end < stop && text[word_end] != ' ') ++word_end;
-          if (fit_end > line_begin && extent_of(s, text + line_begin, word_end - line_begin) > width)
+          if (fit_end > line_begin &&
+              extent_of(s, text + line_begin, word_end - line_begin) > width)
             break;
           fit_end = pos = word_end;
         }
@@ -378,8 +381,13 @@ std::vector<text_line> break_lines(plat_surface* s, const char* text, size_t n, 
   return lines;
 }
 
+// A bench that never clears the record keeps this many of the latest texts.
+constexpr size_t kTextRecordLimit = 65536;
+
 void record(plat_surface* s, const char* text, size_t n, int32_t kind, plat_rect rect,
             plat_rect placed, uint32_t flags) {
+  // Dropping from the front leaves the other entries where they are.
+  if (s->texts.size() >= kTextRecordLimit) s->texts.pop_front();
   stored_text& t = s->texts.emplace_back();
   t.text.assign(text, n);
   t.face = s->font->face;
@@ -411,8 +419,7 @@ int32_t region_kind(const pd::region& r) { return r.kind(); }
 
 // ---- the bench's control ----------------------------------------------------------
 
-PLATFORM_API plat_surface* plat_draw_bench_surface(uint8_t* rgba, int32_t width,
-                                                   int32_t height) {
+PLATFORM_API plat_surface* plat_draw_bench_surface(uint8_t* rgba, int32_t width, int32_t height) {
   if (!rgba || width <= 0 || height <= 0 || int64_t(width) * height > (int64_t(1) << 26))
     return nullptr;
   auto* s = new plat_surface;
@@ -473,8 +480,7 @@ PLATFORM_API plat_draw_object* plat_draw_create_font(const char* face, int32_t h
   return o;
 }
 
-PLATFORM_API plat_draw_object* plat_draw_create_pen(int32_t style, int32_t width,
-                                                    uint32_t colour) {
+PLATFORM_API plat_draw_object* plat_draw_create_pen(int32_t style, int32_t width, uint32_t colour) {
   auto* o = new_object(kPen);
   o->style = style == PLAT_PEN_DASH || style == PLAT_PEN_NULL ? style : PLAT_PEN_SOLID;
   o->width = std::clamp<int32_t>(width, 1, 64);
@@ -535,8 +541,7 @@ PLATFORM_API int plat_draw_fill_rect(plat_surface* s, const plat_rect* r, plat_d
   return 1;
 }
 
-PLATFORM_API int plat_draw_frame_rect(plat_surface* s, const plat_rect* r,
-                                      plat_draw_object* b) {
+PLATFORM_API int plat_draw_frame_rect(plat_surface* s, const plat_rect* r, plat_draw_object* b) {
   if (!live(s) || !r || !live(b) || b->kind != kBrush) return 0;
   if (b->null_brush || r->right <= r->left || r->bottom <= r->top) return 1;
   const uint32_t c = b->colour;
@@ -564,7 +569,8 @@ PLATFORM_API int plat_draw_line_to(plat_surface* s, int32_t x, int32_t y) {
 
 PLATFORM_API int plat_draw_polyline(plat_surface* s, const plat_point* pts, int32_t count) {
   if (!live(s) || !pts || count < 2) return 0;
-  for (int32_t i = 1; i < count; ++i) line(s, pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y, s->pen);
+  for (int32_t i = 1; i < count; ++i)
+    line(s, pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y, s->pen);
   return 1;
 }
 

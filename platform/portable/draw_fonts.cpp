@@ -4,12 +4,13 @@
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <map>
 #include <tuple>
-#include <unistd.h>
 
 namespace plat_draw_portable {
 
@@ -62,8 +63,7 @@ constexpr face_entry kFaces[] = {
       kDejaVuSans}},
     {"Arial", {kDejaVuSans, kDejaVuSans}},
     {"Courier New",
-     {{"dejavu/DejaVuSansMono.ttf", "dejavu/DejaVuSansMono-Bold.ttf",
-       "dejavu/DejaVuSansMono.ttf"},
+     {{"dejavu/DejaVuSansMono.ttf", "dejavu/DejaVuSansMono-Bold.ttf", "dejavu/DejaVuSansMono.ttf"},
       kDejaVuSans}},
 };
 constexpr face_entry kDefaultFace = {"", {kDejaVuSans, kDejaVuSans}};
@@ -180,7 +180,8 @@ class ft_font final : public font_instance {
     // The segment share belongs to the face's first-choice files only.
     const bool first_choice = primary_path.find(file_of(e.files[0], w)) != std::string::npos;
     if (primary_.open(primary_path, h, first_choice ? e.segment_share : 0)) file = primary_path;
-    if (fallback_path != primary_path) fallback_.open(fallback_path, primary_.face ? height_of(h) : h);
+    if (fallback_path != primary_path)
+      fallback_.open(fallback_path, primary_.face ? height_of(h) : h);
     const sized_face& m = primary_.face ? primary_ : fallback_;
     if (!primary_.face && fallback_.face) file = fallback_path;
     if (m.face) {
@@ -256,8 +257,7 @@ std::map<font_key, std::weak_ptr<font_instance>>& font_cache() {
 
 }  // namespace
 
-std::shared_ptr<font_instance> open_font(const std::string& face, int32_t height,
-                                         int32_t weight) {
+std::shared_ptr<font_instance> open_font(const std::string& face, int32_t height, int32_t weight) {
   std::string lower = face;
   for (char& c : lower) c = char(std::tolower(uint8_t(c)));
   const font_key key{lower, height, int(class_of(weight))};
@@ -266,7 +266,8 @@ std::shared_ptr<font_instance> open_font(const std::string& face, int32_t height
     if (auto live = it->second.lock()) return live;
   // Forget fonts nobody holds any more, so the cache stays as small as the
   // set of fonts in use.
-  for (auto it = cache.begin(); it != cache.end();) it = it->second.expired() ? cache.erase(it) : ++it;
+  for (auto it = cache.begin(); it != cache.end();)
+    it = it->second.expired() ? cache.erase(it) : ++it;
   auto font = std::make_shared<ft_font>(face, height, weight);
   cache[key] = font;
   return font;

@@ -10,10 +10,10 @@
 namespace plat_draw_portable {
 
 struct glyph {
-  int32_t left = 0;     // bitmap origin relative to the pen position
-  int32_t top = 0;      // rows above the baseline
+  int32_t left = 0;  // bitmap origin relative to the pen position
+  int32_t top = 0;   // rows above the baseline
   int32_t width = 0, rows = 0;
-  int32_t advance = 0;  // whole pixels, as GDI advances
+  int32_t advance = 0;            // whole pixels, as GDI advances
   std::vector<uint8_t> coverage;  // width x rows, 0..255
 };
 
@@ -30,8 +30,7 @@ class font_instance {
 
 // The font for a face name, cell height (CreateFont's sign rules) and weight.
 // Shared: equal requests get the same instance.
-std::shared_ptr<font_instance> open_font(const std::string& face, int32_t height,
-                                         int32_t weight);
+std::shared_ptr<font_instance> open_font(const std::string& face, int32_t height, int32_t weight);
 
 // Windows ANSI (code page 1252) to Unicode.
 uint32_t cp1252_to_unicode(uint8_t c);

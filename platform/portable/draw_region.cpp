@@ -49,10 +49,18 @@ region region::combine(const region& a, const region& b, int mode) {
       const bool inb = b.contains(r.xs_[i], r.ys_[j]);
       bool in = false;
       switch (mode) {
-        case 1: in = ina && inb; break;
-        case 2: in = ina || inb; break;
-        case 3: in = ina != inb; break;
-        case 4: in = ina && !inb; break;
+        case 1:
+          in = ina && inb;
+          break;
+        case 2:
+          in = ina || inb;
+          break;
+        case 3:
+          in = ina != inb;
+          break;
+        case 4:
+          in = ina && !inb;
+          break;
       }
       r.in_[j * nx + i] = in;
     }
@@ -66,9 +74,7 @@ bool region::contains(int32_t x, int32_t y) const {
   return i >= 0 && j >= 0 && cell(size_t(i), size_t(j));
 }
 
-bool region::empty() const {
-  return std::find(in_.begin(), in_.end(), 1) == in_.end();
-}
+bool region::empty() const { return std::find(in_.begin(), in_.end(), 1) == in_.end(); }
 
 rect32 region::bounds() const {
   rect32 b{0, 0, 0, 0};

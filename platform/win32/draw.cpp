@@ -1,13 +1,14 @@
 // The drawing surface over the real Windows graphics device interface: the
 // surface is the host's drawing context and objects are GDI objects, so each
 // call is the matching GDI call.
+#include "platform/draw.h"
+
 #include <windows.h>
 
 #include <cstring>
 
-#include "platform/draw.h"
-
-static_assert(sizeof(plat_rect) == sizeof(RECT) && offsetof(plat_rect, right) == offsetof(RECT, right),
+static_assert(sizeof(plat_rect) == sizeof(RECT) &&
+                  offsetof(plat_rect, right) == offsetof(RECT, right),
               "plat_rect is laid out as RECT");
 static_assert(sizeof(plat_point) == sizeof(POINT) && offsetof(plat_point, y) == offsetof(POINT, y),
               "plat_point is laid out as POINT");
@@ -36,12 +37,11 @@ PLATFORM_API plat_surface* plat_draw_surface(void* context) {
 PLATFORM_API plat_draw_object* plat_draw_create_font(const char* face, int32_t height,
                                                      int32_t weight) {
   return object(CreateFontA(height == 0 ? 16 : height, 0, 0, 0, weight, FALSE, FALSE, FALSE,
-                            DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                            PROOF_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face ? face : ""));
+                            DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY,
+                            DEFAULT_PITCH | FF_DONTCARE, face ? face : ""));
 }
 
-PLATFORM_API plat_draw_object* plat_draw_create_pen(int32_t style, int32_t width,
-                                                    uint32_t colour) {
+PLATFORM_API plat_draw_object* plat_draw_create_pen(int32_t style, int32_t width, uint32_t colour) {
   if (style != PLAT_PEN_DASH && style != PLAT_PEN_NULL) style = PLAT_PEN_SOLID;
   if (width < 1) width = 1;
   if (width > 64) width = 64;
@@ -52,9 +52,7 @@ PLATFORM_API plat_draw_object* plat_draw_create_brush(uint32_t colour) {
   return object(CreateSolidBrush(colour & 0xFFFFFF));
 }
 
-PLATFORM_API plat_draw_object* plat_draw_null_brush() {
-  return object(GetStockObject(NULL_BRUSH));
-}
+PLATFORM_API plat_draw_object* plat_draw_null_brush() { return object(GetStockObject(NULL_BRUSH)); }
 
 PLATFORM_API plat_draw_object* plat_draw_select(plat_surface* s, plat_draw_object* o) {
   // SelectObject with a region would set the clip region; that is
@@ -63,9 +61,7 @@ PLATFORM_API plat_draw_object* plat_draw_select(plat_surface* s, plat_draw_objec
   return object(SelectObject(dc_of(s), gdi(o)));
 }
 
-PLATFORM_API int plat_draw_delete(plat_draw_object* o) {
-  return o && DeleteObject(gdi(o)) ? 1 : 0;
-}
+PLATFORM_API int plat_draw_delete(plat_draw_object* o) { return o && DeleteObject(gdi(o)) ? 1 : 0; }
 
 PLATFORM_API uint32_t plat_draw_set_text_colour(plat_surface* s, uint32_t colour) {
   return s ? SetTextColor(dc_of(s), colour & 0xFFFFFF) : 0;
@@ -82,16 +78,12 @@ PLATFORM_API int32_t plat_draw_set_background_mode(plat_surface* s, int32_t mode
 
 PLATFORM_API int plat_draw_fill_rect(plat_surface* s, const plat_rect* r, plat_draw_object* b) {
   if (!s || !r || !is_brush(b)) return 0;
-  return FillRect(dc_of(s), reinterpret_cast<const RECT*>(r), static_cast<HBRUSH>(gdi(b))) ? 1
-                                                                                             : 0;
+  return FillRect(dc_of(s), reinterpret_cast<const RECT*>(r), static_cast<HBRUSH>(gdi(b))) ? 1 : 0;
 }
 
-PLATFORM_API int plat_draw_frame_rect(plat_surface* s, const plat_rect* r,
-                                      plat_draw_object* b) {
+PLATFORM_API int plat_draw_frame_rect(plat_surface* s, const plat_rect* r, plat_draw_object* b) {
   if (!s || !r || !is_brush(b)) return 0;
-  return FrameRect(dc_of(s), reinterpret_cast<const RECT*>(r), static_cast<HBRUSH>(gdi(b)))
-             ? 1
-             : 0;
+  return FrameRect(dc_of(s), reinterpret_cast<const RECT*>(r), static_cast<HBRUSH>(gdi(b))) ? 1 : 0;
 }
 
 PLATFORM_API int plat_draw_move_to(plat_surface* s, int32_t x, int32_t y) {
@@ -121,10 +113,11 @@ PLATFORM_API int32_t plat_draw_text(plat_surface* s, const char* text, int32_t l
   if (!s || !text || !rect) return 0;
   RECT r = {rect->left, rect->top, rect->right, rect->bottom};
   // Only the layout bits this interface documents: no DT_CALCRECT and no
-  // DT_MODIFYSTRING, which would write to the caller's text.
-  const UINT allowed = DT_CENTER | DT_RIGHT | DT_VCENTER | DT_BOTTOM | DT_WORDBREAK |
-                       DT_SINGLELINE | DT_NOCLIP;
-  return DrawTextA(dc_of(s), text, length_of(text, length), &r, flags & allowed);
+  // DT_MODIFYSTRING, which would write to the caller's text. An '&' is shown
+  // as itself, as the portable backend shows it, not as a mnemonic prefix.
+  const UINT allowed =
+      DT_CENTER | DT_RIGHT | DT_VCENTER | DT_BOTTOM | DT_WORDBREAK | DT_SINGLELINE | DT_NOCLIP;
+  return DrawTextA(dc_of(s), text, length_of(text, length), &r, (flags & allowed) | DT_NOPREFIX);
 }
 
 PLATFORM_API int plat_draw_text_out(plat_surface* s, int32_t x, int32_t y, const char* text,

@@ -45,8 +45,8 @@ class canvas {
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     dc_ = CreateCompatibleDC(nullptr);
-    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_),
-                               nullptr, 0);
+    bitmap_ =
+        CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
     old_bitmap_ = SelectObject(dc_, bitmap_);
     context_ = dc_;
 #else
@@ -167,7 +167,7 @@ struct alignment_case {
   uint32_t flags;
 };
 
-TEST(DrawText, SingleLineTextSitsWhereItsAlignmentPutsIt) {
+TEST(TextLayout, SingleLineTextSitsWhereItsAlignmentPutsIt) {
   const alignment_case cases[] = {
       {"left", PLAT_DT_LEFT},
       {"centre", PLAT_DT_CENTER},
@@ -205,7 +205,7 @@ TEST(DrawText, SingleLineTextSitsWhereItsAlignmentPutsIt) {
   }
 }
 
-TEST(DrawText, ClipsToItsRectangleUnlessToldNotTo) {
+TEST(TextLayout, ClipsToItsRectangleUnlessToldNotTo) {
   for (const bool noclip : {false, true}) {
     SCOPED_TRACE(noclip ? "no clip" : "clipped");
     canvas cv(200, 40);
@@ -223,7 +223,7 @@ TEST(DrawText, ClipsToItsRectangleUnlessToldNotTo) {
   }
 }
 
-TEST(DrawText, WordBreakingWrapsOntoFurtherLines) {
+TEST(TextLayout, WordBreakingWrapsOntoFurtherLines) {
   canvas cv(200, 120);
   font_scope font(cv.surface(), "Arial", 18);
   plat_draw_set_background_mode(cv.surface(), PLAT_BK_TRANSPARENT);
@@ -234,8 +234,8 @@ TEST(DrawText, WordBreakingWrapsOntoFurtherLines) {
   const int width = (longest_word + whole) / 2;  // room for more than a word, less than all
   ASSERT_LT(width, whole);
   const plat_rect rect{100 - width / 2, 4, 100 + width - width / 2, 116};
-  const int32_t height = plat_draw_text(cv.surface(), text, -1, &rect,
-                                        PLAT_DT_CENTER | PLAT_DT_WORDBREAK);
+  const int32_t height =
+      plat_draw_text(cv.surface(), text, -1, &rect, PLAT_DT_CENTER | PLAT_DT_WORDBREAK);
   plat_text_metrics m{};
   ASSERT_EQ(plat_draw_text_metrics(cv.surface(), &m), 1);
   EXPECT_EQ(height, 2 * m.height);
@@ -246,7 +246,7 @@ TEST(DrawText, WordBreakingWrapsOntoFurtherLines) {
   EXPECT_LE(ink.bottom, rect.top + 2 * m.height);
 }
 
-TEST(DrawText, OpaqueBackgroundPaintsTheTextCell) {
+TEST(TextLayout, OpaqueBackgroundPaintsTheTextCell) {
   canvas cv(120, 40);
   font_scope font(cv.surface(), "Arial", 20);
   plat_draw_set_background_mode(cv.surface(), PLAT_BK_OPAQUE);
@@ -285,8 +285,7 @@ TEST(TextMeasure, ExtentAndMetricsAgreeWithWhatIsDrawn) {
     EXPECT_EQ(w, 0);
     // Advances add up: no kerning between characters.
     EXPECT_EQ(extent(cv.surface(), "AV12"),
-              extent(cv.surface(), "A") + extent(cv.surface(), "V") +
-                  extent(cv.surface(), "12"));
+              extent(cv.surface(), "A") + extent(cv.surface(), "V") + extent(cv.surface(), "12"));
     EXPECT_EQ(extent(cv.surface(), "12345"), 5 * extent(cv.surface(), "12345") / 5);
     ASSERT_EQ(plat_draw_text_extent(cv.surface(), "Dis 12.5 nm", -1, &w, &h), 1);
     EXPECT_EQ(h, m.height);
@@ -394,14 +393,22 @@ TEST(Clip, RegionKinds) {
     int32_t mode, kind;
   } cases[] = {
       {"and of disjoint boxes", {0, 0, 10, 10}, {20, 20, 30, 30}, PLAT_RGN_AND, PLAT_REGION_NULL},
-      {"and of overlapping boxes", {0, 0, 10, 10}, {5, 5, 30, 30}, PLAT_RGN_AND,
+      {"and of overlapping boxes",
+       {0, 0, 10, 10},
+       {5, 5, 30, 30},
+       PLAT_RGN_AND,
        PLAT_REGION_SIMPLE},
-      {"or of side-by-side boxes", {0, 0, 10, 10}, {10, 0, 20, 10}, PLAT_RGN_OR,
+      {"or of side-by-side boxes",
+       {0, 0, 10, 10},
+       {10, 0, 20, 10},
+       PLAT_RGN_OR,
        PLAT_REGION_SIMPLE},
       {"or of an L", {0, 0, 10, 10}, {0, 10, 5, 20}, PLAT_RGN_OR, PLAT_REGION_COMPLEX},
-      {"xor of a box with itself", {0, 0, 10, 10}, {0, 0, 10, 10}, PLAT_RGN_XOR,
-       PLAT_REGION_NULL},
-      {"diff cutting a strip off", {0, 0, 10, 10}, {0, 0, 10, 3}, PLAT_RGN_DIFF,
+      {"xor of a box with itself", {0, 0, 10, 10}, {0, 0, 10, 10}, PLAT_RGN_XOR, PLAT_REGION_NULL},
+      {"diff cutting a strip off",
+       {0, 0, 10, 10},
+       {0, 0, 10, 3},
+       PLAT_RGN_DIFF,
        PLAT_REGION_SIMPLE},
       {"diff making a hole", {0, 0, 10, 10}, {3, 3, 6, 6}, PLAT_RGN_DIFF, PLAT_REGION_COMPLEX},
       {"copy", {0, 0, 10, 10}, {3, 3, 6, 6}, PLAT_RGN_COPY, PLAT_REGION_SIMPLE},
@@ -476,8 +483,8 @@ TEST(Shapes, LinesPaintTheirStartButNotTheirEnd) {
     const char* name;
     plat_point from, to;
   } cases[] = {
-      {"right", {5, 10}, {30, 10}},  {"left", {30, 10}, {5, 10}},   {"down", {10, 2}, {10, 30}},
-      {"up", {10, 30}, {10, 2}},     {"diagonal", {2, 2}, {30, 30}}, {"steep", {3, 30}, {9, 2}},
+      {"right", {5, 10}, {30, 10}},   {"left", {30, 10}, {5, 10}},    {"down", {10, 2}, {10, 30}},
+      {"up", {10, 30}, {10, 2}},      {"diagonal", {2, 2}, {30, 30}}, {"steep", {3, 30}, {9, 2}},
       {"shallow", {2, 20}, {35, 12}},
   };
   for (const line_case& c : cases) {
@@ -856,8 +863,8 @@ void draw_map_screen(plat_surface* s, int w, int h) {
     plat_draw_text_extent(s, "KSEA", -1, &tw, &th);
     plat_draw_text_out(s, ax - tw / 2, ay - 6 - th, "KSEA", -1);
     const int vx = 470, vy = 70;
-    const plat_point square[] = {{vx - 6, vy - 6}, {vx + 6, vy - 6}, {vx + 6, vy + 6},
-                                 {vx - 6, vy + 6}, {vx - 6, vy - 6}};
+    const plat_point square[] = {
+        {vx - 6, vy - 6}, {vx + 6, vy - 6}, {vx + 6, vy + 6}, {vx - 6, vy + 6}, {vx - 6, vy - 6}};
     plat_draw_polyline(s, square, 5);
     const plat_rect centre{vx - 2, vy - 2, vx + 3, vy + 3};
     plat_draw_fill_rect(s, &centre, o.ink);
@@ -874,13 +881,11 @@ void draw_map_screen(plat_surface* s, int w, int h) {
   plat_draw_delete(plane_box);
   // The aircraft itself, outlined with the pen and filled with the background.
   plat_draw_select(s, o.back);
-  const int plane[][2] = {{-1, -11}, {-1, -5}, {-11, -5}, {-11, -4}, {-1, -4}, {-1, 7},
-                          {-5, 7},   {-5, 8},  {-1, 8},   {-1, 11},  {1, 11},  {1, 8},
-                          {5, 8},    {5, 7},   {1, 7},    {1, -4},   {11, -4}, {11, -5},
-                          {1, -5},   {1, -11}};
+  const int plane[][2] = {{-1, -11}, {-1, -5}, {-11, -5}, {-11, -4}, {-1, -4}, {-1, 7}, {-5, 7},
+                          {-5, 8},   {-1, 8},  {-1, 11},  {1, 11},   {1, 8},   {5, 8},  {5, 7},
+                          {1, 7},    {1, -4},  {11, -4},  {11, -5},  {1, -5},  {1, -11}};
   plat_point pts[20];
-  for (int i = 0; i < 20; ++i)
-    pts[i] = {cx + int(plane[i][0] * 1.5), cy + int(plane[i][1] * 1.5)};
+  for (int i = 0; i < 20; ++i) pts[i] = {cx + int(plane[i][0] * 1.5), cy + int(plane[i][1] * 1.5)};
   plat_draw_polygon(s, pts, 20);
   plat_draw_select(s, o.ink);
 }
@@ -915,8 +920,7 @@ TEST(SampleScreen, DrawsAndIsSavedForALook) {
   image.height = 320;
   image.format = PNG_FORMAT_RGBA;
   const std::string path = std::string(DRAW_TEST_OUTPUT_DIR) + "/sample_screen.png";
-  EXPECT_NE(png_image_write_to_file(&image, path.c_str(), 0, both.data(), 0, nullptr), 0)
-      << path;
+  EXPECT_NE(png_image_write_to_file(&image, path.c_str(), 0, both.data(), 0, nullptr), 0) << path;
 #endif
 }
 
