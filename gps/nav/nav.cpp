@@ -73,7 +73,9 @@ double great_circle(double lat0, double lon0, double lat1, double lon1) {
 double initial_course(double lat0, double lon0, double lat1, double lon1, double angle) {
   double cos_lat0 = std::cos(lat0);
   double denominator = std::sin(angle) * cos_lat0;
-  if (std::fabs(cos_lat0) < 1e-12) {
+  // The unit's degree constant puts "90 degrees" a hair past the pole, so the
+  // test is for a cosine this small, not for zero.
+  if (std::fabs(cos_lat0) < 1e-7) {
     // From a pole every way is south (north pole) or north (south pole).
     return lat0 > 0 ? kPiCourse : 0.0;
   }

@@ -267,8 +267,10 @@ int ident_group(char first) {
 
 int32_t find_ident(const directory& dir, const char* entry_text, ident_lookup& lookup) {
   if (!entry_text) return -1;
+  // A group number above the entry count is still searched: the walk below is
+  // clamped to the index, and a small directory must find its "Z" entries.
   int g = ident_group(entry_text[0]);
-  if (g < 0 || g > dir.count) return -1;
+  if (g < 0) return -1;
 
   char key[kIdentMax + 1];
   int n = 0;
