@@ -304,8 +304,12 @@ TEST_F(ScriptFiles, BadScriptsAreErrorsNamingTheLine) {
 
 class TestModule : public ScriptFiles {
  protected:
-  RunStatus run(const std::string& text) {
-    auto path = write("t.bench", "module bench_test_gauges\n" + text);
+  // The script runs after "module bench_test_gauges" and "forget events" (the
+  // module's init sends one), so its first line is line 3.
+  RunStatus run(const std::string& text, bool forget_init_event = true) {
+    auto path = write("t.bench", "module bench_test_gauges\n" +
+                                     std::string(forget_init_event ? "forget events\n" : "") +
+                                     text);
     runner = std::make_unique<ScriptRunner>(env, log, RunOptions{TEST_MODULES_DIR, {}});
     return runner->run(path.string());
   }
@@ -342,6 +346,18 @@ TEST_F(TestModule, LifeCycleServicesInOrder) {
   EXPECT_TRUE(logged("SWITCH_VC: service 12"));  // removed at the end of the script
 }
 
+TEST_F(TestModule, ServicesTableIsInPlaceBeforeInitAndDeinitRunsAtTheEnd) {
+  EXPECT_EQ(run("expect events 7200 0\n", false), kRunPassed)
+      << testing::PrintToString(runner->failures());
+  EXPECT_TRUE(logged("bench_test_gauges: event 7201 0"));
+  // Removal comes before deinit, deinit before the unload.
+  auto at = [&](const std::string& l) {
+    return std::find(log.lines().begin(), log.lines().end(), l) - log.lines().begin();
+  };
+  EXPECT_LT(at("bench_test_gauges: deinit"), at("bench_test_gauges: event 7201 0"));
+  EXPECT_LT(at("bench_test_gauges: event 7201 0"), at("unload bench_test_gauges"));
+}
+
 TEST_F(TestModule, FailedExpectationsNameTheirLineAndTheRunGoesOn) {
   EXPECT_EQ(run("set 132 = 3\n"
                 "expect token 132 == 4\n"
@@ -349,8 +365,8 @@ TEST_F(TestModule, FailedExpectationsNameTheirLineAndTheRunGoesOn) {
                 "expect window 30 open\n"),
             kRunFailed);
   ASSERT_EQ(runner->failures().size(), 2u);
-  EXPECT_EQ(runner->failures()[0], "t.bench:3: expected token 132 == 4, got 3");
-  EXPECT_EQ(runner->failures()[1], "t.bench:5: expected window 30 open, got closed");
+  EXPECT_EQ(runner->failures()[0], "t.bench:4: expected token 132 == 4, got 3");
+  EXPECT_EQ(runner->failures()[1], "t.bench:6: expected window 30 open, got closed");
 }
 
 TEST_F(TestModule, ClicksReachHandlersWithRelativePositionsAndFlags) {
@@ -433,7 +449,7 @@ TEST_F(TestModule, WindowServicesAndNotifications) {
 
 TEST_F(TestModule, ClickOnAClosedWindowIsAScriptError) {
   EXPECT_EQ(run("place SWITCH on 30\nclick SWITCH left at 1,1\n"), kRunError);
-  EXPECT_NE(runner->error().find("t.bench:3: SWITCH is on panel window 30, which is closed"),
+  EXPECT_NE(runner->error().find("t.bench:4: SWITCH is on panel window 30, which is closed"),
             std::string::npos)
       << runner->error();
 }
@@ -462,7 +478,7 @@ TEST_F(TestModule, SoundsAndMessageBoxesFromTheEnvironment) {
                 "expect sound snd_click looping\n"),
             kRunFailed);
   ASSERT_EQ(runner->failures().size(), 1u);
-  EXPECT_EQ(runner->failures()[0], "t.bench:10: expected sound snd_click looping, got playing");
+  EXPECT_EQ(runner->failures()[0], "t.bench:11: expected sound snd_click looping, got playing");
 }
 
 TEST_F(TestModule, CommandsAddedFromOutside) {
@@ -475,7 +491,7 @@ TEST_F(TestModule, CommandsAddedFromOutside) {
   EXPECT_EQ(run("place HIDER on 30\npanel open 30\nframe\nprobe HIDER\nframe\nprobe HIDER\n"),
             kRunFailed);
   ASSERT_EQ(runner->failures().size(), 1u);
-  EXPECT_EQ(runner->failures()[0], "t.bench:7: expected one frame, got 2");
+  EXPECT_EQ(runner->failures()[0], "t.bench:8: expected one frame, got 2");
   EXPECT_EQ(run("probe\n"), kRunError);
 }
 

@@ -2,7 +2,9 @@
 // what they received as key events, the only channel the bench may watch:
 //   handler calls:  event 7000 + handler number, argument (x << 16) | y,
 //                   then event 7100 with the flags;
-//   gauge services: service 16 of CLOSER closes windows 31 and 32.
+//   gauge services: service 16 of CLOSER closes windows 31 and 32;
+//   module init and deinit: events 7200 and 7201 (so the services table must
+//   be in place before init runs).
 #include "gauge_frame/define.h"
 
 namespace {
@@ -97,6 +99,9 @@ void GAUGE_CALL hider_callback(gf::GaugeHeader* g, int32_t service, uint32_t) {
   gf::show_if(gf::first_element(g), 1, !gf::read_on(hider_token));
 }
 
+void GAUGE_CALL module_init() { gf::send_key_event(7200, 0); }
+void GAUGE_CALL module_deinit() { gf::send_key_event(7201, 0); }
+
 }  // namespace
 
 GAUGE_700(SWITCH, 50, switch_mouse, switch_callback, switch_background, switch_icon,
@@ -105,5 +110,5 @@ GAUGE_700(LEVER, 50, lever_mouse, nullptr, lever_background, lever_knob);
 GAUGE_700(CLOSER, 100, closer_mouse, closer_callback, closer_background);
 GAUGE_700(HIDER, 20, hider_mouse, hider_callback, hider_background, hider_knob);
 
-GAUGE_LINKAGE(0, gf::no_module_routine, gf::no_module_routine, &SWITCH_gauge.head,
+GAUGE_LINKAGE(0, module_init, module_deinit, &SWITCH_gauge.head,
               &LEVER_gauge.head, &CLOSER_gauge.head, &HIDER_gauge.head);
