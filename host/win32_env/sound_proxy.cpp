@@ -153,7 +153,9 @@ HRESULT DeviceProxy::DuplicateSoundBuffer(LPDIRECTSOUNDBUFFER original, LPLPDIRE
   s.flags = from.flags;
   s.volume = from.volume;
   world_->buffers.push_back(s);
-  *out = new BufferProxy(world_, real_, real_buffer, world_->buffers.size() - 1, source->storage());
+  world_->block_fractions.push_back(0);
+  *out = new BufferProxy(world_, real_, real_buffer, world_->buffers.size() - 1,
+                         real_buffer ? std::vector<uint8_t>() : source->storage());
   return DS_OK;
 }
 

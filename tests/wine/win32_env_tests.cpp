@@ -406,6 +406,26 @@ TEST_P(Win32EnvironmentDevice, PlaybackMovesWithTheBenchClock) {
   loop->Release();
 }
 
+TEST_P(Win32EnvironmentDevice, ADuplicateIsABufferOfItsOwn) {
+  IDirectSoundBuffer* original = make(100, kMono16);
+  ASSERT_NE(original, nullptr);
+  original->SetVolume(-500);
+  IDirectSoundBuffer* copy = nullptr;
+  ASSERT_EQ(device_->DuplicateSoundBuffer(original, &copy), DS_OK);
+  SoundBufferState s = last();
+  EXPECT_EQ(s.serial, 2);
+  EXPECT_EQ(s.length, 100u);
+  EXPECT_EQ(s.volume, -500);
+  copy->Play(0, 0, DSBPLAY_LOOPING);
+  env_->set_tick_count(2);  // 2 ms from 0: 44 blocks, 88 bytes
+  EXPECT_EQ(last().position, 88u);
+  EXPECT_FALSE(env_->sound_buffers()[0].playing);
+  IDirectSoundBuffer* none = nullptr;
+  EXPECT_EQ(device_->DuplicateSoundBuffer(nullptr, &none), DSERR_INVALIDPARAM);
+  original->Release();
+  copy->Release();
+}
+
 TEST_P(Win32EnvironmentDevice, BuffersOutliveTheirDevice) {
   IDirectSoundBuffer* b = make(100, kMono16);
   ASSERT_NE(b, nullptr);
