@@ -463,6 +463,12 @@ PLATFORM_API const char* plat_draw_bench_font_file(plat_draw_object* font) {
   return font->font->file.c_str();
 }
 
+PLATFORM_API int32_t plat_draw_bench_object_count() {
+  int32_t n = 0;
+  for (const plat_draw_object* o : objects()) n += !o->stock;
+  return n;
+}
+
 // ---- the gauges' interface ----------------------------------------------------------
 
 PLATFORM_API plat_surface* plat_draw_surface(void* context) {

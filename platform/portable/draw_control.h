@@ -37,3 +37,7 @@ PLATFORM_API void plat_draw_bench_clear_texts(plat_surface* surface);
 // The font file that draws `font` (a font object), "" when no file could be
 // found; null for anything else. docs/drawing.md lists the face table.
 PLATFORM_API const char* plat_draw_bench_font_file(plat_draw_object* font);
+
+// Pens, brushes, fonts and regions made and not yet deleted (stock objects
+// not counted), so that a test can see a gauge that leaks them every draw.
+PLATFORM_API int32_t plat_draw_bench_object_count();

@@ -729,7 +729,9 @@ TEST(BenchSurface, CharactersTheSegmentFaceLacksComeFromTheFallback) {
 
 TEST(BenchSurface, DeletingASelectedObjectIsRefused) {
   canvas cv(10, 10);
+  const int32_t objects_before = plat_draw_bench_object_count();
   plat_draw_object* brush = plat_draw_create_brush(kRed);
+  EXPECT_EQ(plat_draw_bench_object_count(), objects_before + 1);
   plat_draw_object* old = plat_draw_select(cv.surface(), brush);
   EXPECT_EQ(plat_draw_delete(brush), 0) << "the surface would draw with a freed brush";
   const plat_point tri[] = {{0, 0}, {9, 0}, {0, 9}};
@@ -738,6 +740,7 @@ TEST(BenchSurface, DeletingASelectedObjectIsRefused) {
   plat_draw_select(cv.surface(), old);
   EXPECT_EQ(plat_draw_delete(brush), 1);
   EXPECT_EQ(plat_draw_delete(brush), 0) << "a freed handle is no longer known";
+  EXPECT_EQ(plat_draw_bench_object_count(), objects_before);
   EXPECT_EQ(plat_draw_fill_rect(cv.surface(), nullptr, brush), 0);
   // Stock objects survive deletion.
   EXPECT_EQ(plat_draw_delete(plat_draw_null_brush()), 1);
@@ -892,8 +895,14 @@ void draw_map_screen(plat_surface* s, int w, int h) {
 
 TEST(SampleScreen, DrawsAndIsSavedForALook) {
   canvas summary(540, 160), map(540, 160);
+#ifndef _WIN32
+  const int32_t objects_before = plat_draw_bench_object_count();
+#endif
   draw_summary_screen(summary.surface(), 540, 160);
   draw_map_screen(map.surface(), 540, 160);
+#ifndef _WIN32
+  EXPECT_EQ(plat_draw_bench_object_count(), objects_before) << "every object made was deleted";
+#endif
   for (const canvas* cv : {&summary, &map}) {
     EXPECT_EQ(cv->pixel(0, 0), kScreenFrame);
     EXPECT_FALSE(cv->ink(kScreen, {20, 2, 520, 38}).empty()) << "the top row shows";
