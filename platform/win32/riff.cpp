@@ -23,7 +23,12 @@ PLATFORM_API plat_riff* plat_riff_open_file(const char* path) {
   size_t n = strlen(path);
   if (n >= sizeof name) return nullptr;
   memcpy(name, path, n + 1);
-  return reinterpret_cast<plat_riff*>(mmioOpenA(name, nullptr, MMIO_READ | MMIO_ALLOCBUF));
+  // The file procedure named outright: left to itself, mmioOpenA takes a "+"
+  // anywhere in the path (a folder "Sim.v2+addon") for a compound-file element
+  // and picks a procedure from the letters before it.
+  MMIOINFO info{};
+  info.fccIOProc = FOURCC_DOS;
+  return reinterpret_cast<plat_riff*>(mmioOpenA(name, &info, MMIO_READ | MMIO_ALLOCBUF));
 }
 
 PLATFORM_API plat_riff* plat_riff_open_memory(const void* data, uint32_t size) {

@@ -91,6 +91,21 @@ TEST_F(ProfileTest, MissingFileGivesDefaultsAndLongValuesAreCut) {
   EXPECT_EQ(plat_profile_read("Custom Keys", "dup", "", out, 0, path_.c_str()), 0u);
 }
 
+// Each name ends in a terminator and the list in one more.
+TEST_F(ProfileTest, ListsSectionAndKeyNames) {
+  char out[256];
+  uint32_t n = plat_profile_read(nullptr, nullptr, "", out, sizeof out, path_.c_str());
+  const char sections[] = "Custom Keys\0Enginemeter\0Spaced Name\0custom keys\0\0";
+  EXPECT_EQ(std::string(out, n + 1), std::string(sections, sizeof sections - 1));
+  n = plat_profile_read("enginemeter", nullptr, "", out, sizeof out, path_.c_str());
+  const char keys[] = "hobbs1\0hobbsdec\0hobbs10\0hobbs100\0\0";
+  EXPECT_EQ(std::string(out, n + 1), std::string(keys, sizeof keys - 1));
+  n = plat_profile_read(nullptr, nullptr, "", out, 16, path_.c_str());
+  EXPECT_EQ(n, 14u);  // cut: the size less two, the last name shortened
+  const char cut[] = "Custom Keys\0En\0\0";
+  EXPECT_EQ(std::string(out, 16), std::string(cut, sizeof cut - 1));
+}
+
 TEST_F(ProfileTest, ReadsIntegersUpToTheFirstOtherCharacter) {
   struct {
     const char* key;

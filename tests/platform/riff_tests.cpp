@@ -188,6 +188,15 @@ TEST(RiffTest, OpensFilesByModulePath) {
   EXPECT_EQ(w.samples, samples(33));
 
   EXPECT_EQ(plat_riff_open_file(module_path(dir, "\\Sound\\MISSING.wav").c_str()), nullptr);
+
+  // A plus sign in a folder name is part of the name, not an element of a
+  // compound file.
+  std::filesystem::create_directories(dir / "Sim.v2+addon");
+  write_file(dir / "Sim.v2+addon" / "CLEAR.wav", std::string(image.begin(), image.end()));
+  r = plat_riff_open_file(module_path(dir, "\\Sim.v2+addon\\CLEAR.wav").c_str());
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(plat_riff_source_size(r), image.size());
+  plat_riff_close(r);
   EXPECT_EQ(plat_riff_open_file(module_path(dir, "\\Sound").c_str()), nullptr);
 }
 

@@ -53,6 +53,7 @@ TEST_F(SoundTest, AcceptsTheFormatsAndSizesTheDeviceTakes) {
       {"too_large", pcm(1, 11025, 8), 0x10000000, false},
       {"block_align_wrong", bad_align, 119, false},
       {"no_channels", pcm(0, 11025, 8), 100, false},
+      {"no_rate", pcm(1, 0, 8), 100, false},
       {"twelve_bits", pcm(1, 11025, 12), 100, false},
       {"compressed", adpcm, 1024, false},
   };
