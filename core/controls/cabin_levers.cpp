@@ -185,6 +185,7 @@ auto standby_vacuum_lamp = gf::plain_icon(22544, {20, 1}, 0x6);
 gf::MouseRect standby_vacuum_mouse[] = {
     gf::parent(),
     gf::parent({0, 0, 45, 76}),
+    // Named for itself: the pilot must not take it for the alternate static.
     gf::tooltip("Standby Vacuum Pump"),
     gf::event_child({0, 0, 45, 76}, kHandCursor, kClickMask, 66290),
     gf::parent_end(),

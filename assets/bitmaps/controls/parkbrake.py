@@ -2,8 +2,8 @@
 # handle pulled out (brake set), is also the gauge's plate; 4177 is the
 # handle pushed in (released). The whole strip is where the pilot clicks.
 #
-# The strip is 117 pixels wide like the gauge and its click area; a 177-pixel
-# picture would leave a third of the handle dead to the mouse.
+# The strip is exactly as wide as the gauge and its click area (117 pixels),
+# so every part of the handle answers the mouse.
 
 W, H = 117, 11
 RED_HANDLE = rgb(175, 35, 30)
