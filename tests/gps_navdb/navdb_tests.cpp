@@ -207,7 +207,7 @@ TEST_F(NavdbFiles, LayersLoadFromTheModulesFolder) {
     navdb::free_map_db(db);
   }
   // Each file is checked for its own magic.
-  std::rename((dir_ / "mhvor.dat").string().c_str(), (dir_ / "mhndb.dat").string().c_str());
+  write("mhndb.dat", map_file("VORDATA", 72).s);
   EXPECT_FALSE(navdb::load_map_layer(db_, module.c_str(), navdb::layer_ndbs));
 }
 
