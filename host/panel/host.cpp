@@ -271,7 +271,8 @@ void Host::install_pending() {
     call_routine(p, g->query, "query");
     call_routine(p, g->install, p.module->resource_handle(), "install");
     call_gauge(p, gf::kServiceInstall, p.module->resource_handle());
-    call_gauge(p, gf::kServiceInstalled);
+    // The module's handle again: a gauge may take its file's folder from it.
+    call_gauge(p, gf::kServiceInstalled, p.module->resource_handle());
     call_routine(p, g->initialize, "initialize");
     call_gauge(p, gf::kServiceInitialized);
     call_gauge(p, gf::kServiceAttach);

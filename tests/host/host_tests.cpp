@@ -344,6 +344,8 @@ TEST_F(TestModule, LifeCycleServicesInOrder) {
       << testing::PrintToString(runner->failures());
   EXPECT_EQ(env.prepared, 1);
   EXPECT_TRUE(logged("SWITCH_VC: service 12"));  // removed at the end of the script
+  EXPECT_TRUE(logged("SWITCH: service 2 extra resource handle"));
+  EXPECT_TRUE(logged("SWITCH: service 3 extra resource handle"));
 }
 
 TEST_F(TestModule, ServicesTableIsInPlaceBeforeInitAndDeinitRunsAtTheEnd) {
