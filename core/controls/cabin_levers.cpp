@@ -33,6 +33,11 @@ void GAUGE_CALL parking_brake_callback(gf::GaugeHeader*, int32_t service, uint32
   core::sound_play(now == 0.0 ? core::snd_brake_on : core::snd_brake_off, 0);
 }
 
+uint32_t GAUGE_CALL parking_brake_click(gf::MousePosition*, uint32_t) {
+  gf::send_key_event(65752);
+  return 0;
+}
+
 auto parking_brake_background = gf::static_image(4176, {0, 0}, 0x1);
 auto parking_brake_handle = gf::icon(4176, 2, {0, 0}, 0x3, 323, 3, brake_picture);
 
@@ -40,7 +45,7 @@ gf::MouseRect parking_brake_mouse[] = {
     gf::parent(),
     gf::parent({0, 0, 117, 11}),
     gf::tooltip("Parking Brake"),
-    gf::event_child({0, 0, 117, 11}, kHandCursor, kClickMask, 65752),
+    gf::child({0, 0, 117, 11}, kHandCursor, kClickMask, parking_brake_click),
     gf::parent_end(),
     gf::parent_end(),
     gf::list_end(),
