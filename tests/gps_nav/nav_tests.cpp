@@ -65,7 +65,7 @@ TEST(Geodesic, DistancesAndCoursesMatchAnIndependentSolver) {
     // The unit's degree and pi constants are single-precision-ish; both stay
     // far below what the display shows (0.1 nm, 1 degree).
     EXPECT_NEAR(b.distance_nm, s12, 1e-3 + s12 * 2e-8);
-    EXPECT_LT(angle_diff(b.magnetic_deg, azi1), 2e-3) << b.magnetic_deg << " vs " << azi1;
+    EXPECT_LT(angle_diff(b.magnetic_deg, azi1), 5e-4) << b.magnetic_deg << " vs " << azi1;
     EXPECT_GE(b.magnetic_deg, 0);
     EXPECT_LT(b.magnetic_deg, 360);
   }
