@@ -28,10 +28,10 @@ PLATFORM_API void platctl_clear_windows();
 
 // ---- message boxes: recorded, never shown -----------------------------------
 struct platctl_message_box_record {
-  const char* text;     // valid until platctl_reset
+  const char* text;  // valid until platctl_reset
   const char* caption;
   uint32_t flags;
-  int owned;            // a non-null owner window was given
+  int owned;  // a non-null owner window was given
 };
 PLATFORM_API uint32_t platctl_message_box_count();
 PLATFORM_API int platctl_message_box(uint32_t index, platctl_message_box_record* out);
@@ -51,8 +51,8 @@ PLATFORM_API void platctl_set_sound_device_available(int available);
 PLATFORM_API int platctl_sound_devices_open();
 
 struct platctl_sound_buffer_state {
-  int serial;              // creation order from 1 since the last reset
-  char source[64];         // "res:24576", "res:24640#2", "CLEAR.wav" or ""
+  int serial;       // creation order from 1 since the last reset
+  char source[64];  // "res:24576", "res:24640#2", "CLEAR.wav" or ""
   plat_wave_format format;
   uint32_t length;
   uint32_t flags;
@@ -61,7 +61,7 @@ struct platctl_sound_buffer_state {
   int released;
   uint32_t position;
   int32_t volume;
-  int plays;               // successful play calls
+  int plays;  // successful play calls
 };
 PLATFORM_API uint32_t platctl_sound_buffer_count();
 // Buffer `serial` (1 .. count); 1 or 0.
@@ -72,8 +72,7 @@ PLATFORM_API const void* platctl_sound_buffer_data(int serial, uint32_t* length)
 // ---- resources --------------------------------------------------------------
 // Uses `table` for `module_handle` instead of looking the handle up with dlsym
 // (tests, or a bench that embeds resources itself). Null removes it.
-PLATFORM_API void platctl_register_resources(uint32_t module_handle,
-                                             const gauge_resource* table);
+PLATFORM_API void platctl_register_resources(uint32_t module_handle, const gauge_resource* table);
 
 // ---- paths -------------------------------------------------------------------
 // The file-system path the backend uses for a module's path: backslashes

@@ -21,7 +21,9 @@ struct Line {
   bool crlf = false;
 };
 
-bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool blank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 std::string trim(const std::string& s) {
   size_t b = 0, e = s.size();
@@ -166,9 +168,8 @@ std::optional<std::string> lookup(const std::vector<Line>& lines, const std::str
 
 }  // namespace
 
-PLATFORM_API uint32_t plat_profile_read(const char* section, const char* key,
-                                        const char* fallback, char* out, uint32_t size,
-                                        const char* path) {
+PLATFORM_API uint32_t plat_profile_read(const char* section, const char* key, const char* fallback,
+                                        char* out, uint32_t size, const char* path) {
   if (!out || size == 0) return 0;
   out[0] = '\0';
   if (!path) return 0;
@@ -206,8 +207,8 @@ PLATFORM_API uint32_t plat_profile_read(const char* section, const char* key,
   return copy_value(*value, out, size);
 }
 
-PLATFORM_API int32_t plat_profile_read_int(const char* section, const char* key,
-                                           int32_t fallback, const char* path) {
+PLATFORM_API int32_t plat_profile_read_int(const char* section, const char* key, int32_t fallback,
+                                           const char* path) {
   if (!section || !key) return fallback;
   char text[64];
   if (plat_profile_read(section, key, "", text, sizeof text, path) == 0) return fallback;

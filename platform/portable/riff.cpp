@@ -23,7 +23,7 @@ constexpr uint32_t kList = plat_fourcc('L', 'I', 'S', 'T');
 using namespace portable;
 
 struct plat_riff {
-  FILE* file = nullptr;           // a file source, or
+  FILE* file = nullptr;             // a file source, or
   const uint8_t* memory = nullptr;  // a memory source (not owned)
   uint64_t size = 0;
   uint64_t position = 0;
@@ -116,7 +116,8 @@ PLATFORM_API int plat_riff_descend(plat_riff* riff, plat_riff_chunk* chunk,
     const uint32_t found_size = le32(head + 4);
     const uint32_t form = got == 12 ? le32(head + 8) : 0;
     const bool is_list = found_id == kRiff || found_id == kList;
-    if ((want_id == 0 || found_id == want_id) && (want_form == 0 || (is_list && form == want_form))) {
+    if ((want_id == 0 || found_id == want_id) &&
+        (want_form == 0 || (is_list && form == want_form))) {
       chunk->id = found_id;
       chunk->size = found_size;
       chunk->data_offset = uint32_t(at + 8);

@@ -33,10 +33,9 @@ SoundDevice* live(plat_sound_device* handle) {
 bool format_accepted(const plat_wave_format& f) {
   if (f.format_tag != kFormatPcm && f.format_tag != kFormatFloat) return false;
   if (f.channels == 0 || f.samples_per_sec == 0) return false;
-  bool bits_ok = f.format_tag == kFormatPcm
-                     ? (f.bits_per_sample == 8 || f.bits_per_sample == 16 ||
-                        f.bits_per_sample == 24 || f.bits_per_sample == 32)
-                     : (f.bits_per_sample == 32 || f.bits_per_sample == 64);
+  bool bits_ok = f.format_tag == kFormatPcm ? (f.bits_per_sample == 8 || f.bits_per_sample == 16 ||
+                                               f.bits_per_sample == 24 || f.bits_per_sample == 32)
+                                            : (f.bits_per_sample == 32 || f.bits_per_sample == 64);
   return bits_ok && f.block_align == f.channels * f.bits_per_sample / 8;
 }
 
@@ -107,9 +106,8 @@ PLATFORM_API void plat_sound_close(plat_sound_device* device) {
   --state().devices_open;
 }
 
-PLATFORM_API int plat_sound_create_buffer(plat_sound_device* device,
-                                          const plat_wave_format* format, uint32_t bytes,
-                                          uint32_t flags, plat_sound_buffer** out) {
+PLATFORM_API int plat_sound_create_buffer(plat_sound_device* device, const plat_wave_format* format,
+                                          uint32_t bytes, uint32_t flags, plat_sound_buffer** out) {
   Guard g(lock());
   if (!out) return 0;
   *out = nullptr;

@@ -150,7 +150,8 @@ PLATFORM_API int plat_message_box(void* owner, const char* text, const char* cap
   Guard g(lock());
   State& s = state();
   // Windows shows "Error" when no caption is given.
-  s.message_boxes.push_back({text ? text : "", caption ? caption : "Error", flags, owner != nullptr});
+  s.message_boxes.push_back(
+      {text ? text : "", caption ? caption : "Error", flags, owner != nullptr});
   return s.message_box_result;
 }
 

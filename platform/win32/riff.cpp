@@ -1,6 +1,10 @@
 // RIFF reading over the multimedia file functions.
+
+// windows.h first: the other system headers build on it.
+// clang-format off
 #include <windows.h>
 #include <mmsystem.h>
+// clang-format on
 
 #include <cstring>
 

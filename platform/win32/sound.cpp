@@ -1,7 +1,11 @@
 // Sound device and buffers over DirectSound.
+
+// windows.h first: the other system headers build on it.
+// clang-format off
 #include <windows.h>
 #include <mmsystem.h>
 #include <dsound.h>
+// clang-format on
 
 #include <cstring>
 
@@ -35,9 +39,8 @@ PLATFORM_API void plat_sound_close(plat_sound_device* device) {
   if (device) device_of(device)->Release();
 }
 
-PLATFORM_API int plat_sound_create_buffer(plat_sound_device* device,
-                                          const plat_wave_format* format, uint32_t bytes,
-                                          uint32_t flags, plat_sound_buffer** out) {
+PLATFORM_API int plat_sound_create_buffer(plat_sound_device* device, const plat_wave_format* format,
+                                          uint32_t bytes, uint32_t flags, plat_sound_buffer** out) {
   if (!out) return 0;
   *out = nullptr;
   if (!device || !format) return 0;

@@ -1,7 +1,11 @@
 // Resources, process, windows, message boxes, profile files, clock, keyboard
 // and files over the Windows API.
+
+// windows.h first: the other system headers build on it.
+// clang-format off
 #include <windows.h>
 #include <mmsystem.h>
+// clang-format on
 
 #include <cstring>
 
@@ -54,17 +58,16 @@ PLATFORM_API int plat_message_box(void* owner, const char* text, const char* cap
   return MessageBoxA(static_cast<HWND>(owner), text, caption, flags);
 }
 
-PLATFORM_API uint32_t plat_profile_read(const char* section, const char* key,
-                                        const char* fallback, char* out, uint32_t size,
-                                        const char* path) {
+PLATFORM_API uint32_t plat_profile_read(const char* section, const char* key, const char* fallback,
+                                        char* out, uint32_t size, const char* path) {
   if (!out || size == 0) return 0;
   out[0] = '\0';
   if (!path) return 0;
   return GetPrivateProfileStringA(section, key, fallback ? fallback : "", out, size, path);
 }
 
-PLATFORM_API int32_t plat_profile_read_int(const char* section, const char* key,
-                                           int32_t fallback, const char* path) {
+PLATFORM_API int32_t plat_profile_read_int(const char* section, const char* key, int32_t fallback,
+                                           const char* path) {
   if (!section || !key || !path) return fallback;
   return int32_t(GetPrivateProfileIntA(section, key, fallback, path));
 }

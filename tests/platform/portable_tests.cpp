@@ -1,8 +1,7 @@
 // The portable backend as the bench drives it through control.h: what the
 // modules did is read back, what they see is set.
-#include <gtest/gtest.h>
-
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 
 #include <cstring>
 
@@ -250,7 +249,9 @@ TEST_F(PortableTest, ModulePathsMapToTheFileSystemIgnoringCase) {
   EXPECT_EQ(plat_file_exists(asked.c_str()), 1);
 
   // A new file goes into the folder that exists, under the name as written.
-  EXPECT_EQ(plat_profile_write("Hobbsmeter", "thobbs1", "1", module_path(dir, "\\GAUGES\\New.ini").c_str()), 1);
+  EXPECT_EQ(plat_profile_write("Hobbsmeter", "thobbs1", "1",
+                               module_path(dir, "\\GAUGES\\New.ini").c_str()),
+            1);
   EXPECT_TRUE(std::filesystem::exists(dir / "Gauges" / "New.ini"));
   EXPECT_EQ(platctl_host_path(asked.c_str(), out, 4), 0u);  // does not fit
 }

@@ -56,18 +56,18 @@ TEST_F(ProfileTest, ReadsWithTheWindowsRules) {
     const char *section, *key, *fallback, *want;
   } cases[] = {
       {"Custom Keys", "use custom keys", "", "1"},
-      {"CUSTOM KEYS", "USE CUSTOM KEYS", "", "1"},   // names ignore case
-      {"Custom Keys", "yellow bug dec", "", "65"},   // blanks around keys and values
-      {"Custom Keys", "quoted", "", "  42  "},       // quotes stripped, inside kept
+      {"CUSTOM KEYS", "USE CUSTOM KEYS", "", "1"},  // names ignore case
+      {"Custom Keys", "yellow bug dec", "", "65"},  // blanks around keys and values
+      {"Custom Keys", "quoted", "", "  42  "},      // quotes stripped, inside kept
       {"Custom Keys", "single", "", "x"},
-      {"Custom Keys", "half", "", "\"abc"},          // one quote is text
-      {"Custom Keys", "empty", "d", ""},             // present but empty: no default
-      {"Custom Keys", "dup", "", "1"},               // first key wins
-      {"Custom Keys", "hobbs1", "d", "d"},           // key of another section
-      {"Enginemeter", "hobbs1", "", "7"},            // "\n" line ends as well
+      {"Custom Keys", "half", "", "\"abc"},  // one quote is text
+      {"Custom Keys", "empty", "d", ""},     // present but empty: no default
+      {"Custom Keys", "dup", "", "1"},       // first key wins
+      {"Custom Keys", "hobbs1", "d", "d"},   // key of another section
+      {"Enginemeter", "hobbs1", "", "7"},    // "\n" line ends as well
       {"Spaced Name", "k", "", "v w"},
       {"Custom Keys", "novalue", "d", "d"},  // a key without "=" has no value
-      {"Custom Keys", "later", "d", "d"},      // only the first section counts
+      {"Custom Keys", "later", "d", "d"},    // only the first section counts
       {"Custom Keys", "missing", "fallback", "fallback"},
       {"Missing", "use custom keys", "fallback", "fallback"},
       {"Custom Keys", "missing", "trailing  ", "trailing"},  // default loses trailing blanks
@@ -82,9 +82,9 @@ TEST_F(ProfileTest, ReadsWithTheWindowsRules) {
 TEST_F(ProfileTest, MissingFileGivesDefaultsAndLongValuesAreCut) {
   char out[16];
   std::string missing = module_path(dir_, "\\Gauges\\NONE.ini");
-  EXPECT_EQ(plat_profile_read("Custom Keys", "use custom keys", "", out, sizeof out,
-                              missing.c_str()),
-            0u);
+  EXPECT_EQ(
+      plat_profile_read("Custom Keys", "use custom keys", "", out, sizeof out, missing.c_str()),
+      0u);
   EXPECT_STREQ(out, "");
   EXPECT_EQ(plat_profile_read_int("Enginemeter", "hobbs1", 8, missing.c_str()), 8);
   EXPECT_EQ(read("Custom Keys", "yellow bug dec", "", 2), "6");

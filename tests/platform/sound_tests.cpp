@@ -21,7 +21,8 @@ class SoundTest : public ::testing::Test {
     if (!plat_sound_open(nullptr, &device_)) GTEST_SKIP() << "no sound device on this machine";
   }
   void TearDown() override { plat_sound_close(device_); }
-  plat_sound_buffer* create(const plat_wave_format& f, uint32_t bytes, uint32_t flags = kModuleFlags) {
+  plat_sound_buffer* create(const plat_wave_format& f, uint32_t bytes,
+                            uint32_t flags = kModuleFlags) {
     plat_sound_buffer* b = reinterpret_cast<plat_sound_buffer*>(1);
     int ok = plat_sound_create_buffer(device_, &f, bytes, flags, &b);
     EXPECT_EQ(ok != 0, b != nullptr);
