@@ -38,6 +38,16 @@ bool read_file(const std::string& path, std::string& text, std::string& error) {
   return true;
 }
 
+// The X-Plane files run to hundreds of megabytes: read them a line at a time.
+bool open_lines(const std::string& path, std::ifstream& in, std::string& error) {
+  in.open(path, std::ios::binary);
+  if (!in) {
+    error = "cannot open " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
 std::string trim(const std::string& s) {
   size_t b = 0, e = s.size();
   while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
@@ -357,8 +367,8 @@ bool read_airports_json(const std::string& path, database& db, std::string& erro
 
 bool read_apt_dat(const std::string& path, database& db, std::string& error) {
   note_source(db, navdb::layer_airports, path);
-  std::string text;
-  if (!read_file(path, text, error)) return false;
+  std::ifstream in;
+  if (!open_lines(path, in, error)) return false;
   struct pending {
     bool open = false;
     std::string ident, name, type;
@@ -377,7 +387,6 @@ bool read_apt_dat(const std::string& path, database& db, std::string& error) {
       apt.runway_lon = lon;
     }
   };
-  std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
     auto w = split_words(line);
@@ -417,9 +426,8 @@ bool read_apt_dat(const std::string& path, database& db, std::string& error) {
 bool read_nav_dat(const std::string& path, database& db, std::string& error) {
   note_source(db, navdb::layer_vors, path);
   note_source(db, navdb::layer_ndbs, path);
-  std::string text;
-  if (!read_file(path, text, error)) return false;
-  std::istringstream in(text);
+  std::ifstream in;
+  if (!open_lines(path, in, error)) return false;
   std::string line;
   while (std::getline(in, line)) {
     auto w = split_words(line);
@@ -436,9 +444,8 @@ bool read_nav_dat(const std::string& path, database& db, std::string& error) {
 
 bool read_fix_dat(const std::string& path, database& db, std::string& error) {
   note_source(db, navdb::layer_intersections, path);
-  std::string text;
-  if (!read_file(path, text, error)) return false;
-  std::istringstream in(text);
+  std::ifstream in;
+  if (!open_lines(path, in, error)) return false;
   std::string line;
   while (std::getline(in, line)) {
     auto w = split_words(line);
