@@ -15,6 +15,9 @@
 #include "host/loader/module.h"
 #include "host/panel/host.h"
 #include "host/script/script.h"
+#if defined(BENCH_HAVE_SNAPSHOT)
+#include "host/script/snapshot.h"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -75,6 +78,9 @@ int list_module(const std::string& module, const std::string& modules_dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(BENCH_HAVE_SNAPSHOT)
+  bench::register_snapshot_command();
+#endif
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
     std::fputs(kUsage, args.empty() ? stderr : stdout);

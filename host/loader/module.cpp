@@ -6,6 +6,9 @@
 #include <windows.h>
 #else
 #include <dlfcn.h>
+#include <strings.h>
+
+#include "platform/resource_table.h"
 #endif
 
 namespace bench {
@@ -63,6 +66,35 @@ std::unique_ptr<ModuleFile> ModuleFile::open(const std::string& path, std::strin
 
 ModuleFile::~ModuleFile() {
   if (handle_) os_close(handle_);
+}
+
+bool ModuleFile::resource(const char* type, uint32_t id, const void** data,
+                          uint32_t* size) const {
+  *data = nullptr;
+  *size = 0;
+  if (!handle_ || !type) return false;
+#if defined(_WIN32)
+  HMODULE h = static_cast<HMODULE>(handle_);
+  LPCSTR rtype = _stricmp(type, "BITMAP") == 0 ? RT_BITMAP : type;
+  HRSRC found = FindResourceA(h, MAKEINTRESOURCEA(id), rtype);
+  if (!found) return false;
+  HGLOBAL loaded = LoadResource(h, found);
+  const void* bytes = loaded ? LockResource(loaded) : nullptr;
+  if (!bytes) return false;
+  *data = bytes;
+  *size = SizeofResource(h, found);
+  return true;
+#else
+  auto* table = static_cast<const gauge_resource*>(dlsym(handle_, GAUGE_RESOURCE_TABLE_SYMBOL));
+  // A table without its end entry stops at a generous bound.
+  for (int i = 0; table && i < 1 << 20 && table[i].type; ++i) {
+    if (table[i].id != id || strcasecmp(table[i].type, type) != 0 || !table[i].data) continue;
+    *data = table[i].data;
+    *size = table[i].size;
+    return true;
+  }
+  return false;
+#endif
 }
 
 std::vector<gf::GaugeHeader*> ModuleFile::gauges() const {

@@ -30,6 +30,11 @@ class ModuleFile {
   // The gauge table in Linkage order (read up to its null end, at most 4096).
   std::vector<gf::GaugeHeader*> gauges() const;
 
+  // A resource of the module ("BITMAP", "WAVE") by integer id: a Windows
+  // resource of the DLL, or an entry of a Linux module's exported resource
+  // table. The bytes stay valid while the module is loaded.
+  bool resource(const char* type, uint32_t id, const void** data, uint32_t* size) const;
+
   // Module name: file name without folder and extension.
   const std::string& name() const { return name_; }
 

@@ -982,7 +982,10 @@ ScriptRunner::~ScriptRunner() {
 
 RunStatus ScriptRunner::run(const std::string& path) {
   std::map<std::string, std::string> defines = options_.defines;
-  defines["MODULES"] = options_.modules_dir;
+  // Absolute, so that a path built from it means the same in any script folder.
+  std::error_code ec;
+  fs::path modules = fs::absolute(options_.modules_dir, ec);
+  defines["MODULES"] = ec ? options_.modules_dir : modules.lexically_normal().string();
   std::vector<ScriptLine> lines;
   try {
     lines = parse_script(path, defines);

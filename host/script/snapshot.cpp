@@ -1,0 +1,170 @@
+#include "host/script/snapshot.h"
+
+#include <cmath>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <memory>
+
+#include "host/render/render.h"
+#include "host/script/script.h"
+
+namespace bench {
+namespace {
+
+// The chain in the host's order, so that values kept by chain index can be
+// found by element.
+void index_elements(gf::Element** list, int& next, std::map<const gf::Element*, int>& out,
+                    int depth = 0) {
+  if (!list || depth > 64) return;
+  for (int i = 0; list[i] && next < 1024; ++i) {
+    out[list[i]] = next++;
+    index_elements(list[i]->children, next, out, depth + 1);
+  }
+}
+
+// What one placement needs for drawing: its bitmaps and its last frame.
+struct PlacementView {
+  std::unique_ptr<render::BitmapCache> cache;
+  render::BitmapSource source;
+  render::Frame frame;
+  std::map<const gf::Element*, int> index;
+};
+
+std::unique_ptr<PlacementView> view_of(Placement& p) {
+  auto v = std::make_unique<PlacementView>();
+  ModuleFile* module = p.module;
+  v->cache = std::make_unique<render::BitmapCache>([module](uint32_t id) {
+    render::BitmapCache::Bytes b;
+    uint32_t size = 0;
+    if (module->resource("BITMAP", id, &b.data, &size)) b.size = size;
+    return b;
+  });
+  v->source = v->cache->source();
+  int next = 0;
+  index_elements(p.gauge->elements, next, v->index);
+  PlacementView* raw = v.get();
+  v->frame.values = [raw, &p](const gf::Element& e) {
+    render::ElementValues out;
+    auto i = raw->index.find(&e);
+    if (i == raw->index.end()) return out;
+    auto it = p.values.find(i->second);
+    if (it == p.values.end()) return out;
+    const ElementValue& ev = it->second;
+    out.value = ev.main;
+    out.x = ev.x;
+    out.y = ev.y;
+    out.rotation = ev.rotation;
+    return out;
+  };
+  v->frame.text = [raw, &p](const gf::StringElement& s) {
+    auto i = raw->index.find(&s.head);
+    if (i == raw->index.end()) return std::string();
+    auto it = p.values.find(i->second);
+    return it == p.values.end() ? std::string() : it->second.text;
+  };
+  return v;
+}
+
+double parse_scale(const std::string& s) {
+  char* end = nullptr;
+  double v = std::strtod(s.c_str(), &end);
+  if (end == s.c_str() || *end || !(v > 0.0) || v > 16.0)
+    throw ScriptError("a scale is a number above 0 and up to 16: " + s);
+  return v;
+}
+
+bool parse_size(const std::string& s, int& w, int& h) {
+  size_t comma = s.find(',');
+  if (comma == std::string::npos) return false;
+  char* end = nullptr;
+  long a = std::strtol(s.c_str(), &end, 10);
+  if (end != s.c_str() + comma) return false;
+  long b = std::strtol(s.c_str() + comma + 1, &end, 10);
+  if (*end || a <= 0 || b <= 0 || a > 8192 || b > 8192) return false;
+  w = int(a);
+  h = int(b);
+  return true;
+}
+
+void write(const render::Image& image, const std::string& path) {
+  // The Windows bench has no PNG writer; the script still runs the same way
+  // there, and the log (which never mentions snapshots) stays the same.
+  if (!render::png_supported()) {
+    std::cerr << "snapshot " << path << " skipped: this build cannot write PNG files\n";
+    return;
+  }
+  if (!render::write_png(image, path)) throw ScriptError("cannot write " + path);
+}
+
+void snapshot(CommandContext& c) {
+  const auto& w = c.line.words;
+  auto word = [&](size_t i) -> const std::string& {
+    if (i >= w.size()) throw ScriptError("snapshot GAUGE FILE [scale S] | snapshot window N FILE [size W,H]");
+    return w[i].text;
+  };
+  if (word(1) == "window" && !w[1].quoted) {
+    // snapshot window N FILE [size W,H]
+    uint32_t id = uint32_t(std::strtoul(word(2).c_str(), nullptr, 0));
+    std::string file = c.path(word(3));
+    int width = 0, height = 0;
+    if (w.size() == 6 && w[4].text == "size") {
+      if (!parse_size(w[5].text, width, height)) throw ScriptError("a size is W,H: " + w[5].text);
+    } else if (w.size() != 4) {
+      throw ScriptError("snapshot window N FILE [size W,H]");
+    }
+    std::vector<std::unique_ptr<PlacementView>> views;
+    std::vector<render::GaugeView> gauges;
+    int right = 1, bottom = 1;
+    for (const auto& pp : c.host.placements()) {
+      Placement& p = *pp;
+      if (p.window != id || !p.installed || p.removed) continue;
+      views.push_back(view_of(p));
+      PlacementView& v = *views.back();
+      render::GaugeView g;
+      g.first = p.gauge->elements ? p.gauge->elements[0] : nullptr;
+      g.bitmaps = &v.source;
+      g.frame = &v.frame;
+      g.x = p.x;
+      g.y = p.y;
+      g.width = p.w;
+      g.height = p.h;
+      int nw = p.w, nh = p.h;
+      if (nw == 0 && !render::natural_size(g.first, v.source, nw, nh)) nw = nh = 0;
+      if (nh == 0 && p.w) {
+        int ow, oh;
+        if (render::natural_size(g.first, v.source, ow, oh) && ow > 0)
+          nh = int(std::lround(double(oh) * p.w / ow));
+      }
+      right = std::max(right, p.x + nw);
+      bottom = std::max(bottom, p.y + nh);
+      gauges.push_back(g);
+    }
+    if (width == 0) {
+      width = std::min(right, 8192);
+      height = std::min(bottom, 8192);
+    }
+    write(render::render_window(width, height, gauges), file);
+    return;
+  }
+  // snapshot GAUGE FILE [scale S]
+  Placement* p = c.host.placement(word(1));
+  if (!p) throw ScriptError("no placement named " + word(1));
+  std::string file = c.path(word(2));
+  double scale = 1.0;
+  if (w.size() == 5 && w[3].text == "scale")
+    scale = parse_scale(w[4].text);
+  else if (w.size() != 3)
+    throw ScriptError("snapshot GAUGE FILE [scale S]");
+  auto v = view_of(*p);
+  const gf::Element* first = p->gauge->elements ? p->gauge->elements[0] : nullptr;
+  render::Image image = render::render_gauge(first, v->source, v->frame, scale);
+  if (image.empty()) throw ScriptError(word(1) + " has no picture to draw (its first bitmap is missing)");
+  write(image, file);
+}
+
+}  // namespace
+
+void register_snapshot_command() { register_script_command("snapshot", snapshot); }
+
+}  // namespace bench
