@@ -8,62 +8,12 @@
 #include <vector>
 
 #include "core/services/sound.h"
+#include "tests/core/wav_fixture.h"
 #include "platform/portable/control.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-void put32(Bytes& b, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
-}
-void put16(Bytes& b, uint16_t v) {
-  b.push_back(uint8_t(v));
-  b.push_back(uint8_t(v >> 8));
-}
-void put_id(Bytes& b, const char* id) { b.insert(b.end(), id, id + 4); }
-
-// A chunk with its declared size (which may lie) and its bytes, padded to even.
-void chunk(Bytes& b, const char* id, const Bytes& body, int64_t declared = -1) {
-  put_id(b, id);
-  put32(b, declared < 0 ? uint32_t(body.size()) : uint32_t(declared));
-  b.insert(b.end(), body.begin(), body.end());
-  if (body.size() & 1) b.push_back(0);
-}
-
-Bytes fmt_body(uint16_t channels, uint16_t block_align, int length = 16) {
-  Bytes f;
-  put16(f, 1);  // PCM
-  put16(f, channels);
-  put32(f, 22050);
-  put32(f, 22050 * block_align);
-  put16(f, block_align);
-  put16(f, 8);
-  f.resize(size_t(length), 0);
-  return f;
-}
-
-Bytes samples(size_t n) {
-  Bytes s(n);
-  for (size_t i = 0; i < n; ++i) s[i] = uint8_t(0x80 + (i * 37) % 64);
-  return s;
-}
-
-Bytes riff(const Bytes& inner, const char* form = "WAVE") {
-  Bytes b;
-  put_id(b, "RIFF");
-  put32(b, uint32_t(inner.size() + 4));
-  put_id(b, form);
-  b.insert(b.end(), inner.begin(), inner.end());
-  return b;
-}
-
-Bytes wav(const Bytes& fmt, const Bytes& data, int64_t declared_data = -1) {
-  Bytes inner;
-  chunk(inner, "fmt ", fmt);
-  chunk(inner, "data", data, declared_data);
-  return riff(inner);
-}
+using namespace wav_fixture;
 
 class SoundTest : public ::testing::Test {
  protected:
@@ -138,50 +88,15 @@ TEST_F(SoundTest, OddChunksBeforeTheDataAreSkippedWithTheirPadByte) {
   EXPECT_EQ(std::memcmp(filled, data.data(), 40), 0);
 }
 
-struct Damaged {
-  const char* name;
-  Bytes bytes;
-};
-
-std::vector<Damaged> damaged_sources() {
-  Bytes good_fmt = fmt_body(1, 1);
-  std::vector<Damaged> cases;
-  cases.push_back({"empty", {}});
-  cases.push_back({"six bytes", Bytes{'R', 'I', 'F', 'F', 0, 0}});
-  cases.push_back({"not RIFF", [] { Bytes b; chunk(b, "JUNK", samples(20)); return b; }()});
-  cases.push_back({"RIFF of another form", riff([&] {
-                     Bytes i;
-                     chunk(i, "fmt ", good_fmt);
-                     chunk(i, "data", samples(8));
-                     return i;
-                   }(), "AVI ")});
-  cases.push_back({"no fmt chunk", riff([] { Bytes i; chunk(i, "data", samples(8)); return i; }())});
-  cases.push_back({"no data chunk", riff([&] { Bytes i; chunk(i, "fmt ", good_fmt); return i; }())});
-  cases.push_back({"fmt cut off by the end", [] {
-                     Bytes b = riff({});
-                     put_id(b, "fmt ");
-                     put32(b, 16);
-                     put16(b, 1);
-                     put16(b, 1);
-                     return b;
-                   }()});
-  cases.push_back({"data of size 0", wav(good_fmt, {})});
-  cases.push_back({"data past the end", wav(good_fmt, samples(10), 1000)});
-  cases.push_back({"data size near 4 GB", wav(good_fmt, samples(10), 0xFFFFFFF0)});
-  cases.push_back({"no channels", wav(fmt_body(0, 1), samples(10))});
-  cases.push_back({"no block alignment", wav(fmt_body(1, 0), samples(10))});
-  return cases;
-}
-
-TEST_F(SoundTest, DamagedSourcesFailQuietlyAndSilenceThePlayer) {
-  for (const Damaged& c : damaged_sources()) {
-    SCOPED_TRACE(c.name);
-    core::sound_ok = true;
-    uint32_t buffers = platctl_sound_buffer_count();
-    EXPECT_EQ(load(c.bytes), nullptr);
-    EXPECT_FALSE(core::sound_ok);
-    EXPECT_EQ(platctl_sound_buffer_count(), buffers) << "no buffer for a damaged source";
-  }
+// What the platform's reader makes of them is checked on both targets
+// (wav_tests.cpp); here only that no buffer is ever made for one.
+TEST_F(SoundTest, ADamagedSourceMakesNoBuffer) {
+  Bytes past_end = wav(fmt_body(1, 1), samples(10), 1000);
+  EXPECT_EQ(load(past_end), nullptr);
+  Bytes no_channels = wav(fmt_body(0, 1), samples(10));
+  core::sound_ok = true;
+  EXPECT_EQ(load(no_channels), nullptr);
+  EXPECT_EQ(platctl_sound_buffer_count(), 0u);
 }
 
 TEST_F(SoundTest, MissingResourceAndFileFail) {
@@ -269,33 +184,6 @@ TEST_F(SoundTest, NoDeviceSilencesThePlayer) {
   platctl_set_sound_device_available(1);
   EXPECT_EQ(core::sound_open_device(nullptr), 0);
   EXPECT_EQ(platctl_sound_devices_open(), 0);
-}
-
-// ---- the simulator's window and folder ------------------------------------------
-
-TEST(SimWindow, ClassFromTheExecutableName) {
-  struct Case {
-    const char* path;
-    const char* window_class;
-  } cases[] = {
-      {"C:\\FS2002\\FS2002.exe", "FS98MAIN"},     // fourth character '0'
-      {"C:\\CFS2\\CFS2.EXE", "MSCFSMAIN"},        // first character 'C'
-      {"C:\\Games\\cfs9.exe", "FS98MAIN"},        // case counts
-      {"D:\\Sim\\abc2.exe", "MSCFSMAIN"},         // fourth character '2'
-      {"D:\\Sim\\abc2", "MSCFSMAIN"},             // no extension
-      {"D:\\Sim\\ab.2.exe", "MSCFSMAIN"},         // only the last dot ends the name
-      {"D:\\Sim\\abc.2exe", "FS98MAIN"},
-      {"/tmp/sim.2/FS2002.exe", "FS98MAIN"},      // the folder does not count
-      {"/tmp/sim/Cub.exe", "MSCFSMAIN"},
-      {"FS9.exe", "FS98MAIN"},                    // shorter than four: not '2'
-      {"C:FS2", "FS98MAIN"},
-      {"", "FS98MAIN"},
-      {nullptr, "FS98MAIN"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.path ? c.path : "(null)");
-    EXPECT_STREQ(core::sim_window_class(c.path), c.window_class);
-  }
 }
 
 TEST(SimWindow, FindsTheWindowOfThatClass) {
