@@ -11,6 +11,8 @@
 #include <windows.h>
 #else
 #include <dlfcn.h>
+
+#include "platform/portable/control.h"
 #endif
 
 using namespace platform_test;
@@ -74,6 +76,34 @@ TEST(ProcessTest, PathIsTheExecutableAndACutPathIsNone) {
   EXPECT_EQ(plat_process_path(small, sizeof small), 0u);
   EXPECT_STREQ(small, "");
   EXPECT_EQ(plat_process_path(nullptr, 10), 0u);
+}
+
+// A window the lookups can find: a real one on Windows, the bench's on Linux.
+void* make_window(const char* class_name, const char* title, void* parent) {
+#ifdef _WIN32
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = class_name;
+  RegisterClassA(&wc);
+  return CreateWindowA(class_name, title, parent ? WS_CHILD : WS_OVERLAPPED, 0, 0, 10, 10,
+                       static_cast<HWND>(parent), nullptr, wc.hInstance, nullptr);
+#else
+  return platctl_add_window(class_name, title, parent);
+#endif
+}
+
+TEST(WindowTest, FindsWindowsByClassAndTitleIgnoringCase) {
+  void* main = make_window("PlatTestMain", "Microsoft Flight Simulator 2000", nullptr);
+  if (!main) GTEST_SKIP() << "no windows without a display";
+  void* child = make_window("PlatTestChild", "", main);
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(plat_find_window("plattestmain"), main);
+  EXPECT_EQ(plat_find_window_titled(nullptr, "microsoft flight simulator 2000"), main);
+  EXPECT_EQ(plat_find_window_titled("PlatTestMain", "Microsoft Flight Simulator 2000"), main);
+  EXPECT_EQ(plat_find_window_titled("PlatTestMain", "Other"), nullptr);
+  EXPECT_EQ(plat_find_window("PlatTestChild"), nullptr);  // not top-level
+  EXPECT_EQ(plat_find_child_window(main, "plattestchild"), child);
 }
 
 TEST(WindowTest, UnknownClassesAndNullParentsFindNothing) {
