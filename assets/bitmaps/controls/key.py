@@ -5,7 +5,7 @@
 # back, so the key's ring and tag hang there.
 
 CX, CY = 34, 31  # centre of the lock cylinder
-POSITIONS = [("OFF", -70), ("R", -36), ("L", 0), ("BOTH", 36), ("START", 70)]
+POSITIONS = [("OFF", -70), ("R", -36), ("L", 0), ("BOTH", 36), ("START", 67)]
 ANGLE = dict(POSITIONS)
 
 bitmap(4096, "key_plate", (68, 83),
@@ -13,17 +13,16 @@ bitmap(4096, "key_plate", (68, 83),
        rect(1, 1, 66, 81, outline=rgb(90, 92, 98), width=1, radius=4),
        # Position marks and legends round the cylinder.
        [line([polar(CX, CY, 14, a), polar(CX, CY, 17, a)], WHITE, 1) for _, a in POSITIONS],
-       [text(*polar(CX, CY, 24 if n in ("OFF", "START") else 23, a), n, size=6.5,
-             font="condensed-bold", colour=rgb(235, 235, 235) if n != "START" else rgb(240, 200, 60))
+       [text(*polar(CX, CY, 24 if n in ("OFF", "START") else 23, a), n,
+             size=6.5 if n != "START" else 6, font="condensed-bold", fit=18,
+             colour=rgb(235, 235, 235) if n != "START" else rgb(240, 200, 60))
         for n, a in POSITIONS],
-       arc(CX, CY, 18.5, 56, 84, rgb(240, 200, 60), 1),  # spring-loaded START range
        # The lock cylinder with its chrome ring.
        circle(CX, CY, 13, fill=radial(CX - 4, CY - 4, 18, rgb(215, 215, 220), rgb(90, 92, 96)),
               outline=rgb(30, 30, 32), width=1),
        circle(CX, CY, 9.5, fill=radial(CX + 2, CY + 2, 12, rgb(70, 72, 76), rgb(28, 28, 30))),
-       # Strip where the key hangs; "KEY" reminds what a click there does.
+       # The strip where the key hangs, clicked to take it out or put it back.
        line([(6, 58), (62, 58)], rgb(80, 82, 88), 1),
-       text(34, 79, "IGNITION", size=5.5, font="condensed", colour=rgb(170, 170, 175)),
        screw(6, 6), screw(62, 6))
 
 
@@ -37,13 +36,13 @@ def keyhole():
 def key(angle):
     bow = group(
         # The bow of the key, long across the cylinder, pointing to its position.
-        rect(CX - 6, CY - 19, 12, 30, fill=linear(CX - 6, 0, CX + 6, 0, rgb(230, 230, 232),
+        rect(CX - 6, CY - 14, 12, 24, fill=linear(CX - 6, 0, CX + 6, 0, rgb(230, 230, 232),
                                                   rgb(140, 142, 146)),
              outline=rgb(60, 60, 64), width=0.8, radius=5),
-        polygon([(CX - 3.5, CY - 18), (CX, CY - 23), (CX + 3.5, CY - 18)], fill=rgb(210, 210, 214),
+        polygon([(CX - 3.5, CY - 13), (CX, CY - 17.5), (CX + 3.5, CY - 13)], fill=rgb(210, 210, 214),
                 outline=rgb(60, 60, 64), width=0.6),
-        circle(CX, CY + 6, 2.2, fill=rgb(40, 40, 44)),
-        line([(CX, CY - 15), (CX, CY - 2)], rgb(90, 90, 96), 1),
+        circle(CX, CY + 5, 2.2, fill=rgb(40, 40, 44)),
+        line([(CX, CY - 11), (CX, CY - 1)], rgb(90, 90, 96), 1),
         rotate=angle, about=(CX, CY))
     ring_top = polar(CX, CY, 6, angle + 180)
     ring = [line([ring_top, (CX, 62)], rgb(190, 190, 195), 1.2),
