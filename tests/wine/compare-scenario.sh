@@ -68,6 +68,9 @@ fi
 if [ $status -ne 0 ]; then
   echo "--- Linux output"; tail -n 40 "$work/linux.out"
   echo "--- Wine output"; tail -n 40 "$work/windows.out"
+  # A Windows tree built from older sources differs for that reason alone.
+  echo "--- built: Linux bench $(date -r "$linux_bench" '+%F %T'), Windows bench" \
+       "$(date -r "$windows_bench" '+%F %T') (rebuild both if they differ much)"
 else
   echo "same log, $(wc -l <"$work/linux.log") lines, exit status $linux_rc"
 fi
