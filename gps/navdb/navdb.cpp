@@ -125,6 +125,7 @@ int world_cell_of(double latitude, double longitude) {
 
 bool load_map_db(map_db& db, const char* path, const char* magic) {
   free_map_db(db);
+  if (!path || !magic) return false;
   FILE* f = std::fopen(path, "rb");
   if (!f) {
     report_open_failure(path, errno);
@@ -168,6 +169,7 @@ bool cell_records(const map_db& db, int32_t cell, const map_record** records, in
 
 bool load_directory(directory& dir, const char* path) {
   free_directory(dir);
+  if (!path) return false;
   FILE* f = std::fopen(path, "rb");
   if (!f) return false;
   long size = file_size(f);
