@@ -111,6 +111,7 @@ Host::Host(Environment& env, EventLog& log) : env_(env), log_(log) {
   table_.withdraw_named_block = t_withdraw;
   table_.close_panel_window = t_close;
   table_.open_panel_window = t_open;
+  host_blocks_[kFlightPlanBlockName] = flight_plan_.block();
   active_ = this;
 }
 

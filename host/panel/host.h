@@ -19,6 +19,7 @@
 #include "host/loader/module.h"
 #include "host/panel/mouse.h"
 #include "host/sim/aircraft.h"
+#include "host/sim/flight_plan.h"
 
 namespace bench {
 
@@ -82,6 +83,7 @@ class Host {
 
   Environment& env() { return env_; }
   Aircraft& aircraft() { return aircraft_; }
+  FlightPlan& flight_plan() { return flight_plan_; }
   EventLog& log() { return log_; }
 
   // ---- modules
@@ -118,6 +120,7 @@ class Host {
   bool block_published(const std::string& name) const { return blocks_.count(name) != 0; }
   // A block the host itself offers to bind_named_var (e.g. flight-plan data).
   void add_host_block(const std::string& name, void* block);
+  void remove_host_block(const std::string& name) { host_blocks_.erase(name); }
 
   // Key events take effect when the module call that sent them returns (the
   // simulator works its queue between gauge calls); `at_once` applies them
@@ -155,6 +158,7 @@ class Host {
   Environment& env_;
   EventLog& log_;
   Aircraft aircraft_;
+  FlightPlan flight_plan_;
   gf::ServicesTable table_{};
   std::vector<std::unique_ptr<ModuleFile>> modules_;
   std::map<uint32_t, PanelWindow> windows_;

@@ -448,6 +448,7 @@ struct ScriptRunner::Impl {
       return;
     }
     if (c == "expect") return cmd_expect();
+    if (c == "flightplan") return cmd_flightplan();
     if (auto it = extra_commands().find(c); it != extra_commands().end()) {
       CommandContext ctx{host, r.env_, r.log_, *line,
                          [this](const std::string& e, const std::string& g) { fail(e, g); }};
@@ -574,6 +575,43 @@ struct ScriptRunner::Impl {
     p->h = size.y;
     r.log_.line("place " + name + " (" + module->name() + ":" + gauge + ") on " +
                 std::to_string(win));
+  }
+
+  void cmd_flightplan() {
+    FlightPlan& plan = host.flight_plan();
+    const std::string& what = w(1);
+    if (what == "waypoint") {
+      need(5);
+      plan.add_waypoint(w(2), parse_number(w(3)), parse_number(w(4)));
+    } else if (what == "clear") {
+      need(2);
+      plan.clear();
+      plan.set_active(false);
+    } else if (what == "active") {
+      need(3);
+      plan.set_active(true);
+      plan.set_active_index(parse_int(w(2)));
+    } else if (what == "off") {
+      need(2);
+      plan.set_active(false);
+    } else if (what == "distance") {
+      need(3);
+      plan.set_distance_m(parse_number(w(2)));
+    } else if (what == "crosstrack") {
+      need(3);
+      plan.set_cross_track_m(parse_number(w(2)));
+    } else if (what == "size") {
+      need(3);
+      plan.set_size_word(parse_u32(w(2)));
+    } else if (what == "absent") {
+      need(2);
+      host.remove_host_block(kFlightPlanBlockName);
+    } else if (what == "present") {
+      need(2);
+      host.add_host_block(kFlightPlanBlockName, plan.block());
+    } else {
+      fail_syntax("flightplan waypoint|clear|active|off|distance|crosstrack|size|absent|present");
+    }
   }
 
   void cmd_set() {

@@ -2,6 +2,7 @@
 // script language, and a run against a small test module.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -10,6 +11,7 @@
 #include "host/panel/mouse.h"
 #include "host/script/script.h"
 #include "host/sim/aircraft.h"
+#include "host/sim/flight_plan.h"
 
 namespace fs = std::filesystem;
 using namespace bench;
@@ -227,6 +229,41 @@ TEST(Aircraft, IntegerTokensTruncate) {
   EXPECT_EQ(a.get(132), 3);
   a.force_int(999);
   EXPECT_EQ(a.type(999), TokenType::kInt);
+}
+
+TEST(FlightPlan, BlockLayoutAndPositionEncoding) {
+  FlightPlan plan;
+  auto* b = static_cast<const uint8_t*>(plan.block());
+  auto u32 = [](const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+  };
+  EXPECT_EQ(u32(b + 0x00), 0xB0u);
+  EXPECT_EQ(u32(b + 0xA8), 0u);
+  EXPECT_EQ(u32(b + 0xAC), 0u);
+  plan.add_waypoint("KSEATTLE", 47.449, -122.309);
+  plan.add_waypoint("KPDX", 45.589, -122.597);
+  plan.set_active(true);
+  plan.set_active_index(1);
+  plan.set_distance_m(1852.0);
+  EXPECT_EQ(u32(b + 0xA8), 2u);
+  EXPECT_EQ(u32(b + 0x40), 1u);
+  EXPECT_EQ(u32(b + 0x48), 1u);
+  double d;
+  std::memcpy(&d, b + 0x80, 8);
+  EXPECT_EQ(d, 1852.0);
+  auto* w = reinterpret_cast<const uint8_t*>(uintptr_t(u32(b + 0xAC)));
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(u32(w), 64u);
+  EXPECT_STREQ(reinterpret_cast<const char*>(w + 0x38), "KSEATTL");  // 7 characters kept
+  EXPECT_STREQ(reinterpret_cast<const char*>(w + 64 + 0x38), "KPDX");
+  int64_t lat, lon;
+  std::memcpy(&lat, w + 64 + 0x08, 8);
+  std::memcpy(&lon, w + 64 + 0x10, 8);
+  // The reader clears the low 16 bits; what is left is well within 1e-9 degrees.
+  EXPECT_NEAR(FlightPlan::decode_latitude(lat), 45.589, 1e-9);
+  EXPECT_NEAR(FlightPlan::decode_longitude(lon), -122.597, 1e-9);
 }
 
 // ---- words and parsing ------------------------------------------------------------
@@ -495,6 +532,19 @@ TEST_F(TestModule, CommandsAddedFromOutside) {
   ASSERT_EQ(runner->failures().size(), 1u);
   EXPECT_EQ(runner->failures()[0], "t.bench:8: expected one frame, got 2");
   EXPECT_EQ(run("probe\n"), kRunError);
+}
+
+TEST_F(TestModule, GaugesBindTheHostFlightPlanBlock) {
+  EXPECT_EQ(run("place PLAN on 30\npanel open 30\n"
+                "frame\n"
+                "expect events 7300 0, 7301 0\n"
+                "flightplan waypoint ABCD 47 -122\nflightplan active 0\n"
+                "frame\n"
+                "expect events 7300 1, 7301 1, 7302 64, 7303 0x44434241\n"
+                "flightplan absent\n"),  // a bound record keeps its address
+            kRunPassed)
+      << testing::PrintToString(runner->failures());
+  EXPECT_TRUE(logged("PLAN: bind_named_var \"FS2002 GPS DATA\" -> host"));
 }
 
 TEST_F(TestModule, SimFolderSetsTheProcessPath) {

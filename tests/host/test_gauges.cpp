@@ -5,6 +5,8 @@
 //   gauge services: service 16 of CLOSER closes windows 31 and 32;
 //   module init and deinit: events 7200 and 7201 (so the services table must
 //   be in place before init runs).
+#include <cstring>
+
 #include "gauge_frame/define.h"
 
 namespace {
@@ -99,6 +101,33 @@ void GAUGE_CALL hider_callback(gf::GaugeHeader* g, int32_t service, uint32_t) {
   gf::show_if(gf::first_element(g), 1, !gf::read_on(hider_token));
 }
 
+// ---- PLAN: binds the host's flight-plan block and reports what it reads
+// (event 7300: waypoint count, 7301: active flag, 7302: the first
+// waypoint's size word, 7303: its identifier's first four bytes).
+gf::StaticImageElement plan_background = gf::static_image(500, {}, 0x1);
+gf::MouseRect plan_mouse[] = {gf::parent(), gf::parent_end(), gf::list_end()};
+gf::TokenVar plan_var = {0, nullptr, 0, {}, {}};
+void GAUGE_CALL plan_callback(gf::GaugeHeader*, int32_t service, uint32_t) {
+  if (service != gf::kServicePreUpdate) return;
+  if (!plan_var.host_ptr) gf::bind_named_var(plan_var, "FS2002 GPS DATA");
+  auto* block = static_cast<const uint8_t*>(plan_var.host_ptr);
+  if (!block) return;
+  uint32_t count, active, array;
+  std::memcpy(&count, block + 0xA8, 4);
+  std::memcpy(&active, block + 0x40, 4);
+  std::memcpy(&array, block + 0xAC, 4);
+  gf::send_key_event(7300, count);
+  gf::send_key_event(7301, active);
+  if (count && array) {
+    auto* first = reinterpret_cast<const uint8_t*>(uintptr_t(array));
+    uint32_t size, ident;
+    std::memcpy(&size, first, 4);
+    std::memcpy(&ident, first + 0x38, 4);
+    gf::send_key_event(7302, size);
+    gf::send_key_event(7303, ident);
+  }
+}
+
 void GAUGE_CALL module_init() { gf::send_key_event(7200, 0); }
 void GAUGE_CALL module_deinit() { gf::send_key_event(7201, 0); }
 
@@ -109,6 +138,7 @@ GAUGE_700(SWITCH, 50, switch_mouse, switch_callback, switch_background, switch_i
 GAUGE_700(LEVER, 50, lever_mouse, nullptr, lever_background, lever_knob);
 GAUGE_700(CLOSER, 100, closer_mouse, closer_callback, closer_background);
 GAUGE_700(HIDER, 20, hider_mouse, hider_callback, hider_background, hider_knob);
+GAUGE_700(PLAN, 20, plan_mouse, plan_callback, plan_background);
 
 GAUGE_LINKAGE(0, module_init, module_deinit, &SWITCH_gauge.head,
-              &LEVER_gauge.head, &CLOSER_gauge.head, &HIDER_gauge.head);
+              &LEVER_gauge.head, &CLOSER_gauge.head, &HIDER_gauge.head, &PLAN_gauge.head);

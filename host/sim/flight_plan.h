@@ -1,0 +1,53 @@
+// The host's flight-plan block, published under "FS2002 GPS DATA": the
+// simulator's active flight plan as a GPS gauge reads it through
+// bind_named_var. The bench owns the bytes; scripts fill them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+constexpr const char* kFlightPlanBlockName = "FS2002 GPS DATA";
+
+class FlightPlan {
+ public:
+  static constexpr uint32_t kBlockSize = 0xB0;
+  static constexpr uint32_t kWaypointSize = 64;
+
+  FlightPlan();
+  FlightPlan(const FlightPlan&) = delete;
+  FlightPlan& operator=(const FlightPlan&) = delete;
+
+  // The block's address, stable for the bench's life.
+  void* block() { return block_.data(); }
+
+  // Waypoints in degrees; the identifier keeps at most 7 characters.
+  void add_waypoint(const std::string& ident, double latitude_deg, double longitude_deg);
+  void clear();
+  void set_active(bool active);
+  void set_active_index(int32_t index);
+  void set_distance_m(double metres);
+  void set_cross_track_m(double metres);
+  // The block's own size word (a gauge may refuse a block smaller than it knows).
+  void set_size_word(uint32_t size);
+
+  // Encodings of the block's 64-bit positions.
+  static int64_t encode_latitude(double degrees);
+  static int64_t encode_longitude(double degrees);
+  static double decode_latitude(int64_t raw);   // degrees
+  static double decode_longitude(int64_t raw);  // degrees
+
+  size_t waypoints() const { return waypoints_.size() / kWaypointSize; }
+
+ private:
+  void relink();
+  template <typename T>
+  void put(uint32_t offset, T value);
+
+  std::vector<uint8_t> block_;
+  std::vector<uint8_t> waypoints_;
+};
+
+}  // namespace bench
