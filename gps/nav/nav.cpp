@@ -54,6 +54,20 @@ int32_t round_half_up(double x) {
   return whole;
 }
 
+double ground_speed_knots(double token551) { return double(float(token551) * kGroundSpeedFactor); }
+
+double magnetic_wind_direction(double true_dir, double variation) {
+  double w = true_dir - variation;
+  if (w > 360) w -= 360;
+  if (w < 0) w += 360;
+  return w;
+}
+
+double bump_half_up(double x) {
+  double fraction = x - std::trunc(x);
+  return fraction >= 0.5 ? x + 1 : x;
+}
+
 position present_position(double token71, double token72) {
   double lon = token72 / kLongitudeUnits;
   if (lon > 180) lon -= 360;

@@ -34,6 +34,16 @@ int32_t to_int(double x);
 // are truncated, so round_half_up(-0.5) is 0.
 int32_t round_half_up(double x);
 
+// ---- simulator values --------------------------------------------------------------
+
+// Token 551 in knots, multiplied in single precision as the unit does.
+double ground_speed_knots(double token551);
+// True wind direction less the variation, brought into 0..360.
+double magnetic_wind_direction(double true_dir, double variation);
+// Adds 1 when the fraction is at least 0.5 and keeps the fraction, so that a
+// later truncation rounds: the unit's wind speed and directions.
+double bump_half_up(double x);
+
 // ---- position and great circles --------------------------------------------
 
 struct position {

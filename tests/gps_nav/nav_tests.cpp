@@ -164,6 +164,19 @@ TEST(Track, WindCorrectionAndStoredTrack) {
   EXPECT_EQ(true_airspeed(15, 0), 0);
 }
 
+TEST(Wind, MagneticDirectionAndTheUnitsRounding) {
+  EXPECT_EQ(magnetic_wind_direction(10, 20), 350);
+  EXPECT_EQ(magnetic_wind_direction(350, -20), 10);
+  EXPECT_EQ(magnetic_wind_direction(360, 0), 360);
+  EXPECT_EQ(magnetic_wind_direction(180, 15), 165);
+  // The bump keeps the fraction so that truncating it later rounds.
+  EXPECT_EQ(to_int(bump_half_up(12.5)), 13);
+  EXPECT_EQ(to_int(bump_half_up(12.49)), 12);
+  EXPECT_DOUBLE_EQ(bump_half_up(12.75), 13.75);
+  EXPECT_EQ(bump_half_up(-2.5), -2.5);
+  EXPECT_FLOAT_EQ(float(ground_speed_knots(200)), 200 * 0.59248f);
+}
+
 TEST(Wind, HeadAndTailComponents) {
   EXPECT_NEAR(wind_component(90, 90, 20), 20, 1e-6);
   EXPECT_NEAR(wind_component(90, 270, 20), -20, 1e-6);
