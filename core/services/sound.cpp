@@ -58,10 +58,10 @@ constexpr FileSound kFileSounds[] = {
 // Release order of KEY's removal (not the creation order: the ADF loop goes
 // after the fuel selector).
 Sound* const kReleaseOrder[] = {
-    &snd_click,       &snd_toggle,    &snd_knob,      &snd_radio_loop_1, &snd_radio_loop_2,
-    &snd_radio_loop_3, &snd_radio_loop_4, &snd_clear, &snd_gyro_up,      &snd_gyro_down,
-    &snd_fuel_pump,   &snd_brake_on,  &snd_brake_off, &snd_fuel_select,  &snd_adf_loop,
-    &snd_door_open,   &snd_door_close,
+    &snd_click,        &snd_toggle,       &snd_knob,      &snd_radio_loop_1, &snd_radio_loop_2,
+    &snd_radio_loop_3, &snd_radio_loop_4, &snd_clear,     &snd_gyro_up,      &snd_gyro_down,
+    &snd_fuel_pump,    &snd_brake_on,     &snd_brake_off, &snd_fuel_select,  &snd_adf_loop,
+    &snd_door_open,    &snd_door_close,
 };
 static_assert(sizeof kReleaseOrder / sizeof kReleaseOrder[0] ==
                   sizeof kResourceSounds / sizeof kResourceSounds[0] +
@@ -142,8 +142,7 @@ Sound sound_load_resource(SoundDevice device, uint32_t resource_id, uint32_t mod
   if (!sound_ok) return nullptr;
   const void* data = nullptr;
   uint32_t size = 0;
-  if (!plat_resource_find(module_handle, "WAVE", resource_id, &data, &size) || !data)
-    return fail();
+  if (!plat_resource_find(module_handle, "WAVE", resource_id, &data, &size) || !data) return fail();
   return sound_load_riff(device, plat_riff_open_memory(data, size));
 }
 

@@ -4,7 +4,6 @@
 // format and exact length of every sound the module creates.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +23,7 @@ namespace fs = std::filesystem;
 
 // Every gauge of the module in Linkage order; the table holds those built
 // so far, in this order and nothing else.
+// clang-format off
 const char* const kGauges[] = {
     "KEY", "PARKBRAKE", "PRIMR", "MSTR", "PNLTS", "LIGHTS", "LIGHTS2", "VACUUM", "VSI",
     "KING_KMA24_ASP", "KING_KX155_NAVCOM_1", "KING_KX155_NAVCOM_2", "KING_KR87_ADF",
@@ -41,20 +41,29 @@ const char* const kGauges[] = {
     "QUICKDECK", "CLICK_QDECK", "CLICK_PEDESTAL", "CLICK_ADF", "CLICK_LDGVIEW", "CLICK_ATC",
     "CLICK_LDG_LEFTVIEW", "CLICK_LDG_RIGHTVIEW",
 };
+// clang-format on
 static_assert(std::size(kGauges) == 104);
 
 // The gauges this module must have by now.
+// clang-format off
 const char* const kBuilt[] = {
     "KEY", "PRIMR", "CARBHT", "FLAPS", "FLAP2", "THROT", "TRIM", "CLICK_RIGHTVIEW",
     "CLICK_LEFTVIEW", "CLICK_L_YOKE", "CLICK_R_YOKE", "TACHSWITCH", "CLICK_RADIOS", "GPSPANEL",
     "QUICKDECK", "CLICK_QDECK", "CLICK_PEDESTAL", "CLICK_ADF", "CLICK_LDGVIEW", "CLICK_ATC",
     "CLICK_LDG_LEFTVIEW", "CLICK_LDG_RIGHTVIEW",
 };
+// clang-format on
 
 const char* const kSoundFiles[] = {
-    "CLEAR.wav",          "MH409_GYRO_UP.WAV",     "MH409_GYRO_DN.WAV",
-    "409_FP.WAV",         "MH409_BRAKE ON.wav",    "MH409_BRAKE OFF.wav",
-    "MH409_FUEL_SELECT.wav", "MH409_DOOR_OPEN.wav", "MH409_DOOR_CLOSE.wav",
+    "CLEAR.wav",
+    "MH409_GYRO_UP.WAV",
+    "MH409_GYRO_DN.WAV",
+    "409_FP.WAV",
+    "MH409_BRAKE ON.wav",
+    "MH409_BRAKE OFF.wav",
+    "MH409_FUEL_SELECT.wav",
+    "MH409_DOOR_OPEN.wav",
+    "MH409_DOOR_CLOSE.wav",
 };
 
 struct ResourceSound {
@@ -77,12 +86,12 @@ class CoreModule : public ::testing::Test {
  protected:
   void SetUp() override {
     platctl_reset();
-    dir_ = fs::temp_directory_path() / ("core-module-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() /
+           ("core-module-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "sim" / "Sound" / "Moorhen K409");
-    for (const char* f : kSoundFiles)
-      fs::copy_file(fs::path(SIM_SOUND_DIR) / f, sound_dir() / f);
+    for (const char* f : kSoundFiles) fs::copy_file(fs::path(SIM_SOUND_DIR) / f, sound_dir() / f);
     platctl_set_process_path((dir_ / "sim" / "FS2002.exe").c_str());
     window_ = platctl_add_window("FS98MAIN", "", nullptr);
 

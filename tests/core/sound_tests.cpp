@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/services/sound.h"
-#include "tests/core/wav_fixture.h"
 #include "platform/portable/control.h"
+#include "tests/core/wav_fixture.h"
 
 namespace {
 

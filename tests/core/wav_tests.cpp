@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/services/sound.h"
@@ -19,34 +20,38 @@ struct Damaged {
   Bytes bytes;
 };
 
+// The chunks in order, each with its true size.
+Bytes chunks(std::vector<std::pair<const char*, Bytes>> list) {
+  Bytes b;
+  for (auto& [id, body] : list) chunk(b, id, body);
+  return b;
+}
+
+Bytes fmt_cut_off_by_the_end() {
+  Bytes b = riff({});
+  put_id(b, "fmt ");
+  put32(b, 16);
+  put16(b, 1);
+  put16(b, 1);
+  return b;
+}
+
 std::vector<Damaged> damaged_sources() {
-  Bytes good_fmt = fmt_body(1, 1);
-  std::vector<Damaged> cases;
-  cases.push_back({"empty", {}});
-  cases.push_back({"six bytes", Bytes{'R', 'I', 'F', 'F', 0, 0}});
-  cases.push_back({"not RIFF", [] { Bytes b; chunk(b, "JUNK", samples(20)); return b; }()});
-  cases.push_back({"RIFF of another form", riff([&] {
-                     Bytes i;
-                     chunk(i, "fmt ", good_fmt);
-                     chunk(i, "data", samples(8));
-                     return i;
-                   }(), "AVI ")});
-  cases.push_back({"no fmt chunk", riff([] { Bytes i; chunk(i, "data", samples(8)); return i; }())});
-  cases.push_back({"no data chunk", riff([&] { Bytes i; chunk(i, "fmt ", good_fmt); return i; }())});
-  cases.push_back({"fmt cut off by the end", [] {
-                     Bytes b = riff({});
-                     put_id(b, "fmt ");
-                     put32(b, 16);
-                     put16(b, 1);
-                     put16(b, 1);
-                     return b;
-                   }()});
-  cases.push_back({"data of size 0", wav(good_fmt, {})});
-  cases.push_back({"data past the end", wav(good_fmt, samples(10), 1000)});
-  cases.push_back({"data size near 4 GB", wav(good_fmt, samples(10), 0xFFFFFFF0)});
-  cases.push_back({"no channels", wav(fmt_body(0, 1), samples(10))});
-  cases.push_back({"no block alignment", wav(fmt_body(1, 0), samples(10))});
-  return cases;
+  Bytes fmt = fmt_body(1, 1);
+  return {
+      {"empty", {}},
+      {"six bytes", Bytes{'R', 'I', 'F', 'F', 0, 0}},
+      {"not RIFF", chunks({{"JUNK", samples(20)}})},
+      {"RIFF of another form", riff(chunks({{"fmt ", fmt}, {"data", samples(8)}}), "AVI ")},
+      {"no fmt chunk", riff(chunks({{"data", samples(8)}}))},
+      {"no data chunk", riff(chunks({{"fmt ", fmt}}))},
+      {"fmt cut off by the end", fmt_cut_off_by_the_end()},
+      {"data of size 0", wav(fmt, {})},
+      {"data past the end", wav(fmt, samples(10), 1000)},
+      {"data size near 4 GB", wav(fmt, samples(10), 0xFFFFFFF0)},
+      {"no channels", wav(fmt_body(0, 1), samples(10))},
+      {"no block alignment", wav(fmt_body(1, 0), samples(10))},
+  };
 }
 
 TEST(WavSource, DamagedSourcesFailQuietlyAndSilenceThePlayer) {
@@ -62,9 +67,10 @@ TEST(WavSource, DamagedSourcesFailQuietlyAndSilenceThePlayer) {
   for (const Damaged& c : damaged_sources()) {
     SCOPED_TRACE(c.name);
     core::sound_ok = true;
-    EXPECT_EQ(core::sound_load_riff(core::sound_device,
-                                    plat_riff_open_memory(c.bytes.data(), uint32_t(c.bytes.size()))),
-              nullptr);
+    EXPECT_EQ(
+        core::sound_load_riff(core::sound_device,
+                              plat_riff_open_memory(c.bytes.data(), uint32_t(c.bytes.size()))),
+        nullptr);
     EXPECT_FALSE(core::sound_ok);
   }
   core::sound_release(core::sound_device);
@@ -78,16 +84,16 @@ TEST(SimWindow, ClassFromTheExecutableName) {
     const char* path;
     const char* window_class;
   } cases[] = {
-      {"C:\\FS2002\\FS2002.exe", "FS98MAIN"},     // fourth character '0'
-      {"C:\\CFS2\\CFS2.EXE", "MSCFSMAIN"},        // first character 'C'
-      {"C:\\Games\\cfs9.exe", "FS98MAIN"},        // case counts
-      {"D:\\Sim\\abc2.exe", "MSCFSMAIN"},         // fourth character '2'
-      {"D:\\Sim\\abc2", "MSCFSMAIN"},             // no extension
-      {"D:\\Sim\\ab.2.exe", "MSCFSMAIN"},         // only the last dot ends the name
+      {"C:\\FS2002\\FS2002.exe", "FS98MAIN"},  // fourth character '0'
+      {"C:\\CFS2\\CFS2.EXE", "MSCFSMAIN"},     // first character 'C'
+      {"C:\\Games\\cfs9.exe", "FS98MAIN"},     // case counts
+      {"D:\\Sim\\abc2.exe", "MSCFSMAIN"},      // fourth character '2'
+      {"D:\\Sim\\abc2", "MSCFSMAIN"},          // no extension
+      {"D:\\Sim\\ab.2.exe", "MSCFSMAIN"},      // only the last dot ends the name
       {"D:\\Sim\\abc.2exe", "FS98MAIN"},
-      {"/tmp/sim.2/FS2002.exe", "FS98MAIN"},      // the folder does not count
+      {"/tmp/sim.2/FS2002.exe", "FS98MAIN"},  // the folder does not count
       {"/tmp/sim/Cub.exe", "MSCFSMAIN"},
-      {"FS9.exe", "FS98MAIN"},                    // shorter than four: not '2'
+      {"FS9.exe", "FS98MAIN"},  // shorter than four: not '2'
       {"C:FS2", "FS98MAIN"},
       {"", "FS98MAIN"},
       {nullptr, "FS98MAIN"},
