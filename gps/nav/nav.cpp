@@ -154,7 +154,8 @@ int32_t steer_heading(double heading, double course, double track) {
 }
 
 double wind_component(double heading, double wind_dir, double wind_speed) {
-  return std::cos(wind_dir * kPiWind / 180 - heading * kPiWind / 180) * wind_speed;
+  double c = std::cos(wind_dir * kPiWind / 180 - heading * kPiWind / 180) * wind_speed;
+  return std::isfinite(c) ? c : 0;
 }
 
 double route_distance(const route_point* points, int32_t count, bool plan_active, int32_t from,

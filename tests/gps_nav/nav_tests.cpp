@@ -182,6 +182,7 @@ TEST(Wind, HeadAndTailComponents) {
   EXPECT_NEAR(wind_component(90, 270, 20), -20, 1e-6);
   EXPECT_NEAR(wind_component(0, 60, 20), 10, 1e-5);
   EXPECT_NEAR(wind_component(350, 10, 10), 10 * std::cos(20 / kDegPerRad), 1e-5);
+  EXPECT_EQ(wind_component(kNaN, 10, 10), 0);
 }
 
 TEST(TimeTexts, MapTimeFieldIsCappedOrDashed) {
