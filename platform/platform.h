@@ -58,6 +58,18 @@ PLATFORM_API int plat_sound_set_position(plat_sound_buffer* buffer, uint32_t pos
 PLATFORM_API int plat_sound_set_volume(plat_sound_buffer* buffer, int32_t attenuation);
 PLATFORM_API void plat_sound_release(plat_sound_buffer* buffer);
 
+// Decodes `bytes` of audio in the format at `source_format` (a wave format
+// record of `format_bytes` bytes: the 18-byte record and its extra_size bytes
+// of codec data) to 16-bit PCM with the same channels and sample rate, in one
+// conversion. On success sets *pcm_format (tag 1, 16 bits, extra size 0), *pcm
+// (free with plat_audio_free) and *pcm_bytes, the bytes actually produced, and
+// returns 1; 0 when no decoder takes the format or the data.
+PLATFORM_API int plat_audio_to_pcm16(const void* source_format, uint32_t format_bytes,
+                                     const void* data, uint32_t bytes,
+                                     plat_wave_format* pcm_format, void** pcm,
+                                     uint32_t* pcm_bytes);
+PLATFORM_API void plat_audio_free(void* pcm);
+
 // ---- RIFF reading (the multimedia file functions' model) --------------------
 
 struct plat_riff;

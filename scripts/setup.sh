@@ -20,6 +20,7 @@ packages=(
   espeak-ng sox
   xauth xvfb
   geographiclib-tools nlohmann-json3-dev
+  libsndfile1-dev:i386
 )
 
 as_root() {
