@@ -225,6 +225,9 @@ bool limit_segment(int64_t& x0, int64_t& y0, int64_t& x1, int64_t& y1) {
   return true;
 }
 
+// q > 0.
+int64_t ceil_div(int64_t p, int64_t q) { return p >= 0 ? (p + q - 1) / q : -((-p) / q); }
+
 // The line from (x0, y0) towards (x1, y1) without its end point, as GDI
 // draws it. Each pixel is computed from its step number, so only the steps
 // that can reach the surface are visited.
@@ -252,20 +255,23 @@ void line(plat_surface* s, int64_t x0, int64_t y0, int64_t x1, int64_t y1,
     last = std::min<int64_t>(last, m0 + pad);
   }
   const bool dashed = pen->style == PLAT_PEN_DASH && pen->width <= 1;
+  const int64_t nsign = x_major ? sy : sx;
   for (int64_t i = first; i <= last; ++i) {
     if (dashed && i % kDashPeriod >= kDashOn) continue;
-    // Nearest minor coordinate, halves rounded away from the start.
-    const int64_t off = (2 * minor * i + major) / (2 * major);
-    const int64_t x = x_major ? x0 + sx * i : x0 + sx * off;
-    const int64_t y = x_major ? y0 + sy * off : y0 + sy * i;
+    // The nearest minor coordinate; a tie goes to the smaller one, in every
+    // direction, as GDI draws it: ceil(exact - 1/2).
+    const int64_t off = ceil_div(2 * nsign * minor * i - major, 2 * major);
+    const int64_t x = x_major ? x0 + sx * i : x0 + off;
+    const int64_t y = x_major ? y0 + off : y0 + sy * i;
     pen_dot(s, int32_t(x), int32_t(y), pen);
   }
 }
 
 // ---- polygons -----------------------------------------------------------------------
 
-// Alternate (even-odd) filling of pixel centres, with GDI's exclusion of the
-// right and bottom edges.
+// Alternate (even-odd) filling. As GDI does, a pixel is filled when its
+// integer point lies inside, with points on a left or top edge in and those
+// on a right or bottom edge out.
 void fill_polygon(plat_surface* s, const plat_point* pts, int32_t n, uint32_t colour) {
   int64_t ymin = pts[0].y, ymax = pts[0].y;
   for (int32_t i = 1; i < n; ++i) {
@@ -276,18 +282,16 @@ void fill_polygon(plat_surface* s, const plat_point* pts, int32_t n, uint32_t co
   ymax = std::min<int64_t>(ymax, s->height);
   std::vector<double> xs;
   for (int64_t y = ymin; y < ymax; ++y) {
-    const double yc = double(y) + 0.5;
     xs.clear();
     for (int32_t i = 0; i < n; ++i) {
       const plat_point a = pts[i], b = pts[(i + 1) % n];
       if (a.y == b.y) continue;
-      const double lo = std::min(a.y, b.y), hi = std::max(a.y, b.y);
-      if (yc < lo || yc >= hi) continue;
-      xs.push_back(a.x + (yc - a.y) * double(int64_t(b.x) - a.x) / double(int64_t(b.y) - a.y));
+      if (y < std::min(a.y, b.y) || y >= std::max(a.y, b.y)) continue;
+      xs.push_back(a.x + double(y - a.y) * double(int64_t(b.x) - a.x) / double(int64_t(b.y) - a.y));
     }
     std::sort(xs.begin(), xs.end());
     for (size_t k = 0; k + 1 < xs.size(); k += 2) {
-      const double l = std::ceil(xs[k] - 0.5), r = std::ceil(xs[k + 1] - 0.5);
+      const double l = std::ceil(xs[k]), r = std::ceil(xs[k + 1]);
       span(s, int32_t(y), int64_t(std::max(l, -1.0)), int64_t(std::min(r, double(s->width) + 1)),
            colour);
     }

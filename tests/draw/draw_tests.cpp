@@ -507,6 +507,79 @@ TEST(Shapes, LinesPaintTheirStartButNotTheirEnd) {
   }
 }
 
+TEST(Shapes, LinesAndFillsTakeGdisPixels) {
+  // Pixels as GDI draws them: a tie between two minor coordinates goes to
+  // the smaller one in every direction, and a polygon fills the pixels whose
+  // integer points lie inside (left and top edges in).
+  struct line_case {
+    plat_point from, to;
+    std::vector<plat_point> pixels;  // in rows, left to right
+  } cases[] = {
+      {{20, 20}, {24, 22}, {{20, 20}, {21, 20}, {22, 21}, {23, 21}}},
+      {{20, 20}, {24, 18}, {{23, 18}, {21, 19}, {22, 19}, {20, 20}}},
+      {{20, 20}, {16, 22}, {{19, 20}, {20, 20}, {17, 21}, {18, 21}}},
+      {{20, 20}, {16, 18}, {{17, 18}, {18, 19}, {19, 19}, {20, 20}}},
+      {{20, 20}, {22, 24}, {{20, 20}, {20, 21}, {21, 22}, {21, 23}}},
+      {{20, 20}, {22, 16}, {{21, 17}, {21, 18}, {20, 19}, {20, 20}}},
+      {{20, 20}, {18, 24}, {{20, 20}, {19, 21}, {19, 22}, {18, 23}}},
+      {{20, 20}, {18, 16}, {{18, 17}, {19, 18}, {19, 19}, {20, 20}}},
+      {{20, 20}, {26, 23}, {{20, 20}, {21, 20}, {22, 21}, {23, 21}, {24, 22}, {25, 22}}},
+      {{20, 20}, {17, 14}, {{17, 15}, {18, 16}, {18, 17}, {19, 18}, {19, 19}, {20, 20}}},
+  };
+  for (const line_case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.from.x << "," << c.from.y << " to " << c.to.x << "," << c.to.y);
+    canvas cv(40, 40);
+    plat_draw_object* pen = plat_draw_create_pen(PLAT_PEN_SOLID, 1, kInk);
+    plat_draw_object* old = plat_draw_select(cv.surface(), pen);
+    plat_draw_move_to(cv.surface(), c.from.x, c.from.y);
+    plat_draw_line_to(cv.surface(), c.to.x, c.to.y);
+    std::vector<plat_point> got;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 40; ++x)
+        if (cv.pixel(x, y) == kInk) got.push_back({x, y});
+    ASSERT_EQ(got.size(), c.pixels.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].x, c.pixels[i].x) << i;
+      EXPECT_EQ(got[i].y, c.pixels[i].y) << i;
+    }
+    plat_draw_select(cv.surface(), old);
+    plat_draw_delete(pen);
+  }
+
+  const char* triangle[] = {
+      "................................", "................................",
+      "................................", "................................",
+      "...###..........................", "...#######......................",
+      "...###########..................", "....##############..............",
+      "....##################..........", "....######################......",
+      "....##########################..", ".....########################...",
+      ".....#######################....", ".....#####################......",
+      ".....####################.......", "......#################.........",
+      "......################..........", "......##############............",
+      ".......############.............", ".......##########...............",
+      ".......#########................", ".......#######..................",
+      "........#####...................", "........###.....................",
+      "........##......................", "................................",
+  };
+  canvas cv(32, 26);
+  plat_draw_object* brush = plat_draw_create_brush(kRed);
+  plat_draw_object* pen = plat_draw_create_pen(PLAT_PEN_NULL, 1, 0);
+  plat_draw_object* old_brush = plat_draw_select(cv.surface(), brush);
+  plat_draw_object* old_pen = plat_draw_select(cv.surface(), pen);
+  const plat_point tri[] = {{2, 3}, {30, 10}, {8, 25}};
+  plat_draw_polygon(cv.surface(), tri, 3);
+  for (int y = 0; y < 26; ++y) {
+    std::string row;
+    for (int x = 0; x < 32; ++x) row += cv.pixel(x, y) == kRed ? '#' : '.';
+    EXPECT_EQ(row, triangle[y]) << "row " << y;
+  }
+  plat_draw_select(cv.surface(), old_brush);
+  plat_draw_select(cv.surface(), old_pen);
+  plat_draw_delete(brush);
+  plat_draw_delete(pen);
+}
+
 TEST(Shapes, PolylineJoinsItsPointsAndDashesLeaveGaps) {
   canvas cv(100, 40);
   plat_draw_object* pen = plat_draw_create_pen(PLAT_PEN_SOLID, 1, kInk);
