@@ -7,6 +7,7 @@
 // value, and a slider's or moving image's y), N:x= and N:y= one axis, -N
 // hides the element, +N shows it. The module is loaded but never called.
 #include <dlfcn.h>
+#include <strings.h>
 
 #include <cstdio>
 #include <cstdlib>

@@ -19,6 +19,7 @@ std::string g_manifest, g_asset_dir;
 struct Expected {
   int width, height;
   bool blank;  // all black: the gauge's own plate is the panel behind it
+  bool overlay = false;  // drawn over a painted plate, which must still show
 };
 
 // Every bitmap of the engine controls and the view switching gauges.
@@ -33,7 +34,8 @@ std::map<uint32_t, Expected> expected() {
       {5504, {37, 103, true}},   {5520, {8, 9, false}},     {22560, {123, 97, false}},
       {5760, {100, 100, true}},
   };
-  for (uint32_t id = 4128; id <= 4133; ++id) e[id] = {68, 83, false};
+  for (uint32_t id = 4128; id <= 4133; ++id) e[id] = {68, 83, false, true};
+  e[4192].overlay = e[4193].overlay = true;
   for (uint32_t id = 4672; id <= 4676; ++id) e[id] = {85, 120, false};
   for (uint32_t id = 5632; id <= 5635; ++id) e[id] = {15, 100, false};
   return e;
@@ -69,10 +71,12 @@ TEST(GeneratedBitmaps, EveryGaugeBitmapIsThereAtItsSize) {
     EXPECT_TRUE(resource.pixels() == image.pixels());
     size_t painted = 0;
     for (const auto& p : image.pixels()) painted += !bench::render::is_transparent_colour(p);
-    if (want.blank)
+    if (want.blank) {
       EXPECT_EQ(painted, 0u);
-    else
+    } else {
       EXPECT_GT(painted, 20u) << "hardly anything to see";
+    }
+    if (want.overlay) EXPECT_LT(painted, image.pixels().size() / 2) << "hides its plate";
   }
 }
 
