@@ -76,7 +76,9 @@ TEST(GeneratedBitmaps, EveryGaugeBitmapIsThereAtItsSize) {
     } else {
       EXPECT_GT(painted, 20u) << "hardly anything to see";
     }
-    if (want.overlay) EXPECT_LT(painted, image.pixels().size() / 2) << "hides its plate";
+    if (want.overlay) {
+      EXPECT_LT(painted, image.pixels().size() / 2) << "hides its plate";
+    }
   }
 }
 
