@@ -891,11 +891,6 @@ void draw_summary_screen(plat_surface* s, int w, int h) {
     o.text(right[i], r, PLAT_DT_RIGHT);
     plat_draw_set_text_colour(s, kScreenText);
   }
-  // More below: the scroll arrow in the left arrow box.
-  const plat_point shaft[] = {{25, 120}, {25, 152}};
-  plat_draw_polyline(s, shaft, 2);
-  const plat_point head[] = {{21, 148}, {25, 152}, {30, 147}};
-  plat_draw_polyline(s, head, 3);
 }
 
 void draw_map_screen(plat_surface* s, int w, int h) {
