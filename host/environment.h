@@ -40,6 +40,17 @@ struct MessageBoxRecord {
   bool owned = false;   // a non-null owner window was given
 };
 
+// A text that a gauge drew on a drawing surface.
+struct DrawnText {
+  std::string text;
+  int32_t left = 0, top = 0, right = 0, bottom = 0;  // the layout rectangle or text cell
+  uint32_t flags = 0;   // DrawText layout bits, 0 for a text drawn at a point
+  uint32_t colour = 0;  // 0x00BBGGRR
+  std::string face;
+  int32_t font_height = 0;
+  int32_t font_weight = 0;
+};
+
 class Environment {
  public:
   virtual ~Environment() = default;
@@ -64,6 +75,30 @@ class Environment {
   virtual std::vector<SoundBufferState> sound_buffers() = 0;
   virtual int sound_devices_open() = 0;
   virtual std::vector<MessageBoxRecord> message_boxes() = 0;
+
+  // ---- drawing surfaces, for gauges that paint their own picture (a static
+  // image with image flag 0x20). The defaults offer none; the gauge then
+  // finds no drawing context, as on a host without one.
+  //
+  // A surface of width x height pixels; returns the drawing context the gauge
+  // is handed (Linux: the portable backend's surface, Windows: a device context).
+  virtual void* create_surface(int32_t width, int32_t height) {
+    (void)width;
+    (void)height;
+    return nullptr;
+  }
+  virtual void release_surface(void* context) { (void)context; }
+  // Its pixels, 4 bytes each (red, green, blue, alpha), rows top to bottom.
+  virtual bool surface_pixels(void* context, std::vector<uint8_t>& rgba) {
+    (void)context;
+    rgba.clear();
+    return false;
+  }
+  // The texts drawn on it since the last call, in drawing order; forgets them.
+  virtual std::vector<DrawnText> take_surface_texts(void* context) {
+    (void)context;
+    return {};
+  }
 };
 
 std::unique_ptr<Environment> make_environment();

@@ -42,6 +42,10 @@ void EventLog::line(const std::string& text) {
 
 namespace {
 
+// A static image with this image flag is painted by its gauge on a surface the
+// host gives it.
+constexpr uint32_t kSelfDrawnFlag = 0x20;
+
 // Host value types written into a record's host-owned word 0x08.
 constexpr uint32_t kHostFloat = 1, kHostInt = 2, kHostNamed = 3;
 
@@ -269,6 +273,7 @@ void Host::install_pending() {
     if (p.installed) continue;
     p.installed = true;
     gf::GaugeHeader* g = p.gauge;
+    attach_surfaces(p);
     call_routine(p, g->query, "query");
     call_routine(p, g->install, p.module->resource_handle(), "install");
     call_gauge(p, gf::kServiceInstall, p.module->resource_handle());
@@ -413,12 +418,91 @@ void Host::run_frame() {
   for (size_t i = 0; i < placements_.size(); ++i) {
     Placement& p = *placements_[i];
     if (!p.installed || p.removed || !window(p.window).open) continue;
+    collect_drawn_texts(p, false);
     call_gauge(p, gf::kServicePreUpdate);
     call_routine(p, p.gauge->update, "update");
     run_elements(p);
     call_gauge(p, gf::kServicePreDraw);
     call_routine(p, p.gauge->draw, "draw");
+    collect_drawn_texts(p, true);
     ++p.frames;
+  }
+}
+
+// ---- drawing surfaces ---------------------------------------------------------
+
+namespace {
+
+// Width and height of a bitmap resource (an info header or an old core header).
+bool bitmap_size(const ModuleFile& m, uint32_t id, int32_t& w, int32_t& h) {
+  const void* data = nullptr;
+  uint32_t size = 0;
+  if (!m.resource("BITMAP", id, &data, &size) || size < 12) return false;
+  auto* b = static_cast<const uint8_t*>(data);
+  uint32_t header;
+  std::memcpy(&header, b, 4);
+  if (header == 12) {
+    uint16_t cw, ch;
+    std::memcpy(&cw, b + 4, 2);
+    std::memcpy(&ch, b + 6, 2);
+    w = cw;
+    h = ch;
+  } else {
+    if (header < 16 || size < 12) return false;
+    std::memcpy(&w, b + 4, 4);
+    std::memcpy(&h, b + 8, 4);
+    if (h < 0) h = -h;  // top-down rows
+  }
+  return w > 0 && h > 0 && w <= 8192 && h <= 8192;
+}
+
+}  // namespace
+
+void Host::attach_surfaces(Placement& p) {
+  int index = 0;
+  walk_elements(p.gauge->elements, index, 1024, [&](int i, gf::Element* e) {
+    if (e->kind != gf::kStaticImage || !(e->image_flags & kSelfDrawnFlag)) return;
+    if (surfaces_.count(e)) return;  // shared by every placement of the gauge
+    Surface& s = surfaces_[e];
+    s.gauge = p.gauge;
+    s.index = i;
+    int32_t w = 0, h = 0;
+    if (!bitmap_size(*p.module, e->bitmap, w, h)) {
+      log_.line(p.name + ": no surface for element " + std::to_string(i) + " (bitmap " +
+                std::to_string(e->bitmap) + " missing)");
+      return;
+    }
+    s.context = env_.create_surface(w, h);
+    if (!s.context) {
+      log_.line(p.name + ": no surface for element " + std::to_string(i) + " (none offered)");
+      return;
+    }
+    // The element's host words: the image record at 0x3C, whose words 1 and 2
+    // are the size, and the drawing context at 0x50.
+    s.descriptor.assign(8, 0);
+    s.descriptor[1] = uint32_t(w);
+    s.descriptor[2] = uint32_t(h);
+    auto* image = reinterpret_cast<gf::StaticImageElement*>(e);
+    image->host[0] = uint32_t(reinterpret_cast<uintptr_t>(s.descriptor.data()));
+    image->host[5] = uint32_t(reinterpret_cast<uintptr_t>(s.context));
+    log_.line(p.name + ": surface " + std::to_string(w) + "x" + std::to_string(h) +
+              " for element " + std::to_string(i));
+  });
+}
+
+void* Host::surface_of(const gf::Element* element) const {
+  auto it = surfaces_.find(const_cast<gf::Element*>(element));
+  return it == surfaces_.end() ? nullptr : it->second.context;
+}
+
+void Host::collect_drawn_texts(Placement& p, bool keep) {
+  for (auto& [element, s] : surfaces_) {
+    if (!s.context || s.gauge != p.gauge) continue;
+    auto texts = env_.take_surface_texts(s.context);
+    if (!keep) continue;
+    ElementValue& v = p.values[s.index];
+    v.has_surface = true;
+    v.drawn = std::move(texts);
   }
 }
 

@@ -53,6 +53,8 @@ struct ElementValue {
   bool has_main = false, has_x = false, has_y = false, has_rotation = false, has_text = false;
   double main = 0, x = 0, y = 0, rotation = 0;
   std::string text;
+  bool has_surface = false;
+  std::vector<DrawnText> drawn;  // texts drawn on its surface during the last frame
 };
 
 struct Placement {
@@ -130,6 +132,9 @@ class Host {
   // Sound and message box changes since the last call, written to the log.
   void observe_environment();
 
+  // The drawing context of a self-drawing element, or null.
+  void* surface_of(const gf::Element* element) const;
+
   // Refreshes a token-variable record from the aircraft.
   void refresh(gf::TokenVar* var);
 
@@ -150,6 +155,9 @@ class Host {
   void call_routine(Placement& p, gf::PlainRoutine routine, const char* what);
   void call_routine(Placement& p, gf::ArgRoutine routine, uint32_t arg, const char* what);
   void run_elements(Placement& p);
+  // Gives each self-drawing static image of the placement's gauge its surface.
+  void attach_surfaces(Placement& p);
+  void collect_drawn_texts(Placement& p, bool keep);
   void set_window_state(uint32_t id, bool open);
   // Applies queued key events and delivers window notifications.
   void settle();
@@ -166,6 +174,13 @@ class Host {
   std::map<std::string, void*> blocks_;
   std::map<std::string, void*> host_blocks_;
   std::map<gf::Element*, std::vector<char>> text_buffers_;
+  struct Surface {
+    gf::GaugeHeader* gauge = nullptr;
+    int index = 0;  // chain index of its element
+    void* context = nullptr;
+    std::vector<uint32_t> descriptor;  // the image record the element points at
+  };
+  std::map<gf::Element*, Surface> surfaces_;
   std::vector<KeyEventRecord> events_;
   std::vector<WindowCall> calls_;
   std::deque<std::pair<uint32_t, uint32_t>> pending_events_;

@@ -4,6 +4,9 @@
 
 #include "host/environment.h"
 #include "platform/portable/control.h"
+#include "platform/portable/draw_control.h"
+
+#include <map>
 
 namespace bench {
 namespace {
@@ -11,7 +14,60 @@ namespace {
 class PortableEnvironment final : public Environment {
  public:
   PortableEnvironment() { platctl_reset(); }
-  ~PortableEnvironment() override { platctl_reset(); }
+  ~PortableEnvironment() override {
+    for (auto& [context, pixels] : surfaces_) plat_draw_bench_release(context);
+    platctl_reset();
+  }
+
+  void* create_surface(int32_t width, int32_t height) override {
+    if (width <= 0 || height <= 0 || width > 8192 || height > 8192) return nullptr;
+    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4, 0);
+    plat_surface* s = plat_draw_bench_surface(pixels.data(), width, height);
+    if (!s) return nullptr;
+    // The vector's buffer does not move when the vector itself is moved.
+    surfaces_[s] = std::move(pixels);
+    return s;
+  }
+  void release_surface(void* context) override {
+    auto it = surfaces_.find(static_cast<plat_surface*>(context));
+    if (it == surfaces_.end()) return;
+    plat_draw_bench_release(it->first);
+    surfaces_.erase(it);
+  }
+  bool surface_pixels(void* context, std::vector<uint8_t>& rgba) override {
+    auto it = surfaces_.find(static_cast<plat_surface*>(context));
+    if (it == surfaces_.end()) {
+      rgba.clear();
+      return false;
+    }
+    rgba = it->second;
+    return true;
+  }
+  std::vector<DrawnText> take_surface_texts(void* context) override {
+    std::vector<DrawnText> out;
+    auto it = surfaces_.find(static_cast<plat_surface*>(context));
+    if (it == surfaces_.end()) return out;
+    plat_surface* s = it->first;
+    int32_t n = plat_draw_bench_text_count(s);
+    for (int32_t i = 0; i < n; ++i) {
+      const plat_drawn_text* t = plat_draw_bench_text(s, i);
+      if (!t) continue;
+      DrawnText d;
+      d.text = t->text ? t->text : "";
+      d.left = t->rect.left;
+      d.top = t->rect.top;
+      d.right = t->rect.right;
+      d.bottom = t->rect.bottom;
+      d.flags = t->flags;
+      d.colour = t->colour;
+      d.face = t->face ? t->face : "";
+      d.font_height = t->font_height;
+      d.font_weight = t->font_weight;
+      out.push_back(std::move(d));
+    }
+    plat_draw_bench_clear_texts(s);
+    return out;
+  }
 
   void set_process_path(const std::string& path) override {
     platctl_set_process_path(path.c_str());
@@ -70,6 +126,9 @@ class PortableEnvironment final : public Environment {
     }
     return out;
   }
+
+ private:
+  std::map<plat_surface*, std::vector<uint8_t>> surfaces_;
 };
 
 }  // namespace

@@ -841,6 +841,30 @@ struct ScriptRunner::Impl {
         fail(w(2) + " element " + w(3) + " text " + quote(w(4)), quote(it->second.text));
       return;
     }
+    if (what == "drawn") {
+      // expect drawn GAUGE N "TEXT" | expect drawn GAUGE N none
+      need(5);
+      Placement& p = placement(w(2));
+      auto it = p.values.find(parse_int(w(3)));
+      std::string desc = w(2) + " element " + w(3) + " drawn ";
+      bool want_none = !words()[4].quoted && w(4) == "none";
+      desc += want_none ? "nothing" : quote(w(4));
+      if (it == p.values.end() || !it->second.has_surface)
+        return fail(desc, "no drawing surface (or no frame yet)");
+      const auto& drawn = it->second.drawn;
+      std::string got;
+      for (size_t i = 0; i < drawn.size() && i < 12; ++i) got += (i ? ", " : "") + quote(drawn[i].text);
+      if (drawn.size() > 12) got += ", ... (" + std::to_string(drawn.size()) + " texts)";
+      if (got.empty()) got = "nothing";
+      if (want_none) {
+        if (!drawn.empty()) fail(desc, got);
+        return;
+      }
+      for (const auto& t : drawn)
+        if (t.text == w(4)) return;
+      fail(desc, got);
+      return;
+    }
     if (what == "window") {
       need(4);
       uint32_t id = parse_u32(w(2));
