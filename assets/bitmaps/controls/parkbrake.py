@@ -12,7 +12,10 @@ RED_HANDLE = rgb(175, 35, 30)
 def handle(pulled):
     length = 104 if pulled else 58
     x0 = W - length
-    return [rect(x0, 3.5, length - 8, 4, fill=linear(0, 3.5, 0, 7.5, rgb(230, 230, 235),
+    # Each picture covers the whole strip, so the pushed-in handle hides the
+    # pulled-out one that the plate shows.
+    return [rect(0, 0, W, H, fill=linear(0, 0, 0, H, rgb(52, 54, 58), rgb(34, 36, 40))),
+            rect(x0, 3.5, length - 8, 4, fill=linear(0, 3.5, 0, 7.5, rgb(230, 230, 235),
                                                          rgb(110, 112, 118))),
             rect(0, 0.5, 26, 10, fill=linear(0, 0, 0, 11, shade(RED_HANDLE, 1.3),
                                               shade(RED_HANDLE, 0.55)),

@@ -1,5 +1,6 @@
 # RADIOMSTR: the avionics master switch. The plate (10384) is all black; the
-# lever is shown down (10368, off) or up (10352, on). The pilot clicks the
+# lever is shown down (10368, off) or up (10352, on); the panel picture has
+# the AVIONICS legend. The pilot clicks the
 # lever itself, in the upper left of the gauge.
 
 CX, CY = 11, 14
@@ -12,9 +13,8 @@ def lever(up):
             line([(CX, CY), (CX, end)], rgb(150, 150, 155), 3),
             rect(CX - 4, end - 2.5, 8, 5, fill=rgb(200, 40, 35), outline=rgb(90, 20, 15),
                  width=0.6, radius=1.5),
-            text(17.5, 33, "AVIONICS", size=5, font="condensed-bold", colour=WHITE),
-            text(17.5, 39, "ON" if up else "OFF", size=5, font="condensed",
-                 colour=rgb(240, 200, 60) if up else rgb(180, 180, 185))]
+            text(11, 34, "ON" if up else "OFF", size=7, font="sans-bold",
+                 colour=rgb(240, 200, 60) if up else rgb(200, 200, 205))]
 
 
 bitmap(10384, "radio_master_blank", (35, 41))
