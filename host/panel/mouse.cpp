@@ -1,5 +1,8 @@
 #include "host/panel/mouse.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace bench {
 namespace {
 
@@ -88,7 +91,31 @@ int MouseMap::innermost_parent(int32_t x, int32_t y,
 }
 
 std::optional<MouseHit> MouseMap::second_area(int32_t x, int32_t y, uint32_t button) const {
-  // Innermost parent at the point holding a zero-box child that takes the button.
+  // The control under the point: its second area is the zero-box child right
+  // after it in the same parent, or right before it (some knobs list it first).
+  const MouseArea* control = nullptr;
+  for (const MouseArea& a : areas_) {
+    if (a.zero_box || !a.box.contains(x, y) || !parents_[a.parent].box.contains(x, y)) continue;
+    if (!control || parents_[a.parent].depth > parents_[control->parent].depth) control = &a;
+  }
+  if (control) {
+    const std::vector<int>& siblings = parents_[control->parent].areas;
+    auto at = std::find(siblings.begin(), siblings.end(), int(control - areas_.data()));
+    auto adjacent = [&](int offset) -> const MouseArea* {
+      long i = long(at - siblings.begin()) + offset;
+      if (i < 0 || i >= long(siblings.size())) return nullptr;
+      const MouseArea& a = areas_[siblings[i]];
+      // Adjacent in the list itself, not only among the parent's children.
+      if (!a.zero_box || std::abs(a.index - control->index) != 1) return nullptr;
+      return &a;
+    };
+    for (int offset : {+1, -1}) {
+      const MouseArea* a = adjacent(offset);
+      if (a && (a->rect->event_mask & button)) return MouseHit{a, 0, 0};
+    }
+  }
+  // Otherwise the zero-box child of the innermost parent at the point that
+  // holds one (cursor 2 preferred).
   const MouseArea* best = nullptr;
   int best_depth = -1;
   for (const MouseParent& p : parents_) {

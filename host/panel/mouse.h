@@ -56,8 +56,10 @@ class MouseMap {
   // The child under the point whose mask accepts `button` (a button bit);
   // the deepest parent wins, then the first in list order.
   std::optional<MouseHit> hit(int32_t x, int32_t y, uint32_t button) const;
-  // The all-zero-box child of the innermost parent at the point that holds
-  // one (cursor 2 preferred) and whose mask accepts `button`.
+  // The second area of the control at the point: the all-zero-box child
+  // listed right after (or else right before) the child under the point.
+  // Without one, the all-zero-box child of the innermost parent at the point
+  // that holds one (cursor 2 preferred). Its mask must accept `button`.
   std::optional<MouseHit> second_area(int32_t x, int32_t y, uint32_t button) const;
 
   // Tooltip of the innermost parent at the point that has one, or null.

@@ -129,6 +129,33 @@ TEST(MouseMap, SecondAreaPrefersCursorTwoAndRespectsTheMask) {
   EXPECT_FALSE(map.second_area(1, 1, gf::kRightClick));
 }
 
+TEST(MouseMap, SecondAreaIsTheZeroChildNextToTheControlUnderThePoint) {
+  // Two controls in one parent, each with its own second area; a knob whose
+  // second area is listed before it.
+  gf::MouseRect list[] = {
+      gf::parent(),
+      gf::child({0, 0, 10, 10}, 1, 0xA0000000, no_handler),   // 1
+      gf::child({}, 2, 0xA0000000, no_handler),               // 2
+      gf::child({20, 0, 10, 10}, 1, 0xA0000000, no_handler),  // 3
+      gf::child({}, 1, 0xA0000000, no_handler),               // 4 (cursor 1)
+      gf::child({}, 2, 0xA0000000, no_handler),               // 5
+      gf::child({40, 0, 10, 10}, 1, 0xA0000000, no_handler),  // 6
+      gf::parent_end(),
+      gf::list_end(),
+  };
+  MouseMap map(list);
+  struct Case {
+    int32_t x;
+    int entry;
+  } cases[] = {{5, 2}, {25, 4}, {45, 5}, {60, 2}};  // 60: no control, cursor 2 first
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    auto hit = map.second_area(c.x, 5, gf::kRightClick);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->area->index, c.entry);
+  }
+}
+
 TEST(MouseMap, TooltipsHelpAndCursors) {
   MouseMap map(nested);
   EXPECT_STREQ(map.tooltip_at(1, 1), "Outer");
