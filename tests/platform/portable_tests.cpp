@@ -256,4 +256,24 @@ TEST_F(PortableTest, ModulePathsMapToTheFileSystemIgnoringCase) {
   EXPECT_EQ(platctl_host_path(asked.c_str(), out, 4), 0u);  // does not fit
 }
 
+TEST_F(PortableTest, DamagedProfileFilesReadWhatIsThereAndKeepTheRestOnWrite) {
+  auto dir = scratch_folder("damaged_profile");
+  std::string garbage = std::string("\0\0\xff", 3) + "\r\n=novalue\r\n[unclosed\r\n";
+  std::string long_line(100000, 'x');
+  write_file(dir / "MH409.ini", garbage + "[Hobbsmeter]\r\n" + long_line +
+                                    "=1\r\nthobbs1=2\r\nthobbs10=5");  // no line end at the end
+  std::string path = module_path(dir, "\\MH409.ini");
+  EXPECT_EQ(plat_profile_read_int("Hobbsmeter", "thobbs1", 0, path.c_str()), 2);
+  EXPECT_EQ(plat_profile_read_int("Hobbsmeter", "thobbs10", 0, path.c_str()), 5);
+  EXPECT_EQ(plat_profile_read_int("Hobbsmeter", "thobbs100", 7, path.c_str()), 7);
+  EXPECT_EQ(plat_profile_read_int("Hobbsmeter", long_line.c_str(), 0, path.c_str()), 1);
+
+  EXPECT_EQ(plat_profile_write("Hobbsmeter", "thobbs1", "  9", path.c_str()), 1);
+  EXPECT_EQ(plat_profile_read_int("Hobbsmeter", "thobbs1", 0, path.c_str()), 9);
+  std::string text = read_file(dir / "MH409.ini");
+  EXPECT_EQ(text.compare(0, garbage.size(), garbage), 0);
+  EXPECT_NE(text.find(long_line + "=1\r\n"), std::string::npos);
+  EXPECT_NE(text.find("thobbs1=  9\r\n"), std::string::npos);  // written as given
+}
+
 }  // namespace
