@@ -6,6 +6,11 @@
 #include <memory>
 
 #include "host/render/render.h"
+#include "platform/resource_table.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
 namespace bench::render {
 
@@ -46,5 +51,34 @@ BitmapCache BitmapCache::from_folder(const std::string& folder) {
     return {buffer->data(), buffer->size()};
   });
 }
+
+BitmapCache BitmapCache::from_resource_table(const void* table) {
+  const auto* entries = static_cast<const gauge_resource*>(table);
+  return BitmapCache([entries](uint32_t id) -> Bytes {
+    // Ended by a null type; types compare without case, as on Windows.
+    for (const gauge_resource* r = entries; r && r->type; ++r) {
+      if (r->id != id) continue;
+      const char* t = r->type;
+      const char* want = "BITMAP";
+      while (*t && *want && (*t | 0x20) == (*want | 0x20)) ++t, ++want;
+      if (!*t && !*want) return {r->data, r->size};
+    }
+    return {};
+  });
+}
+
+#if defined(_WIN32)
+BitmapCache BitmapCache::from_module_resources(void* module) {
+  const HMODULE handle = static_cast<HMODULE>(module);
+  return BitmapCache([handle](uint32_t id) -> Bytes {
+    if (!handle || id > 0xFFFF) return {};
+    HRSRC found = FindResourceA(handle, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(2) /* RT_BITMAP */);
+    if (!found) return {};
+    HGLOBAL loaded = LoadResource(handle, found);
+    const void* data = loaded ? LockResource(loaded) : nullptr;
+    return {data, data ? size_t(SizeofResource(handle, found)) : 0};
+  });
+}
+#endif
 
 }  // namespace bench::render

@@ -68,6 +68,14 @@ class BitmapCache {
   explicit BitmapCache(Loader loader);
   // Files named "<id>.bmp" or "<id>_<word>.bmp" in `folder` and below it.
   static BitmapCache from_folder(const std::string& folder);
+  // The BITMAP entries of a Linux module's resource table (the array its
+  // symbol gauge_resource_table names, platform/resource_table.h).
+  static BitmapCache from_resource_table(const void* gauge_resource_table);
+#if defined(_WIN32)
+  // The RT_BITMAP resources of a loaded module (an HMODULE; a DLL loaded as
+  // a data file serves too).
+  static BitmapCache from_module_resources(void* module);
+#endif
 
   const Image* get(uint32_t id);
   // A source bound to this cache; the cache must outlive it.

@@ -1,12 +1,22 @@
-// The generated bitmaps of the gauges as the modules' resources hold them:
-// each reads back, at the size its gauge's elements are laid out for, and the
-// plates that only hold a gauge's place are all black (transparent).
+// The generated bitmaps of the gauges, as files and as the module's
+// resources hold them: each reads back, at the size its gauge's elements are
+// laid out for, and the plates that only hold a gauge's place are all black
+// (transparent).
+//
+//   bitmap_asset_tests MODULE MANIFEST ASSET_DIR
 #include <gtest/gtest.h>
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <set>
+#include <vector>
 #include <sstream>
 #include <string>
 
@@ -14,7 +24,36 @@
 
 namespace {
 
-std::string g_manifest, g_asset_dir;
+std::string g_module, g_manifest, g_asset_dir;
+
+// Wine reads Unix paths from the Z: drive.
+std::string native_path(std::string path) {
+#if defined(_WIN32)
+  if (!path.empty() && path[0] == '/') path = "Z:" + path;
+#endif
+  return path;
+}
+
+std::vector<unsigned char> read_file(const std::string& path) {
+  std::ifstream in(native_path(path), std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::map<uint32_t, std::string> manifest_files() {
+  std::map<uint32_t, std::string> files;
+  std::ifstream manifest(native_path(g_manifest));
+  std::string line;
+  while (std::getline(manifest, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream in(line);
+    std::string type, file;
+    uint32_t id = 0;
+    in >> type >> id >> file;
+    EXPECT_EQ(type, "BITMAP") << line;
+    EXPECT_TRUE(files.emplace(id, g_asset_dir + "/" + file).second) << "twice: " << id;
+  }
+  return files;
+}
 
 struct Expected {
   int width, height;
@@ -42,26 +81,13 @@ std::map<uint32_t, Expected> expected() {
 }
 
 TEST(GeneratedBitmaps, EveryGaugeBitmapIsThereAtItsSize) {
-  std::ifstream manifest(g_manifest);
-  ASSERT_TRUE(manifest) << g_manifest;
-  std::map<uint32_t, std::string> files;
-  std::string line;
-  while (std::getline(manifest, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream in(line);
-    std::string type, file;
-    uint32_t id = 0;
-    in >> type >> id >> file;
-    ASSERT_EQ(type, "BITMAP") << line;
-    EXPECT_TRUE(files.emplace(id, g_asset_dir + "/" + file).second) << "twice: " << id;
-  }
+  const std::map<uint32_t, std::string> files = manifest_files();
+  ASSERT_FALSE(files.empty()) << g_manifest;
   for (const auto& [id, want] : expected()) {
     SCOPED_TRACE(testing::Message() << "bitmap " << id);
     auto f = files.find(id);
     ASSERT_NE(f, files.end()) << "not generated";
-    std::ifstream in(f->second, std::ios::binary);
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                           std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> bytes = read_file(f->second);
     const bench::render::Image image = bench::render::decode_bmp(bytes.data(), bytes.size());
     ASSERT_EQ(image.width(), want.width);
     ASSERT_EQ(image.height(), want.height);
@@ -82,15 +108,43 @@ TEST(GeneratedBitmaps, EveryGaugeBitmapIsThereAtItsSize) {
   }
 }
 
+TEST(ModuleResources, HoldEveryGaugeBitmapAsGenerated) {
+#if defined(_WIN32)
+  HMODULE module = LoadLibraryExA(native_path(g_module).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_TRUE(module) << g_module;
+  bench::render::BitmapCache resources = bench::render::BitmapCache::from_module_resources(module);
+#else
+  void* module = dlopen(g_module.c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_TRUE(module) << dlerror();
+  const void* table = dlsym(module, "gauge_resource_table");
+  ASSERT_TRUE(table);
+  bench::render::BitmapCache resources = bench::render::BitmapCache::from_resource_table(table);
+#endif
+  const std::map<uint32_t, std::string> files = manifest_files();
+  for (const auto& [id, want] : expected()) {
+    SCOPED_TRACE(testing::Message() << "bitmap " << id);
+    const bench::render::Image* image = resources.get(id);
+    ASSERT_TRUE(image) << "not in the module";
+    EXPECT_EQ(image->width(), want.width);
+    EXPECT_EQ(image->height(), want.height);
+    auto f = files.find(id);
+    ASSERT_NE(f, files.end());
+    const std::vector<unsigned char> bytes = read_file(f->second);
+    EXPECT_TRUE(bench::render::decode_bmp(bytes.data(), bytes.size()).pixels() == image->pixels());
+  }
+  EXPECT_EQ(resources.get(1), nullptr) << "no such bitmap";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: %s MANIFEST ASSET_DIR\n", argv[0]);
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: %s MODULE MANIFEST ASSET_DIR\n", argv[0]);
     return 2;
   }
-  g_manifest = argv[1];
-  g_asset_dir = argv[2];
+  g_module = argv[1];
+  g_manifest = argv[2];
+  g_asset_dir = argv[3];
   return RUN_ALL_TESTS();
 }
