@@ -111,14 +111,29 @@ class Painter {
     const ElementValues values =
         view_.frame && view_.frame->values ? view_.frame->values(e) : ElementValues{};
     switch (e.kind) {
-      case gf::kStaticImage: picture(e, e.bitmap, translation(e.x, e.y)); break;
-      case gf::kIcon: icon(e, values); break;
-      case gf::kSlider: slider(e, values); break;
-      case gf::kNeedle: needle(e, values); break;
-      case gf::kMovingImage: moving_image(e, values); break;
-      case gf::kSprite: sprite(e, values); break;
-      case gf::kString: string(e); break;
-      default: break;  // an unknown kind draws nothing
+      case gf::kStaticImage:
+        picture(e, e.bitmap, translation(e.x, e.y));
+        break;
+      case gf::kIcon:
+        icon(e, values);
+        break;
+      case gf::kSlider:
+        slider(e, values);
+        break;
+      case gf::kNeedle:
+        needle(e, values);
+        break;
+      case gf::kMovingImage:
+        moving_image(e, values);
+        break;
+      case gf::kSprite:
+        sprite(e, values);
+        break;
+      case gf::kString:
+        string(e);
+        break;
+      default:
+        break;  // an unknown kind draws nothing
     }
   }
 
@@ -151,8 +166,8 @@ class Painter {
         min_x = std::min(min_x, x), max_x = std::max(max_x, x);
         min_y = std::min(min_y, y), max_y = std::max(max_y, y);
       }
-    Box box{clamp_int(std::floor(min_x)), clamp_int(std::floor(min_y)),
-            clamp_int(std::ceil(max_x)), clamp_int(std::ceil(max_y))};
+    Box box{clamp_int(std::floor(min_x)), clamp_int(std::floor(min_y)), clamp_int(std::ceil(max_x)),
+            clamp_int(std::ceil(max_y))};
     box = intersect(box, clip_);
     if (gauge_clip) box = intersect(box, canvas_box(*gauge_clip));
 
@@ -214,8 +229,7 @@ class Painter {
       angle = values.value * kPi / 180.0;
     if (!std::isfinite(angle)) return;
     // Pixel centres: the bitmap's pivot pixel sits on the dial's pivot pixel.
-    picture(e, e.bitmap,
-            rotation(angle, e.offset_x + 0.5, e.offset_y + 0.5, e.x + 0.5, e.y + 0.5));
+    picture(e, e.bitmap, rotation(angle, e.offset_x + 0.5, e.offset_y + 0.5, e.x + 0.5, e.y + 0.5));
   }
 
   // The direction from the pivot through the table point for `value`,
@@ -239,8 +253,7 @@ class Painter {
       return a0 + t * step;
     }
     const double first = n.table[0].value, last = n.table[count - 1].value;
-    return std::fabs(value - first) <= std::fabs(value - last) ? angle_of(0)
-                                                               : angle_of(count - 1);
+    return std::fabs(value - first) <= std::fabs(value - last) ? angle_of(0) : angle_of(count - 1);
   }
 
   // The moving image shows a window of its strip. A strip whose range has
@@ -312,7 +325,9 @@ class Painter {
     const Box box = canvas_box({e.x, e.y, e.x + s.box_w, e.y + s.box_h});
     const Box visible = intersect(box, clip_);
     if (visible.empty()) return;
-    auto colour = [](uint32_t c) { return Rgba{uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16), 255}; };
+    auto colour = [](uint32_t c) {
+      return Rgba{uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16), 255};
+    };
     const Rgba background = colour(s.background_colour), ink = colour(s.text_colour);
     // A black background is the transparent colour, as in the bitmaps.
     if (!is_transparent_colour(background))
@@ -370,8 +385,8 @@ void walk(const gf::Element* e, int depth, int& count, F&& visit) {
   }
 }
 
-void draw_scaled(Image& canvas, const GaugeView& view, double sx, double sy, int width,
-                 int height, std::vector<DrawnElement>* drawn) {
+void draw_scaled(Image& canvas, const GaugeView& view, double sx, double sy, int width, int height,
+                 std::vector<DrawnElement>* drawn) {
   if (!view.first || canvas.empty()) return;
   const Box clip = intersect({view.x, view.y, view.x + width, view.y + height},
                              {0, 0, canvas.width(), canvas.height()});

@@ -22,7 +22,8 @@ namespace render = bench::render;
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: %s MODULE.so GAUGE OUT.png [scale] [N=v] [N:x=v] [N:y=v] [-N] [+N]\n",
+    std::fprintf(stderr,
+                 "usage: %s MODULE.so GAUGE OUT.png [scale] [N=v] [N:x=v] [N:y=v] [-N] [+N]\n",
                  argv[0]);
     return 2;
   }
@@ -70,8 +71,8 @@ int main(int argc, char** argv) {
       scale = std::atof(arg.c_str());
     } else if ((arg[0] == '-' || arg[0] == '+') && std::sscanf(arg.c_str() + 1, "%d", &n) == 1) {
       if (gf::Element* e = element(n))
-        e->image_flags = arg[0] == '-' ? e->image_flags | gf::kHiddenFlag
-                                       : e->image_flags & ~gf::kHiddenFlag;
+        e->image_flags =
+            arg[0] == '-' ? e->image_flags | gf::kHiddenFlag : e->image_flags & ~gf::kHiddenFlag;
     } else if (std::sscanf(arg.c_str(), "%d:%c=%lf", &n, &axis, &v) == 3) {
       (axis == 'x' ? by_index[n].x : by_index[n].y) = v;
     } else if (std::sscanf(arg.c_str(), "%d=%lf", &n, &v) == 2) {

@@ -120,7 +120,7 @@ struct GaugeView {
 // What one element put on the canvas, for tests and scenario checks.
 struct DrawnElement {
   const gf::Element* element = nullptr;
-  uint32_t bitmap = gf::kNoBitmap;  // the picture drawn (strings: none)
+  uint32_t bitmap = gf::kNoBitmap;               // the picture drawn (strings: none)
   int left = 0, top = 0, right = 0, bottom = 0;  // canvas box, clipped, right/bottom exclusive
   std::string text;                              // strings
 };

@@ -10,8 +10,8 @@
 namespace bench::render::detail {
 
 struct TextRequest {
-  std::string face;      // the element's font face name, e.g. "ARIAL"
-  int32_t weight = 400;  // 400 normal, 700 bold
+  std::string face;                   // the element's font face name, e.g. "ARIAL"
+  int32_t weight = 400;               // 400 normal, 700 bold
   int box_width = 0, box_height = 0;  // canvas pixels; also the font's cell height
   uint32_t format = 0;                // DrawText bits: 0x1 centre, 0x2 right, 0x4 vertical
                                       // centre, 0x8 bottom, 0x20 single line

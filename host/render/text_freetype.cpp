@@ -127,8 +127,10 @@ bool text_coverage(const TextRequest& request, std::vector<uint8_t>& mask) {
 
   int top = 0;
   if (single) {
-    if (request.format & 0x8) top = h - line_height;
-    else if (request.format & 0x4) top = (h - line_height) / 2;
+    if (request.format & 0x8)
+      top = h - line_height;
+    else if (request.format & 0x4)
+      top = (h - line_height) / 2;
   }
   for (const std::string& line : lines) {
     // Advance widths first, for the alignment.
@@ -138,8 +140,10 @@ bool text_coverage(const TextRequest& request, std::vector<uint8_t>& mask) {
     }
     const int line_width = int((width26 + 32) / 64);
     int pen = 0;
-    if (request.format & 0x1) pen = (w - line_width) / 2;
-    else if (request.format & 0x2) pen = w - line_width;
+    if (request.format & 0x1)
+      pen = (w - line_width) / 2;
+    else if (request.format & 0x2)
+      pen = w - line_width;
     long pen26 = long(pen) * 64;
     const int baseline = top + ascent;
     for (unsigned char c : line) {

@@ -16,9 +16,9 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <vector>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "host/render/render.h"
 
@@ -57,20 +57,20 @@ std::map<uint32_t, std::string> manifest_files() {
 
 struct Expected {
   int width, height;
-  bool blank;  // all black: the gauge's own plate is the panel behind it
+  bool blank;            // all black: the gauge's own plate is the panel behind it
   bool overlay = false;  // drawn over a painted plate, which must still show
 };
 
 // Every bitmap of the engine controls and the view switching gauges.
 std::map<uint32_t, Expected> expected() {
   std::map<uint32_t, Expected> e = {
-      {4096, {68, 83, false}},   {4208, {75, 77, false}},   {4193, {75, 77, false}},
-      {4192, {75, 77, false}},   {4656, {45, 70, true}},    {4624, {45, 70, false}},
-      {4640, {45, 70, false}},   {4688, {85, 120, true}},   {5728, {46, 117, true}},
-      {5744, {7, 11, false}},    {5712, {39, 48, false}},   {5696, {35, 38, false}},
-      {5680, {46, 117, false}},  {5664, {46, 117, false}},  {4944, {180, 73, true}},
-      {4992, {45, 46, false}},   {4976, {45, 46, false}},   {4960, {46, 50, false}},
-      {5504, {37, 103, true}},   {5520, {8, 9, false}},     {22560, {123, 97, false}},
+      {4096, {68, 83, false}},  {4208, {75, 77, false}},  {4193, {75, 77, false}},
+      {4192, {75, 77, false}},  {4656, {45, 70, true}},   {4624, {45, 70, false}},
+      {4640, {45, 70, false}},  {4688, {85, 120, true}},  {5728, {46, 117, true}},
+      {5744, {7, 11, false}},   {5712, {39, 48, false}},  {5696, {35, 38, false}},
+      {5680, {46, 117, false}}, {5664, {46, 117, false}}, {4944, {180, 73, true}},
+      {4992, {45, 46, false}},  {4976, {45, 46, false}},  {4960, {46, 50, false}},
+      {5504, {37, 103, true}},  {5520, {8, 9, false}},    {22560, {123, 97, false}},
       {5760, {100, 100, true}},
   };
   for (uint32_t id = 4128; id <= 4133; ++id) e[id] = {68, 83, false, true};
@@ -93,7 +93,8 @@ TEST(GeneratedBitmaps, EveryGaugeBitmapIsThereAtItsSize) {
     ASSERT_EQ(image.height(), want.height);
     // What a BITMAP resource holds, the file without its header, reads the same.
     ASSERT_GT(bytes.size(), 14u);
-    const bench::render::Image resource = bench::render::decode_bmp(bytes.data() + 14, bytes.size() - 14);
+    const bench::render::Image resource =
+        bench::render::decode_bmp(bytes.data() + 14, bytes.size() - 14);
     EXPECT_TRUE(resource.pixels() == image.pixels());
     size_t painted = 0;
     for (const auto& p : image.pixels()) painted += !bench::render::is_transparent_colour(p);

@@ -29,7 +29,9 @@ struct BmpSpec {
 
 // Pixel (x, y), counted from the top row, has colour index x + 3 y; in
 // 24-bit files that index is spelled out as the colour (10 i, 20 i, 30 i).
-Rgba colour_of(int index) { return {uint8_t(10 * index), uint8_t(20 * index), uint8_t(30 * index), 255}; }
+Rgba colour_of(int index) {
+  return {uint8_t(10 * index), uint8_t(20 * index), uint8_t(30 * index), 255};
+}
 
 std::vector<unsigned char> make_bmp(const BmpSpec& s) {
   const int h = s.height < 0 ? -s.height : s.height;
@@ -81,8 +83,8 @@ std::vector<unsigned char> make_bmp(const BmpSpec& s) {
 
 TEST(DecodeBmp, ReadsTheLayoutsOfFilesAndResources) {
   const BmpSpec cases[] = {
-      {3, 2, 24, true},  {3, 2, 24, false}, {3, -2, 24, true}, {3, 2, 8, true},
-      {3, 2, 8, false},  {3, -2, 8, false}, {1, 4, 24, false}, {5, 1, 8, true},
+      {3, 2, 24, true}, {3, 2, 24, false}, {3, -2, 24, true}, {3, 2, 8, true},
+      {3, 2, 8, false}, {3, -2, 8, false}, {1, 4, 24, false}, {5, 1, 8, true},
   };
   for (const BmpSpec& s : cases) {
     SCOPED_TRACE(testing::Message() << s.width << "x" << s.height << " " << s.bits << " bits"
@@ -93,7 +95,8 @@ TEST(DecodeBmp, ReadsTheLayoutsOfFilesAndResources) {
     ASSERT_EQ(image.width(), s.width);
     ASSERT_EQ(image.height(), h);
     for (int y = 0; y < h; ++y)
-      for (int x = 0; x < s.width; ++x) EXPECT_EQ(image.at(x, y), colour_of(x + 3 * y)) << x << "," << y;
+      for (int x = 0; x < s.width; ++x)
+        EXPECT_EQ(image.at(x, y), colour_of(x + 3 * y)) << x << "," << y;
   }
 }
 

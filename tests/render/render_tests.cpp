@@ -77,10 +77,15 @@ TEST(Icon, DrawsThePictureTheValueChooses) {
   const struct {
     double value;
     Rgba expected;
-  } cases[] = {{0, kRed}, {1, kGreen}, {2, kBlue}, {2.7, kBlue},
+  } cases[] = {{0, kRed},
+               {1, kGreen},
+               {2, kBlue},
+               {2.7, kBlue},
                // Outside the icon's pictures nothing is drawn: -1 is how a
                // callback hides its picture, 3 would be another element's bitmap.
-               {-1, kGrey}, {3, kGrey}, {NAN, kGrey}};
+               {-1, kGrey},
+               {3, kGrey},
+               {NAN, kGrey}};
   for (const auto& c : cases) {
     bench.set(icon.head, c.value);
     const Image out = bench.draw(bg.head);
@@ -114,7 +119,8 @@ TEST(Chain, BlackPixelsLetWhatIsBelowShowThrough) {
   // A ring: black in the middle and outside the square, red around it.
   Image ring(8, 8, kBlack);
   for (int y = 1; y < 7; ++y)
-    for (int x = 1; x < 7; ++x) ring.at(x, y) = (x >= 3 && x < 5 && y >= 3 && y < 5) ? kBlack : kRed;
+    for (int x = 1; x < 7; ++x)
+      ring.at(x, y) = (x >= 3 && x < 5 && y >= 3 && y < 5) ? kBlack : kRed;
   bench.bitmaps[10] = ring;
   bench.bitmaps[11] = solid(40, 30, kBlack);  // an all-black plate, like the click spots
   auto bg = gf::static_image(kBackground, {0, 0}, 0x1);
@@ -166,7 +172,8 @@ TEST(Needle, PointsThroughTheTablePointOfItsValue) {
     const Image out = bench.draw(bg.head);
     const double toward = std::atan2(point.y - 50.0, point.x - 50.0);
     EXPECT_GT(white_along(out, 50, 50, toward, 36), 0.9) << "value " << point.value;
-    EXPECT_LT(white_along(out, 50, 50, toward + 3.14159265 / 2, 36), 0.2) << "value " << point.value;
+    EXPECT_LT(white_along(out, 50, 50, toward + 3.14159265 / 2, 36), 0.2)
+        << "value " << point.value;
     EXPECT_LT(white_along(out, 50, 50, toward + 3.14159265, 36), 0.2) << "value " << point.value;
   }
 
@@ -237,7 +244,8 @@ TEST(MovingImage, DrumShowsTheFrameOfItsValueInAOneFrameWindow) {
   for (int figure : {0, 3, 10}) {
     bench.values[&drum.head].y = figure;
     const Image out = bench.draw(bg.head);
-    for (int y = 8; y < 13; ++y) EXPECT_EQ(out.at(11, y).r, 10 + 20 * figure) << figure << " row " << y;
+    for (int y = 8; y < 13; ++y)
+      EXPECT_EQ(out.at(11, y).r, 10 + 20 * figure) << figure << " row " << y;
     EXPECT_EQ(out.at(11, 7), kGrey) << "above the window";
     EXPECT_EQ(out.at(11, 13), kGrey) << "below the window";
   }
@@ -280,7 +288,8 @@ Ink ink_of(const Image& out, Rgba colour, int left, int top, int right, int bott
   for (int y = 0; y < out.height(); ++y)
     for (int x = 0; x < out.width(); ++x) {
       const Rgba p = out.at(x, y);
-      const bool inked = std::abs(p.r - colour.r) + std::abs(p.g - colour.g) + std::abs(p.b - colour.b) < 60;
+      const bool inked =
+          std::abs(p.r - colour.r) + std::abs(p.g - colour.g) + std::abs(p.b - colour.b) < 60;
       if (!inked) continue;
       if (x < left || x >= right || y < top || y >= bottom) {
         ++ink.outside;
