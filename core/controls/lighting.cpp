@@ -93,6 +93,8 @@ void GAUGE_CALL lights_callback(gf::GaugeHeader*, int32_t service, uint32_t) {
   if (service == gf::kServicePreUpdate) click_changed_lights(kWatchAvionicsMaster);
 }
 
+// Takes at install every light it watches, the taxi lights included, so a
+// light that is already on when the row arrives does not click.
 void GAUGE_CALL lights2_callback(gf::GaugeHeader*, int32_t service, uint32_t) {
   if (service == gf::kServiceInstall) take_lights(kFirstLight);
   if (service == gf::kServicePreUpdate) click_changed_lights(kFirstLight);
