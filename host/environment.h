@@ -77,28 +77,19 @@ class Environment {
   virtual std::vector<MessageBoxRecord> message_boxes() = 0;
 
   // ---- drawing surfaces, for gauges that paint their own picture (a static
-  // image with image flag 0x20). The defaults offer none; the gauge then
-  // finds no drawing context, as on a host without one.
+  // image with image flag 0x20).
   //
   // A surface of width x height pixels; returns the drawing context the gauge
-  // is handed (Linux: the portable backend's surface, Windows: a device context).
-  virtual void* create_surface(int32_t width, int32_t height) {
-    (void)width;
-    (void)height;
-    return nullptr;
-  }
-  virtual void release_surface(void* context) { (void)context; }
+  // is handed (Linux: the portable backend's surface, Windows: a device
+  // context), or null when there is none. The defaults (host/panel/surfaces.cpp)
+  // are a memory device context on Windows and none elsewhere.
+  virtual void* create_surface(int32_t width, int32_t height);
+  virtual void release_surface(void* context);
   // Its pixels, 4 bytes each (red, green, blue, alpha), rows top to bottom.
-  virtual bool surface_pixels(void* context, std::vector<uint8_t>& rgba) {
-    (void)context;
-    rgba.clear();
-    return false;
-  }
+  virtual bool surface_pixels(void* context, std::vector<uint8_t>& rgba);
   // The texts drawn on it since the last call, in drawing order; forgets them.
-  virtual std::vector<DrawnText> take_surface_texts(void* context) {
-    (void)context;
-    return {};
-  }
+  // The Windows default cannot see them and gives none.
+  virtual std::vector<DrawnText> take_surface_texts(void* context);
 };
 
 std::unique_ptr<Environment> make_environment();

@@ -11,6 +11,24 @@
 namespace fs = std::filesystem;
 using namespace bench;
 
+#if defined(_WIN32)
+// The Windows bench hands out a memory device context; it cannot see the
+// texts drawn on it (that needs an import hook), so only the hand-over is checked.
+TEST(Surfaces, SelfDrawnElementGetsADeviceContextOfItsBitmapSize) {
+  fs::path dir = fs::temp_directory_path() / "host-surface-tests";
+  fs::create_directories(dir);
+  fs::path script = dir / "s.bench";
+  std::ofstream(script, std::ios::binary) << "module bench_test_drawing\n"
+                                             "place SCREEN on 1\npanel open 1\n"
+                                             "frame\n"
+                                             "expect events 7400 0x1B0008\n";
+  auto env = make_environment();
+  EventLog log;
+  ScriptRunner runner(*env, log, {TEST_MODULES_DIR, {}});
+  EXPECT_EQ(runner.run(script.string()), kRunPassed) << testing::PrintToString(runner.failures());
+  fs::remove_all(dir);
+}
+#else
 TEST(Surfaces, SelfDrawnElementGetsASurfaceOfItsBitmapSize) {
   fs::path dir = fs::temp_directory_path() / "host-surface-tests";
   fs::create_directories(dir);
@@ -34,3 +52,4 @@ TEST(Surfaces, SelfDrawnElementGetsASurfaceOfItsBitmapSize) {
             "frame yet)");
   fs::remove_all(dir);
 }
+#endif

@@ -1,25 +1,13 @@
-// A Linux test module whose screen element paints itself: it reads the image
+// A test module whose screen element paints itself: it reads the image
 // record and drawing context the host leaves in the element, draws one text,
 // and reports the size it found as event 7400 (width << 16 | height).
 #include <cstring>
 
 #include "gauge_frame/define.h"
 #include "platform/draw.h"
-#include "platform/resource_table.h"
 
 namespace {
 
-// A bitmap resource as the host reads it: an info header (27 x 8, 24 bits),
-// then its pixels.
-struct TinyBitmap {
-  uint32_t header_size = 40;
-  int32_t width = 27, height = 8;
-  uint16_t planes = 1, bits = 24;
-  uint32_t compression = 0, image_size = 0;
-  int32_t xppm = 0, yppm = 0;
-  uint32_t colours = 0, important = 0;
-  uint8_t pixels[8][84] = {};
-} screen_bitmap;
 
 gf::StaticImageElement bezel = gf::static_image(600, {}, 0x1);
 gf::StaticImageElement screen = gf::static_image(610, {4, 4}, 0x26);
@@ -42,10 +30,28 @@ void GAUGE_CALL screen_callback(gf::GaugeHeader* g, int32_t service, uint32_t) {
 
 }  // namespace
 
+#if !defined(_WIN32)
+#include "platform/resource_table.h"
+
+// The Linux build's copy of test_drawing.rc: bitmap 610, 27 x 8, 24 bits, as
+// a bitmap resource holds it (no file header).
+namespace {
+struct TinyBitmap {
+  uint32_t header_size = 40;
+  int32_t width = 27, height = 8;
+  uint16_t planes = 1, bits = 24;
+  uint32_t compression = 0, image_size = 0;
+  int32_t xppm = 0, yppm = 0;
+  uint32_t colours = 0, important = 0;
+  uint8_t pixels[8][84] = {};
+} screen_bitmap;
+}  // namespace
+
 GAUGE_RESOURCE_TABLE = {
     {"BITMAP", 610, &screen_bitmap, sizeof screen_bitmap},
     {nullptr, 0, nullptr, 0},
 };
+#endif
 
 GAUGE_700(SCREEN, 30, screen_mouse, screen_callback, bezel, screen);
 GAUGE_LINKAGE(0, gf::no_module_routine, gf::no_module_routine, &SCREEN_gauge.head);
