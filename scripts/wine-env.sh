@@ -18,6 +18,9 @@ wine_prefix_ready() {
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "wine: creating prefix $WINEPREFIX"
     wineboot -i >/dev/null 2>&1 || true
+    # No display here: Wine's null graphics driver still lets programs make
+    # (invisible) windows, which the window-lookup tests need.
+    wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1 || true
     wineserver -w
   fi
 }

@@ -32,6 +32,9 @@ wine_setup() {
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
       local start=$SECONDS
       wineboot -i >"$WINEPREFIX.wineboot.log" 2>&1 || true
+      # Wine's null graphics driver: invisible windows work without a display.
+      wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f \
+        >>"$WINEPREFIX.wineboot.log" 2>&1 || true
       wineserver -w || true
       echo "wine: made prefix $WINEPREFIX in $((SECONDS - start)) s"
     fi
