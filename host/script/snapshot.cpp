@@ -66,6 +66,45 @@ std::unique_ptr<PlacementView> view_of(Placement& p) {
   return v;
 }
 
+// Lays what self-drawing elements painted over the rendered gauge: each
+// surface pixel the gauge drew (alpha above 0) replaces the element's picture.
+// (ox, oy): the gauge's top-left corner on the canvas; scale_x/y: canvas
+// pixels per gauge pixel.
+void overlay_surfaces(render::Image& canvas, CommandContext& c, Placement& p, int ox, int oy,
+                      double scale_x, double scale_y) {
+  std::map<const gf::Element*, int> index;
+  int next = 0;
+  index_elements(p.gauge->elements, next, index);
+  for (const auto& [element, i] : index) {
+    void* context = c.host.surface_of(element);
+    if (!context || (element->image_flags & gf::kHiddenFlag)) continue;
+    std::vector<uint8_t> rgba;
+    if (!c.env.surface_pixels(context, rgba)) continue;
+    // Its size is in the image record the host gave the element.
+    auto* image = reinterpret_cast<const gf::StaticImageElement*>(element);
+    auto* record = reinterpret_cast<const uint32_t*>(uintptr_t(image->host[0]));
+    if (!record) continue;
+    int w = int(record[1]), h = int(record[2]);
+    if (rgba.size() != size_t(w) * size_t(h) * 4) continue;
+    int left = ox + int(std::floor(element->x * scale_x));
+    int top = oy + int(std::floor(element->y * scale_y));
+    int cw = int(std::lround(w * scale_x)), ch = int(std::lround(h * scale_y));
+    for (int y = 0; y < ch; ++y) {
+      int cy = top + y;
+      if (cy < 0 || cy >= canvas.height()) continue;
+      int sy = std::min(h - 1, int(y / scale_y));
+      for (int x = 0; x < cw; ++x) {
+        int cx = left + x;
+        if (cx < 0 || cx >= canvas.width()) continue;
+        int sx = std::min(w - 1, int(x / scale_x));
+        const uint8_t* px = &rgba[(size_t(sy) * size_t(w) + size_t(sx)) * 4];
+        if (px[3] == 0) continue;
+        canvas.at(cx, cy) = render::Rgba{px[0], px[1], px[2], 255};
+      }
+    }
+  }
+}
+
 double parse_scale(const std::string& s) {
   char* end = nullptr;
   double v = std::strtod(s.c_str(), &end);
@@ -115,6 +154,11 @@ void snapshot(CommandContext& c) {
     }
     std::vector<std::unique_ptr<PlacementView>> views;
     std::vector<render::GaugeView> gauges;
+    struct Placed {
+      Placement* p;
+      int w, h;  // its size on the canvas
+    };
+    std::vector<Placed> placed;
     int right = 1, bottom = 1;
     for (const auto& pp : c.host.placements()) {
       Placement& p = *pp;
@@ -139,12 +183,21 @@ void snapshot(CommandContext& c) {
       right = std::max(right, p.x + nw);
       bottom = std::max(bottom, p.y + nh);
       gauges.push_back(g);
+      placed.push_back({&p, nw, nh});
     }
     if (width == 0) {
       width = std::min(right, 8192);
       height = std::min(bottom, 8192);
     }
-    write(render::render_window(width, height, gauges), file);
+    render::Image canvas = render::render_window(width, height, gauges);
+    for (const Placed& pl : placed) {
+      int ow = 0, oh = 0;
+      auto v = view_of(*pl.p);
+      const gf::Element* first = pl.p->gauge->elements ? pl.p->gauge->elements[0] : nullptr;
+      if (!render::natural_size(first, v->source, ow, oh) || ow <= 0 || oh <= 0) continue;
+      overlay_surfaces(canvas, c, *pl.p, pl.p->x, pl.p->y, double(pl.w) / ow, double(pl.h) / oh);
+    }
+    write(canvas, file);
     return;
   }
   // snapshot GAUGE FILE [scale S]
@@ -160,6 +213,7 @@ void snapshot(CommandContext& c) {
   const gf::Element* first = p->gauge->elements ? p->gauge->elements[0] : nullptr;
   render::Image image = render::render_gauge(first, v->source, v->frame, scale);
   if (image.empty()) throw ScriptError(word(1) + " has no picture to draw (its first bitmap is missing)");
+  overlay_surfaces(image, c, *p, 0, 0, scale, scale);
   write(image, file);
 }
 

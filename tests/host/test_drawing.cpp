@@ -33,7 +33,7 @@ void GAUGE_CALL screen_callback(gf::GaugeHeader* g, int32_t service, uint32_t) {
 #if !defined(_WIN32)
 #include "platform/resource_table.h"
 
-// The Linux build's copy of test_drawing.rc: bitmap 610, 27 x 8, 24 bits, as
+// The Linux build's copy of test_drawing.rc: bitmaps 600 and 610, 27 x 8, 24 bits, as
 // a bitmap resource holds it (no file header).
 namespace {
 struct TinyBitmap {
@@ -48,6 +48,7 @@ struct TinyBitmap {
 }  // namespace
 
 GAUGE_RESOURCE_TABLE = {
+    {"BITMAP", 600, &screen_bitmap, sizeof screen_bitmap},
     {"BITMAP", 610, &screen_bitmap, sizeof screen_bitmap},
     {nullptr, 0, nullptr, 0},
 };
