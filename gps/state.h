@@ -139,6 +139,11 @@ struct sim_values {
   int32_t ap_master, ap_heading_hold;  // 848, 106: both non-zero allow steering
   int32_t ap_heading;                  // 107, 360 read as 0
   double lat_token, lon_token;         // 71, 72 raw
+  // Read on demand, not by the update: the draw service refreshes them right
+  // before the screen is drawn (the fuel plan and the desired track).
+  double fuel_gallons;       // 386
+  double fuel_flow;          // 137, gallons per hour
+  double desired_track_rad;  // 836, the host flight plan's desired track
 };
 
 // A drawing object of the screen: pens, brushes, fonts (gps/screen owns them).
