@@ -19,6 +19,8 @@ constexpr int kMaxDepth = 1024;
 constexpr int kMaxListEntries = 64;
 constexpr uint32_t kMaxTableEntries = 1024;
 constexpr size_t kMaxText = 1024;
+// Larger than any panel: a text box or a canvas beyond it is damaged data.
+constexpr int kMaxSide = 16384;
 constexpr double kPi = 3.14159265358979323846;
 
 struct Affine {
@@ -342,7 +344,8 @@ class Painter {
     request.format = s.format_flags;
     request.text = text;
     std::vector<uint8_t> mask;
-    if (!text.empty() && detail::text_coverage(request, mask)) {
+    const bool sane = request.box_width <= kMaxSide && request.box_height <= kMaxSide;
+    if (!text.empty() && sane && detail::text_coverage(request, mask)) {
       for (int y = visible.top; y < visible.bottom; ++y)
         for (int x = visible.left; x < visible.right; ++x) {
           const uint8_t m = mask[size_t(y - box.top) * size_t(request.box_width) + (x - box.left)];
@@ -432,6 +435,7 @@ Image render_gauge(const gf::Element* first, const BitmapSource& bitmaps, const 
                    double scale, std::vector<DrawnElement>* drawn) {
   int nw = 0, nh = 0;
   if (!natural_size(first, bitmaps, nw, nh) || !(scale > 0) || !std::isfinite(scale)) return {};
+  if (nw * scale > kMaxSide || nh * scale > kMaxSide) return {};
   const int width = std::max(1, int(std::lround(nw * scale)));
   const int height = std::max(1, int(std::lround(nh * scale)));
   Image canvas(width, height);
@@ -444,6 +448,7 @@ Image render_gauge(const gf::Element* first, const BitmapSource& bitmaps, const 
 }
 
 Image render_window(int width, int height, const std::vector<GaugeView>& views, Rgba backdrop) {
+  if (width > kMaxSide || height > kMaxSide) return {};
   Image canvas(width, height, backdrop);
   for (const GaugeView& view : views) draw_gauge(canvas, view);
   return canvas;

@@ -138,7 +138,8 @@ void draw_gauge(Image& canvas, const GaugeView& view, std::vector<DrawnElement>*
 Image render_gauge(const gf::Element* first, const BitmapSource& bitmaps, const Frame& frame,
                    double scale = 1.0, std::vector<DrawnElement>* drawn = nullptr);
 
-// A panel window: several placements over a backdrop colour.
+// A panel window: several placements over a backdrop colour (empty beyond 16384
+// pixels a side, as is a gauge drawn larger than that).
 Image render_window(int width, int height, const std::vector<GaugeView>& views,
                     Rgba backdrop = {0, 0, 0, 255});
 

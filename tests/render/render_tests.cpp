@@ -407,6 +407,17 @@ TEST(Chain, OddHostDataDrawsWhatItCanAndReturns) {
   auto nothing = gf::static_image(12345, {0, 0}, 0x1);
   EXPECT_TRUE(render::render_gauge(&nothing.head, bench.source, bench.frame).empty());
 
+  // A text box far larger than any panel, and absurd canvas sizes.
+  auto huge = gf::string_element({0, 0}, 100000, 100000, {gf::rgb(255, 255, 255), 0, 0}, gf::kArial,
+                                 0x25, 8, nullptr);
+  char text[] = "12";
+  huge.text = text;
+  auto bg3 = gf::static_image(kBackground, {0, 0}, 0x1);
+  Chain<decltype(bg3), decltype(huge)> g3(bg3, huge);
+  EXPECT_EQ(bench.draw(bg3.head).at(1, 1), kGrey);
+  EXPECT_TRUE(bench.draw(bg3.head, 1e6).empty());
+  EXPECT_TRUE(render::render_window(1 << 20, 1 << 20, {}).empty());
+
   // A needle table with an absurd length is not read.
   auto hand = gf::needle(30, {10, 10}, {0, 0}, 0x3, 1, nullptr);
   static gf::NonlinearityEntry one[] = {{20, 10, 0, {}}};
