@@ -88,7 +88,7 @@ std::string gauge_name(const gf::GaugeHeader* g) { return g ? module_string(g->n
 // its children), at most `limit` elements so a looped chain cannot hang us.
 void walk_elements(gf::Element** list, int& index, int limit,
                    const std::function<void(int, gf::Element*)>& visit, int depth = 0) {
-  if (!list || depth > 64) return;
+  if (!list || depth > kMaxElements) return;
   for (int i = 0; list[i] && index < limit; ++i) {
     gf::Element* e = list[i];
     visit(index++, e);
@@ -317,7 +317,7 @@ void Host::run_elements(Placement& p) {
   std::string saved = caller_;
   caller_ = p.name;
   int index = 0;
-  walk_elements(p.gauge->elements, index, 1024, [&](int i, gf::Element* e) {
+  walk_elements(p.gauge->elements, index, kMaxElements, [&](int i, gf::Element* e) {
     ElementValue& v = p.values[i];
     v.kind = e->kind;
     auto token_value = [&](gf::TokenVar& t) {
@@ -460,7 +460,7 @@ bool bitmap_size(const ModuleFile& m, uint32_t id, int32_t& w, int32_t& h) {
 
 void Host::attach_surfaces(Placement& p) {
   int index = 0;
-  walk_elements(p.gauge->elements, index, 1024, [&](int i, gf::Element* e) {
+  walk_elements(p.gauge->elements, index, kMaxElements, [&](int i, gf::Element* e) {
     if (e->kind != gf::kStaticImage || !(e->image_flags & kSelfDrawnFlag)) return;
     if (surfaces_.count(e)) return;  // shared by every placement of the gauge
     Surface& s = surfaces_[e];
@@ -581,7 +581,9 @@ uint32_t Host::svc_withdraw(const char* name) {
 void Host::svc_init_token(gf::TokenVar* var) {
   if (!var) return;
   log_.line(caller_ + ": init_token_var " + std::to_string(var->id));
+  // A record bound to a named block before is a plain token again.
   var->host_ptr = nullptr;
+  var->host_type = 0;
   refresh(var);
 }
 

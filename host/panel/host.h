@@ -23,6 +23,11 @@
 
 namespace bench {
 
+// The most elements the bench walks in one gauge: a chain nests one level per
+// element, so this bounds its depth too. A damaged chain (one that loops)
+// stops here instead of running away.
+constexpr int kMaxElements = 1024;
+
 class EventLog {
  public:
   void line(const std::string& text);

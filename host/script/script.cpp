@@ -717,8 +717,8 @@ struct ScriptRunner::Impl {
     gf::Element* found = nullptr;
     int i = 0;
     std::function<void(gf::Element**, int)> walk = [&](gf::Element** list, int depth) {
-      if (!list || depth > 64 || found) return;
-      for (int k = 0; list[k] && !found && i <= index; ++k) {
+      if (!list || depth > kMaxElements || found) return;
+      for (int k = 0; list[k] && !found && i <= index && i < kMaxElements; ++k) {
         if (i++ == index) {
           found = list[k];
           return;

@@ -16,8 +16,8 @@ namespace {
 // found by element.
 void index_elements(gf::Element** list, int& next, std::map<const gf::Element*, int>& out,
                     int depth = 0) {
-  if (!list || depth > 64) return;
-  for (int i = 0; list[i] && next < 1024; ++i) {
+  if (!list || depth > kMaxElements) return;
+  for (int i = 0; list[i] && next < kMaxElements; ++i) {
     out[list[i]] = next++;
     index_elements(list[i]->children, next, out, depth + 1);
   }

@@ -574,6 +574,15 @@ TEST_F(TestModule, GaugesBindTheHostFlightPlanBlock) {
   EXPECT_TRUE(logged("PLAN: bind_named_var \"FS2002 GPS DATA\" -> host"));
 }
 
+TEST_F(TestModule, LoopedChainsAndUnendedMouseListsStopQuietly) {
+  EXPECT_EQ(run("place LOOP on 30\npanel open 30\nset 742 = 1\nframe\n"
+                "expect value LOOP 0 == 1\nexpect value LOOP 1023 == 1\n"
+                "click LOOP left at 1,1\n"),
+            kRunPassed)
+      << testing::PrintToString(runner->failures());
+  EXPECT_TRUE(logged("LOOP: no area"));
+}
+
 TEST_F(TestModule, SimFolderSetsTheProcessPath) {
   EXPECT_EQ(run("simfolder temp\nprocess CFS2.exe\nwindow class FS98MAIN\n"), kRunPassed);
   EXPECT_EQ(fs::path(env.process_path).filename().string(), "CFS2.exe");

@@ -128,6 +128,14 @@ void GAUGE_CALL plan_callback(gf::GaugeHeader*, int32_t service, uint32_t) {
   }
 }
 
+// ---- LOOP: an element whose child list holds itself (damaged data)
+gf::IconElement700 loop_icon = gf::icon(700, 2, {}, 0x3, 742, 3, nullptr);
+gf::MouseRect loop_mouse[] = {gf::parent(), gf::list_end()};  // no parent end either
+gf::Element* loop_list[] = {&loop_icon.head, nullptr};
+struct LoopLink {
+  LoopLink() { loop_icon.head.children = loop_list; }
+} loop_link;
+
 void GAUGE_CALL module_init() { gf::send_key_event(7200, 0); }
 void GAUGE_CALL module_deinit() { gf::send_key_event(7201, 0); }
 
@@ -139,6 +147,8 @@ GAUGE_700(LEVER, 50, lever_mouse, nullptr, lever_background, lever_knob);
 GAUGE_700(CLOSER, 100, closer_mouse, closer_callback, closer_background);
 GAUGE_700(HIDER, 20, hider_mouse, hider_callback, hider_background, hider_knob);
 GAUGE_700(PLAN, 20, plan_mouse, plan_callback, plan_background);
+gf::GaugeHeader700 LOOP_gauge = {gf::header(700, "LOOP", loop_list, 10, loop_mouse, nullptr), {}};
 
 GAUGE_LINKAGE(0, module_init, module_deinit, &SWITCH_gauge.head,
-              &LEVER_gauge.head, &CLOSER_gauge.head, &HIDER_gauge.head, &PLAN_gauge.head);
+              &LEVER_gauge.head, &CLOSER_gauge.head, &HIDER_gauge.head, &PLAN_gauge.head,
+              &LOOP_gauge.head);
