@@ -18,10 +18,10 @@
 namespace bench {
 
 struct SoundBufferState {
-  int serial = 0;       // creation order, from 1, over the whole run
-  std::string source;   // what was read just before it was created:
-                        // "res:24576", "res:24640#2" (second buffer from it),
-                        // or the file name without folder, "CLEAR.wav"
+  int serial = 0;      // creation order, from 1, over the whole run
+  std::string source;  // what was read just before it was created:
+                       // "res:24576", "res:24640#2" (second buffer from it),
+                       // or the file name without folder, "CLEAR.wav"
   plat_wave_format format{};
   uint32_t length = 0;
   uint32_t flags = 0;
@@ -30,14 +30,14 @@ struct SoundBufferState {
   bool released = false;
   uint32_t position = 0;
   int32_t volume = 0;
-  int plays = 0;        // Play calls so far
+  int plays = 0;  // Play calls so far
 };
 
 struct MessageBoxRecord {
   std::string text;
   std::string caption;
   uint32_t flags = 0;
-  bool owned = false;   // a non-null owner window was given
+  bool owned = false;  // a non-null owner window was given
 };
 
 // A text that a gauge drew on a drawing surface.

@@ -68,8 +68,7 @@ ModuleFile::~ModuleFile() {
   if (handle_) os_close(handle_);
 }
 
-bool ModuleFile::resource(const char* type, uint32_t id, const void** data,
-                          uint32_t* size) const {
+bool ModuleFile::resource(const char* type, uint32_t id, const void** data, uint32_t* size) const {
   *data = nullptr;
   *size = 0;
   if (!handle_ || !type) return false;

@@ -17,11 +17,21 @@ std::string quote(const std::string& text) {
   std::string out = "\"";
   for (char c : text) {
     switch (c) {
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
       default:
         if (uint8_t(c) < 0x20) {
           char buf[8];
@@ -51,26 +61,74 @@ constexpr uint32_t kHostFloat = 1, kHostInt = 2, kHostNamed = 3;
 
 // The services table's entries. Each reaches the host that is running now:
 // the bench runs one host at a time, on one thread, like the panel system.
-#define HOST_OR(ret) \
+#define HOST_OR(ret)        \
   Host* h = Host::active(); \
   if (!h) return ret
 
-void GAUGE_CALL t_query(gf::Element* e) { HOST_OR(); h->svc_element_list("query_elements", e, nullptr); }
-void GAUGE_CALL t_install(gf::Element* e, uint32_t a) { HOST_OR(); h->svc_element_list("install_elements", e, &a); }
-void GAUGE_CALL t_init(gf::Element* e) { HOST_OR(); h->svc_element_list("init_elements", e, nullptr); }
-void GAUGE_CALL t_update(gf::Element* e) { HOST_OR(); h->svc_element_list("update_elements", e, nullptr); }
-void GAUGE_CALL t_generate(gf::Element* e, uint32_t a) { HOST_OR(); h->svc_element_list("generate_elements", e, &a); }
-void GAUGE_CALL t_draw(gf::Element* e) { HOST_OR(); h->svc_element_list("draw_elements", e, nullptr); }
-void GAUGE_CALL t_kill(gf::Element* e) { HOST_OR(); h->svc_element_list("kill_elements", e, nullptr); }
-uint32_t GAUGE_CALL t_toggle(uint32_t id) { HOST_OR(0); return h->svc_window("toggle", id); }
-uint32_t GAUGE_CALL t_open(uint32_t id) { HOST_OR(0); return h->svc_window("open", id); }
-uint32_t GAUGE_CALL t_close(uint32_t id) { HOST_OR(0); return h->svc_window("close", id); }
-uint32_t GAUGE_CALL t_key(uint32_t id, uint32_t v) { HOST_OR(0); return h->svc_send_key_event(id, v); }
-uint32_t GAUGE_CALL t_publish(void* b, uint32_t t, const char* n) { HOST_OR(0); return h->svc_publish(b, t, n); }
-uint32_t GAUGE_CALL t_withdraw(const char* n) { HOST_OR(0); return h->svc_withdraw(n); }
-void GAUGE_CALL t_init_token(gf::TokenVar* v) { HOST_OR(); h->svc_init_token(v); }
-void GAUGE_CALL t_bind(gf::TokenVar* v, const char* n) { HOST_OR(); h->svc_bind_named(v, n); }
-void GAUGE_CALL t_read(gf::TokenVar* v) { HOST_OR(); if (v) h->refresh(v); }
+void GAUGE_CALL t_query(gf::Element* e) {
+  HOST_OR();
+  h->svc_element_list("query_elements", e, nullptr);
+}
+void GAUGE_CALL t_install(gf::Element* e, uint32_t a) {
+  HOST_OR();
+  h->svc_element_list("install_elements", e, &a);
+}
+void GAUGE_CALL t_init(gf::Element* e) {
+  HOST_OR();
+  h->svc_element_list("init_elements", e, nullptr);
+}
+void GAUGE_CALL t_update(gf::Element* e) {
+  HOST_OR();
+  h->svc_element_list("update_elements", e, nullptr);
+}
+void GAUGE_CALL t_generate(gf::Element* e, uint32_t a) {
+  HOST_OR();
+  h->svc_element_list("generate_elements", e, &a);
+}
+void GAUGE_CALL t_draw(gf::Element* e) {
+  HOST_OR();
+  h->svc_element_list("draw_elements", e, nullptr);
+}
+void GAUGE_CALL t_kill(gf::Element* e) {
+  HOST_OR();
+  h->svc_element_list("kill_elements", e, nullptr);
+}
+uint32_t GAUGE_CALL t_toggle(uint32_t id) {
+  HOST_OR(0);
+  return h->svc_window("toggle", id);
+}
+uint32_t GAUGE_CALL t_open(uint32_t id) {
+  HOST_OR(0);
+  return h->svc_window("open", id);
+}
+uint32_t GAUGE_CALL t_close(uint32_t id) {
+  HOST_OR(0);
+  return h->svc_window("close", id);
+}
+uint32_t GAUGE_CALL t_key(uint32_t id, uint32_t v) {
+  HOST_OR(0);
+  return h->svc_send_key_event(id, v);
+}
+uint32_t GAUGE_CALL t_publish(void* b, uint32_t t, const char* n) {
+  HOST_OR(0);
+  return h->svc_publish(b, t, n);
+}
+uint32_t GAUGE_CALL t_withdraw(const char* n) {
+  HOST_OR(0);
+  return h->svc_withdraw(n);
+}
+void GAUGE_CALL t_init_token(gf::TokenVar* v) {
+  HOST_OR();
+  h->svc_init_token(v);
+}
+void GAUGE_CALL t_bind(gf::TokenVar* v, const char* n) {
+  HOST_OR();
+  h->svc_bind_named(v, n);
+}
+void GAUGE_CALL t_read(gf::TokenVar* v) {
+  HOST_OR();
+  if (v) h->refresh(v);
+}
 #undef HOST_OR
 
 // Bounded copy of a module string: a name without its terminator within
@@ -663,8 +721,8 @@ void Host::observe_environment() {
   auto boxes = env_.message_boxes();
   for (size_t i = seen_boxes_; i < boxes.size(); ++i) {
     const auto& b = boxes[i];
-    log_.line("messagebox " + quote(b.caption) + " " + quote(b.text) + " flags " +
-              hex(b.flags) + (b.owned ? " owned" : " unowned"));
+    log_.line("messagebox " + quote(b.caption) + " " + quote(b.text) + " flags " + hex(b.flags) +
+              (b.owned ? " owned" : " unowned"));
   }
   seen_boxes_ = boxes.size();
 }

@@ -136,9 +136,8 @@ std::optional<MouseHit> MouseMap::second_area(int32_t x, int32_t y, uint32_t but
 }
 
 const char* MouseMap::tooltip_at(int32_t x, int32_t y) const {
-  int p = innermost_parent(x, y, [](const MouseMap&, const MouseParent& p) {
-    return p.tooltip != nullptr;
-  });
+  int p = innermost_parent(
+      x, y, [](const MouseMap&, const MouseParent& p) { return p.tooltip != nullptr; });
   return p < 0 ? nullptr : parents_[p].tooltip;
 }
 
@@ -149,9 +148,8 @@ uint32_t MouseMap::help_at(int32_t x, int32_t y) const {
     if (!best || parents_[a.parent].depth > parents_[best->parent].depth) best = &a;
   }
   if (best) return best->rect->help_id;
-  int p = innermost_parent(x, y, [](const MouseMap&, const MouseParent& p) {
-    return p.rect->help_id != 0;
-  });
+  int p = innermost_parent(
+      x, y, [](const MouseMap&, const MouseParent& p) { return p.rect->help_id != 0; });
   return p < 0 ? 0 : parents_[p].rect->help_id;
 }
 

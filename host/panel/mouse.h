@@ -25,10 +25,10 @@ struct AbsBox {
 };
 
 struct MouseArea {
-  int index;              // entry index in the list
+  int index;  // entry index in the list
   const gf::MouseRect* rect;
-  AbsBox box;             // in gauge pixels
-  int parent;             // index into MouseMap::parents
+  AbsBox box;  // in gauge pixels
+  int parent;  // index into MouseMap::parents
   bool zero_box;
 };
 
@@ -74,7 +74,8 @@ class MouseMap {
   bool malformed() const { return malformed_; }
 
  private:
-  int innermost_parent(int32_t x, int32_t y, bool (*want)(const MouseMap&, const MouseParent&)) const;
+  int innermost_parent(int32_t x, int32_t y,
+                       bool (*want)(const MouseMap&, const MouseParent&)) const;
   std::vector<MouseArea> areas_;
   std::vector<MouseParent> parents_;
   bool malformed_ = false;

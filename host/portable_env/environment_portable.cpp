@@ -1,12 +1,11 @@
 // The Linux bench's environment: the modules link the portable platform
 // backend, and this reads and sets its state through the control API.
 #include <cstring>
+#include <map>
 
 #include "host/environment.h"
 #include "platform/portable/control.h"
 #include "platform/portable/draw_control.h"
-
-#include <map>
 
 namespace bench {
 namespace {

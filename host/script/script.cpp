@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -45,12 +45,23 @@ std::vector<Word> split_words(const std::string& line, std::string* without_comm
           if (i >= n) break;
           char e = line[i++];
           switch (e) {
-            case 'n': w.text += '\n'; break;
-            case 't': w.text += '\t'; break;
-            case 'r': w.text += '\r'; break;
-            case '"': w.text += '"'; break;
-            case '\\': w.text += '\\'; break;
-            default: throw ScriptError(std::string("unknown escape \\") + e);
+            case 'n':
+              w.text += '\n';
+              break;
+            case 't':
+              w.text += '\t';
+              break;
+            case 'r':
+              w.text += '\r';
+              break;
+            case '"':
+              w.text += '"';
+              break;
+            case '\\':
+              w.text += '\\';
+              break;
+            default:
+              throw ScriptError(std::string("unknown escape \\") + e);
           }
           continue;
         }
@@ -87,8 +98,7 @@ std::string expand(const std::string& text, const std::map<std::string, std::str
       std::string name = text.substr(i + 2, close - i - 2);
       auto it = vars.find(name);
       if (it == vars.end())
-        throw ScriptError(file + ":" + std::to_string(line) + ": unknown variable ${" + name +
-                          "}");
+        throw ScriptError(file + ":" + std::to_string(line) + ": unknown variable ${" + name + "}");
       out += it->second;
       i = close;
     } else {
@@ -299,8 +309,8 @@ struct ScriptRunner::Impl {
   }
   size_t count() const { return words().size(); }
   void need(size_t n) const {
-    if (count() != n) fail_syntax("'" + line->source + "': expected " + std::to_string(n - 1) +
-                                  " argument(s)");
+    if (count() != n)
+      fail_syntax("'" + line->source + "': expected " + std::to_string(n - 1) + " argument(s)");
   }
   fs::path script_path(const std::string& p) const {
     fs::path path = p;
@@ -496,8 +506,7 @@ struct ScriptRunner::Impl {
       sim_folder_temp = true;
     } else {
       sim_folder = script_path(w(1));
-      if (!fs::is_directory(sim_folder))
-        fail_syntax("sim folder " + w(1) + " does not exist");
+      if (!fs::is_directory(sim_folder)) fail_syntax("sim folder " + w(1) + " does not exist");
     }
     set_process_path();
   }
@@ -667,8 +676,10 @@ struct ScriptRunner::Impl {
     uint32_t flag = button_flag(w(2));
     Placement& p = running_placement(w(1));
     auto hit = second ? p.mouse->second_area(pt.x, pt.y, flag) : p.mouse->hit(pt.x, pt.y, flag);
-    if (!hit) r.log_.line(p.name + ": no area");
-    else host.mouse_event(p, *hit, flag);
+    if (!hit)
+      r.log_.line(p.name + ": no area");
+    else
+      host.mouse_event(p, *hit, flag);
     for (int f = 0; f < frames; ++f) {
       host.run_frame();
       if (hit && (hit->area->rect->event_mask & gf::kRepeatWhileHeld))
@@ -853,7 +864,8 @@ struct ScriptRunner::Impl {
         return fail(desc, "no drawing surface (or no frame yet)");
       const auto& drawn = it->second.drawn;
       std::string got;
-      for (size_t i = 0; i < drawn.size() && i < 12; ++i) got += (i ? ", " : "") + quote(drawn[i].text);
+      for (size_t i = 0; i < drawn.size() && i < 12; ++i)
+        got += (i ? ", " : "") + quote(drawn[i].text);
       if (drawn.size() > 12) got += ", ... (" + std::to_string(drawn.size()) + " texts)";
       if (got.empty()) got = "nothing";
       if (want_none) {
@@ -870,8 +882,7 @@ struct ScriptRunner::Impl {
       uint32_t id = parse_u32(w(2));
       if (w(3) != "open" && w(3) != "closed") fail_syntax("expect window N open|closed");
       bool open = host.window_known(id) && host.window(id).open;
-      if (open != (w(3) == "open"))
-        fail("window " + w(2) + " " + w(3), open ? "open" : "closed");
+      if (open != (w(3) == "open")) fail("window " + w(2) + " " + w(3), open ? "open" : "closed");
       return;
     }
     if (what == "services") {
@@ -958,9 +969,12 @@ struct ScriptRunner::Impl {
     bool has = false;
     double got = 0;
     if (axis.empty()) {
-      if (v.has_main) has = true, got = v.main;
-      else if (v.has_y) has = true, got = v.y;
-      else if (v.has_x) has = true, got = v.x;
+      if (v.has_main)
+        has = true, got = v.main;
+      else if (v.has_y)
+        has = true, got = v.y;
+      else if (v.has_x)
+        has = true, got = v.x;
     } else if (axis == "x") {
       has = v.has_x, got = v.x;
     } else if (axis == "y") {
@@ -985,24 +999,32 @@ struct ScriptRunner::Impl {
       const SoundBufferState* b = find_sound(all, w(2));
       if (!b) return fail("sound " + w(2) + " " + w(3) + " " + w(4), "no such sound");
       int got = w(3) == "plays" ? b->plays : b->volume;
-      if (got != parse_int(w(4))) fail("sound " + w(2) + " " + w(3) + " " + w(4), std::to_string(got));
+      if (got != parse_int(w(4)))
+        fail("sound " + w(2) + " " + w(3) + " " + w(4), std::to_string(got));
       return;
     }
     need(4);
     const SoundBufferState* b = find_sound(all, w(2));
     const std::string& state = w(3);
-    std::string got = !b ? "none"
+    std::string got = !b            ? "none"
                       : b->released ? "released"
                       : b->playing  ? (b->looping ? "looping" : "playing")
                                     : "stopped";
     bool ok;
-    if (state == "none") ok = !b;
-    else if (state == "created") ok = b && !b->released;
-    else if (state == "playing") ok = b && !b->released && b->playing;
-    else if (state == "looping") ok = b && !b->released && b->playing && b->looping;
-    else if (state == "stopped") ok = b && !b->released && !b->playing;
-    else if (state == "released") ok = b && b->released;
-    else fail_syntax("sound states: none created playing looping stopped released");
+    if (state == "none")
+      ok = !b;
+    else if (state == "created")
+      ok = b && !b->released;
+    else if (state == "playing")
+      ok = b && !b->released && b->playing;
+    else if (state == "looping")
+      ok = b && !b->released && b->playing && b->looping;
+    else if (state == "stopped")
+      ok = b && !b->released && !b->playing;
+    else if (state == "released")
+      ok = b && b->released;
+    else
+      fail_syntax("sound states: none created playing looping stopped released");
     if (!ok) fail("sound " + w(2) + " " + state, got);
   }
 

@@ -139,7 +139,8 @@ void write(const render::Image& image, const std::string& path) {
 void snapshot(CommandContext& c) {
   const auto& w = c.line.words;
   auto word = [&](size_t i) -> const std::string& {
-    if (i >= w.size()) throw ScriptError("snapshot GAUGE FILE [scale S] | snapshot window N FILE [size W,H]");
+    if (i >= w.size())
+      throw ScriptError("snapshot GAUGE FILE [scale S] | snapshot window N FILE [size W,H]");
     return w[i].text;
   };
   if (word(1) == "window" && !w[1].quoted) {
@@ -212,7 +213,8 @@ void snapshot(CommandContext& c) {
   auto v = view_of(*p);
   const gf::Element* first = p->gauge->elements ? p->gauge->elements[0] : nullptr;
   render::Image image = render::render_gauge(first, v->source, v->frame, scale);
-  if (image.empty()) throw ScriptError(word(1) + " has no picture to draw (its first bitmap is missing)");
+  if (image.empty())
+    throw ScriptError(word(1) + " has no picture to draw (its first bitmap is missing)");
   overlay_surfaces(image, c, *p, 0, 0, scale, scale);
   write(image, file);
 }

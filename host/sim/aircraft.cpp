@@ -20,8 +20,7 @@ struct Follower {
   uint32_t leader, follower;
 };
 const Follower kFollowers[] = {
-    {328, 329},
-    {364, 769},  // the electrical bus is powered while the battery is on
+    {328, 329}, {364, 769},  // the electrical bus is powered while the battery is on
 };
 
 }  // namespace

@@ -14,13 +14,13 @@ enum class TokenType { kFloat, kInt };
 
 // What one key event does.
 enum class Effect {
-  kToggle,     // token becomes 1.0 if it was not exactly 1.0, else 0.0
-  kStep,       // token += amount, kept within [min, max]
-  kNotchUp,    // token moves to the next notch above its value
-  kNotchDown,  // token moves to the next notch below its value
-  kSetArg,     // token = argument, kept within [min, max]
-  kCount,      // named counter += 1
-  kToggleFlag, // named flag 0 <-> 1
+  kToggle,      // token becomes 1.0 if it was not exactly 1.0, else 0.0
+  kStep,        // token += amount, kept within [min, max]
+  kNotchUp,     // token moves to the next notch above its value
+  kNotchDown,   // token moves to the next notch below its value
+  kSetArg,      // token = argument, kept within [min, max]
+  kCount,       // named counter += 1
+  kToggleFlag,  // named flag 0 <-> 1
 };
 
 struct EventRow {

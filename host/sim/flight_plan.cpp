@@ -39,8 +39,7 @@ double FlightPlan::decode_longitude(int64_t raw) {
   return double(raw & ~int64_t(0xFFFF)) / kTwo32 * kLongitudeUnit;
 }
 
-void FlightPlan::add_waypoint(const std::string& ident, double latitude_deg,
-                              double longitude_deg) {
+void FlightPlan::add_waypoint(const std::string& ident, double latitude_deg, double longitude_deg) {
   size_t at = waypoints_.size();
   waypoints_.resize(at + kWaypointSize, 0);
   uint8_t* w = waypoints_.data() + at;
@@ -61,9 +60,8 @@ void FlightPlan::clear() {
 // The array moves when it grows: the block always points at its current place.
 void FlightPlan::relink() {
   put<uint32_t>(kCount, uint32_t(waypoints()));
-  put<uint32_t>(kArray, waypoints_.empty()
-                            ? 0u
-                            : uint32_t(reinterpret_cast<uintptr_t>(waypoints_.data())));
+  put<uint32_t>(kArray,
+                waypoints_.empty() ? 0u : uint32_t(reinterpret_cast<uintptr_t>(waypoints_.data())));
 }
 
 void FlightPlan::set_active(bool active) { put<uint32_t>(kActive, active ? 1u : 0u); }

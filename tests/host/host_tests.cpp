@@ -75,13 +75,13 @@ TEST(MouseMap, BoxesAreRelativeToTheirParents) {
   } cases[] = {
       {0, 0, gf::kLeftClick, 2, 0, 0},
       {19, 19, gf::kRightClick, 2, 19, 19},
-      {20, 20, gf::kLeftClick, -1, 0, 0},    // just outside the control
-      {15, 35, gf::kLeftClick, 6, 0, 0},     // (10,30) + (5,5)
+      {20, 20, gf::kLeftClick, -1, 0, 0},  // just outside the control
+      {15, 35, gf::kLeftClick, 6, 0, 0},   // (10,30) + (5,5)
       {24, 44, gf::kLeftClick, 6, 9, 9},
-      {24, 44, gf::kRightClick, -1, 0, 0},   // the key-event area takes left only
-      {30, 30, gf::kLeftClick, 8, 0, 0},     // (10,30) + (20,0)
+      {24, 44, gf::kRightClick, -1, 0, 0},  // the key-event area takes left only
+      {30, 30, gf::kLeftClick, 8, 0, 0},    // (10,30) + (20,0)
       {49, 49, gf::kLeftClick, 8, 19, 19},
-      {50, 49, gf::kLeftClick, -1, 0, 0},    // past the inner parent
+      {50, 49, gf::kLeftClick, -1, 0, 0},  // past the inner parent
       {500, 500, gf::kLeftClick, -1, 0, 0},
   };
   for (const Case& c : cases) {
@@ -312,8 +312,8 @@ class ScriptFiles : public testing::Test {
  protected:
   void SetUp() override {
     dir = fs::temp_directory_path() /
-          ("host-tests-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-           "-" + testing::UnitTest::GetInstance()->current_test_info()->name());
+          ("host-tests-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+           testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir);
   }
   void TearDown() override { fs::remove_all(dir); }
@@ -371,9 +371,9 @@ class TestModule : public ScriptFiles {
   // The script runs after "module bench_test_gauges" and "forget events" (the
   // module's init sends one), so its first line is line 3.
   RunStatus run(const std::string& text, bool forget_init_event = true) {
-    auto path = write("t.bench", "module bench_test_gauges\n" +
-                                     std::string(forget_init_event ? "forget events\n" : "") +
-                                     text);
+    auto path =
+        write("t.bench", "module bench_test_gauges\n" +
+                             std::string(forget_init_event ? "forget events\n" : "") + text);
     runner = std::make_unique<ScriptRunner>(env, log, RunOptions{TEST_MODULES_DIR, {}});
     return runner->run(path.string());
   }
@@ -442,7 +442,7 @@ TEST_F(TestModule, ClicksReachHandlersWithRelativePositionsAndFlags) {
                 "expect events 7001 0x30004, 7100 0x20000000\n"
                 "click SWITCH right second at 3,4\n"
                 "expect events 7002 0, 7100 0x80000000\n"
-                "click SWITCH left at 20,40\n"   // the inner parent's own key-event area
+                "click SWITCH left at 20,40\n"  // the inner parent's own key-event area
                 "expect events 65571\n"
                 "expect token 742 == 1\n"
                 "click SWITCH right at 20,40\n"  // left only

@@ -8,7 +8,6 @@
 
 namespace {
 
-
 gf::StaticImageElement bezel = gf::static_image(600, {}, 0x1);
 gf::StaticImageElement screen = gf::static_image(610, {4, 4}, 0x26);
 gf::MouseRect screen_mouse[] = {gf::parent(), gf::parent_end(), gf::list_end()};

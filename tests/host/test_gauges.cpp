@@ -149,6 +149,5 @@ GAUGE_700(HIDER, 20, hider_mouse, hider_callback, hider_background, hider_knob);
 GAUGE_700(PLAN, 20, plan_mouse, plan_callback, plan_background);
 gf::GaugeHeader700 LOOP_gauge = {gf::header(700, "LOOP", loop_list, 10, loop_mouse, nullptr), {}};
 
-GAUGE_LINKAGE(0, module_init, module_deinit, &SWITCH_gauge.head,
-              &LEVER_gauge.head, &CLOSER_gauge.head, &HIDER_gauge.head, &PLAN_gauge.head,
-              &LOOP_gauge.head);
+GAUGE_LINKAGE(0, module_init, module_deinit, &SWITCH_gauge.head, &LEVER_gauge.head,
+              &CLOSER_gauge.head, &HIDER_gauge.head, &PLAN_gauge.head, &LOOP_gauge.head);
