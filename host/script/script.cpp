@@ -526,7 +526,17 @@ struct ScriptRunner::Impl {
       fs::remove(inside_sim(w(1)), ec);
       return;
     }
-    if (count() != 4 || w(2) != "from") fail_syntax("simfile PATH from SRC | simfile PATH remove");
+    if (count() == 4 && w(2) == "text") {
+      fs::path dest = inside_sim(w(1));
+      std::error_code ec;
+      fs::create_directories(dest.parent_path(), ec);
+      std::ofstream out(dest, std::ios::binary | std::ios::trunc);
+      out << w(3);
+      if (!out) fail_syntax("cannot write " + w(1));
+      return;
+    }
+    if (count() != 4 || w(2) != "from")
+      fail_syntax("simfile PATH from SRC | simfile PATH text \"TEXT\" | simfile PATH remove");
     fs::path dest = inside_sim(w(1));
     fs::path src = script_path(w(3));
     std::error_code ec;
@@ -922,6 +932,31 @@ struct ScriptRunner::Impl {
         int32_t got = p.mouse->cursor_at(pt.x, pt.y);
         if (got != parse_int(w(5))) fail("cursor " + w(5), std::to_string(got));
       }
+      return;
+    }
+    if (what == "simfile") {
+      // expect simfile PATH present|absent | contains "TEXT" | == "TEXT"
+      if (count() != 4 && count() != 5)
+        fail_syntax("expect simfile PATH present|absent|contains T|== T");
+      fs::path path = inside_sim(w(2));
+      std::error_code ec;
+      bool exists = fs::is_regular_file(path, ec);
+      if (count() == 4) {
+        if (w(3) != "present" && w(3) != "absent")
+          fail_syntax("expect simfile PATH present|absent");
+        if (exists != (w(3) == "present"))
+          fail("simfile " + quote(w(2)) + " " + w(3), exists ? "present" : "absent");
+        return;
+      }
+      if (w(3) != "contains" && w(3) != "==")
+        fail_syntax("expect simfile PATH contains|== \"TEXT\"");
+      std::string desc = "simfile " + quote(w(2)) + " " + w(3) + " " + quote(w(4));
+      if (!exists) return fail(desc, "no such file");
+      std::ifstream in(path, std::ios::binary);
+      std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      bool ok = w(3) == "==" ? content == w(4) : content.find(w(4)) != std::string::npos;
+      if (!ok)
+        fail(desc, content.size() > 400 ? quote(content.substr(0, 400)) + "..." : quote(content));
       return;
     }
     if (what == "block") {

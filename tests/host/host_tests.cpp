@@ -583,6 +583,21 @@ TEST_F(TestModule, LoopedChainsAndUnendedMouseListsStopQuietly) {
   EXPECT_TRUE(logged("LOOP: no area"));
 }
 
+TEST_F(TestModule, SimFilesWrittenAndChecked) {
+  EXPECT_EQ(run("simfolder temp\n"
+                "simfile \"Gauges/MH409.ini\" text \"[MH409]\\nhobbs1000=3\\n\"\n"
+                "expect simfile Gauges/MH409.ini present\n"
+                "expect simfile Gauges/MH409.ini contains \"hobbs1000=3\"\n"
+                "expect simfile Gauges/MH409.ini == \"[MH409]\\nhobbs1000=3\\n\"\n"
+                "simfile Gauges/MH409.ini remove\n"
+                "expect simfile Gauges/MH409.ini absent\n"
+                "expect simfile Gauges/MH409.ini contains \"x\"\n"),
+            kRunFailed);
+  ASSERT_EQ(runner->failures().size(), 1u);
+  EXPECT_EQ(runner->failures()[0],
+            "t.bench:10: expected simfile \"Gauges/MH409.ini\" contains \"x\", got no such file");
+}
+
 TEST_F(TestModule, SimFolderSetsTheProcessPath) {
   EXPECT_EQ(run("simfolder temp\nprocess CFS2.exe\nwindow class FS98MAIN\n"), kRunPassed);
   EXPECT_EQ(fs::path(env.process_path).filename().string(), "CFS2.exe");
