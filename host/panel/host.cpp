@@ -275,7 +275,6 @@ Placement* Host::place(const std::string& name, ModuleFile* module, gf::GaugeHea
   p->module = module;
   p->gauge = gauge;
   p->window = win;
-  p->mouse = std::make_unique<MouseMap>(gauge->mouse);
   window(win);
   placements_.push_back(std::move(p));
   return placements_.back().get();

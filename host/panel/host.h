@@ -70,7 +70,6 @@ struct Placement {
   int32_t x = 0, y = 0, w = 0, h = 0;
   bool installed = false;
   bool removed = false;
-  std::unique_ptr<MouseMap> mouse;
   std::vector<int32_t> services;  // since the last check
   std::map<int, ElementValue> values;
   int frames = 0;  // frames this placement ran

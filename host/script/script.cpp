@@ -685,7 +685,9 @@ struct ScriptRunner::Impl {
     }
     uint32_t flag = button_flag(w(2));
     Placement& p = running_placement(w(1));
-    auto hit = second ? p.mouse->second_area(pt.x, pt.y, flag) : p.mouse->hit(pt.x, pt.y, flag);
+    // Read now: a gauge may change its mouse list while it runs.
+    MouseMap mouse(p.gauge->mouse);
+    auto hit = second ? mouse.second_area(pt.x, pt.y, flag) : mouse.hit(pt.x, pt.y, flag);
     if (!hit)
       r.log_.line(p.name + ": no area");
     else
@@ -709,7 +711,8 @@ struct ScriptRunner::Impl {
       if (steps < 1) fail_syntax("drag needs at least one step");
     }
     Placement& p = running_placement(w(1));
-    auto press = p.mouse->hit(a.x, a.y, gf::kLeftClick);
+    MouseMap mouse(p.gauge->mouse);
+    auto press = mouse.hit(a.x, a.y, gf::kLeftClick);
     if (!press) {
       r.log_.line(p.name + ": no area");
       return;
@@ -920,16 +923,17 @@ struct ScriptRunner::Impl {
       if (w(3) != "at") fail_syntax("expect " + what + " GAUGE at X,Y VALUE");
       Placement& p = placement(w(2));
       Point pt = parse_point(w(4));
+      MouseMap mouse(p.gauge->mouse);  // tooltips may have changed since the last look
       if (what == "tooltip") {
-        const char* t = p.mouse->tooltip_at(pt.x, pt.y);
+        const char* t = mouse.tooltip_at(pt.x, pt.y);
         std::string got = t ? quote(std::string(t, strnlen(t, 512))) : "none";
         std::string want = words()[5].quoted || w(5) != "none" ? quote(w(5)) : "none";
         if (got != want) fail("tooltip " + want, got);
       } else if (what == "help") {
-        uint32_t got = p.mouse->help_at(pt.x, pt.y);
+        uint32_t got = mouse.help_at(pt.x, pt.y);
         if (got != parse_u32(w(5))) fail("help " + w(5), hex(got));
       } else {
-        int32_t got = p.mouse->cursor_at(pt.x, pt.y);
+        int32_t got = mouse.cursor_at(pt.x, pt.y);
         if (got != parse_int(w(5))) fail("cursor " + w(5), std::to_string(got));
       }
       return;

@@ -455,6 +455,8 @@ TEST_F(TestModule, ClicksReachHandlersWithRelativePositionsAndFlags) {
                 "expect events 7001 0x30004, 7100 0x20000000\n"
                 "expect tooltip SWITCH at 15,35 \"Inner\"\n"
                 "expect tooltip SWITCH at 1,1 \"Whole gauge\"\n"
+                "set 132 = 4\nframe\n"
+                "expect tooltip SWITCH at 1,1 \"Whole gauge at START\"\n"
                 "expect help SWITCH at 1,1 0xAB45\n"
                 "expect cursor SWITCH at 35,35 5\n"),
             kRunPassed)

@@ -58,8 +58,11 @@ gf::MouseRect switch_mouse[] = {
     gf::list_end(),
 };
 
+// Its outer tooltip follows the switch, as a gauge with live tooltips would.
 void GAUGE_CALL switch_callback(gf::GaugeHeader*, int32_t service, uint32_t) {
-  if (service == gf::kServicePreUpdate) gf::read_token_var(switch_token);
+  if (service != gf::kServicePreUpdate) return;
+  gf::read_token_var(switch_token);
+  switch_mouse[1].tooltip = switch_token.value.i == 4 ? "Whole gauge at START" : "Whole gauge";
 }
 
 // ---- LEVER: drag events
