@@ -239,6 +239,11 @@ void Host::unload_all() {
     }
     log_.line("unload " + m.name());
   }
+  // After deinit (a module may still hold objects selected into a surface),
+  // before the module's elements that point at them go away.
+  for (auto& [element, surface] : surfaces_)
+    if (surface.context) env_.release_surface(surface.context);
+  surfaces_.clear();
   placements_.clear();
   text_buffers_.clear();
   modules_.clear();

@@ -11,6 +11,68 @@
 namespace fs = std::filesystem;
 using namespace bench;
 
+namespace {
+
+// Forwards to the real environment and counts surfaces made and released.
+class CountingEnvironment : public Environment {
+ public:
+  explicit CountingEnvironment(std::unique_ptr<Environment> inner) : inner_(std::move(inner)) {}
+  void set_process_path(const std::string& p) override { inner_->set_process_path(p); }
+  void add_window(const std::string& c, const std::string& t) override { inner_->add_window(c, t); }
+  void clear_windows() override { inner_->clear_windows(); }
+  void set_sound_device_available(bool a) override { inner_->set_sound_device_available(a); }
+  void set_tick_count(uint32_t ms) override { inner_->set_tick_count(ms); }
+  void set_key_down(int vk, bool d) override { inner_->set_key_down(vk, d); }
+  void prepare_module(void* h) override { inner_->prepare_module(h); }
+  std::vector<SoundBufferState> sound_buffers() override { return inner_->sound_buffers(); }
+  int sound_devices_open() override { return inner_->sound_devices_open(); }
+  std::vector<MessageBoxRecord> message_boxes() override { return inner_->message_boxes(); }
+  void* create_surface(int32_t w, int32_t h) override {
+    void* c = inner_->create_surface(w, h);
+    if (c) ++made;
+    return c;
+  }
+  void release_surface(void* c) override {
+    ++released;
+    inner_->release_surface(c);
+  }
+  bool surface_pixels(void* c, std::vector<uint8_t>& rgba) override {
+    return inner_->surface_pixels(c, rgba);
+  }
+  std::vector<DrawnText> take_surface_texts(void* c) override {
+    return inner_->take_surface_texts(c);
+  }
+  int made = 0, released = 0;
+
+ private:
+  std::unique_ptr<Environment> inner_;
+};
+
+}  // namespace
+
+// A reloaded module gets fresh surfaces (its elements may sit where the old
+// ones did), and every surface is released at unload.
+TEST(Surfaces, ReleasedAtUnloadAndMadeAgainAfterAReload) {
+  fs::path dir = fs::temp_directory_path() / "host-surface-reload";
+  fs::create_directories(dir);
+  fs::path script = dir / "r.bench";
+  std::ofstream(script, std::ios::binary) << "module bench_test_drawing\n"
+                                             "place SCREEN on 1\npanel open 1\nframe\n"
+                                             "unload\n"
+                                             "module bench_test_drawing\n"
+                                             "place SCREEN on 1\npanel open 1\nframe\n"
+                                             "expect events 7400 0x1B0008, 7400 0x1B0008\n";
+  CountingEnvironment env(make_environment());
+  EventLog log;
+  {
+    ScriptRunner runner(env, log, {TEST_MODULES_DIR, {}});
+    EXPECT_EQ(runner.run(script.string()), kRunPassed) << testing::PrintToString(runner.failures());
+  }
+  EXPECT_EQ(env.made, 2);
+  EXPECT_EQ(env.released, 2);
+  fs::remove_all(dir);
+}
+
 #if defined(_WIN32)
 // The Windows bench hands out a memory device context; it cannot see the
 // texts drawn on it (that needs an import hook), so only the hand-over is checked.
