@@ -121,6 +121,8 @@ void parse_into(const fs::path& path, std::map<std::string, std::string> vars,
   int number = 0;
   while (std::getline(in, text)) {
     ++number;
+    // A byte-order mark, as some editors write one, is not part of the script.
+    if (number == 1 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
     ScriptLine l;
     l.file = file;
     l.dir = dir.string();

@@ -338,6 +338,17 @@ TEST_F(ScriptFiles, IncludesAndVariables) {
   EXPECT_EQ(fs::path(lines[1].words[1].text), dir);
 }
 
+TEST_F(ScriptFiles, ByteOrderMarkAndCrLfLineEnds) {
+  auto path = write("w.bench", "\xEF\xBB\xBFlog \"a\"\r\nlog b\r\n");
+  auto lines = parse_script(path.string(), {});
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].words[0].text, "log");
+  EXPECT_EQ(lines[0].words[1].text, "a");
+  EXPECT_EQ(lines[1].words.size(), 2u);
+  EXPECT_EQ(lines[1].words[1].text, "b");
+  EXPECT_EQ(lines[1].source, "log b");
+}
+
 TEST_F(ScriptFiles, BadScriptsAreErrorsNamingTheLine) {
   struct Case {
     const char* text;
