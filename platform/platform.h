@@ -142,3 +142,26 @@ PLATFORM_API uint32_t plat_time_ms();     // milliseconds (timeGetTime)
 // Nonzero while the virtual key is held down.
 PLATFORM_API int plat_key_down(int virtual_key);
 PLATFORM_API int plat_file_exists(const char* path);
+
+// ---- the module file, host memory and the main window's keyboard -------------
+
+// Full path of the module file whose handle the host passed at install
+// (GetModuleFileNameA; on Linux the dlopen handle); returns its length, 0 on
+// failure or when it does not fit (out then empty).
+PLATFORM_API uint32_t plat_module_path(uint32_t module_handle, char* out, uint32_t size);
+// Reads the host process's 32-bit word at `address` only when it is readable
+// (IsBadReadPtr on Windows; on the bench, the words the bench has set).
+// Returns 1 and sets *value, or 0 and leaves it alone.
+PLATFORM_API int plat_read_host_word(uint32_t address, uint32_t* value);
+
+// Keys typed into a top-level window, handed to one listener while it is
+// installed (on Windows by subclassing the window's procedure). `kind` is
+// PLAT_KEY_CHAR with a Windows ANSI character (8 backspace, 9 tab, 13 enter
+// included) or PLAT_KEY_DOWN with a virtual-key number; the listener returns
+// non-zero when it took the key, which then goes no further.
+enum : int32_t { PLAT_KEY_CHAR = 0, PLAT_KEY_DOWN = 1 };
+typedef int32_t (*plat_key_listener)(void* context, int32_t kind, int32_t code);
+// One listener per process; 1 on success, 0 for no such window or one already set.
+PLATFORM_API int plat_key_listen(void* window, plat_key_listener listener, void* context);
+// Removes the listener (restoring the window's own procedure); 1 if one was set.
+PLATFORM_API int plat_key_unlisten();

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/portable/control.h"
+#include "platform/portable/host_link_control.h"
 #include "platform/portable/state.h"
 
 namespace portable {
@@ -195,6 +196,7 @@ PLATFORM_API void platctl_reset() {
   s.buffers_from_resource.clear();
   s.resource_ids.clear();
   s.registered_tables.clear();
+  platctl_reset_host_link();
 }
 
 PLATFORM_API void platctl_set_process_path(const char* path) {

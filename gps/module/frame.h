@@ -1,0 +1,81 @@
+// What the navigator's frame offers the page logic (gps/pages) and the screen
+// renderers (gps/screen): tooltips, the keyboard library's hook, the checked
+// view of the host's flight plan, the simulator values read on demand.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "gauge_frame/abi.h"
+#include "gps/state.h"
+
+namespace gps {
+
+// ---- dynamic tooltips -----------------------------------------------------------
+
+enum tooltip_table : int { tips_pages, tips_menu, tips_setup, tips_keys };
+// Copies entry `index` of `table` into one of the five tooltip buffers
+// (kTooltipBytes). An index outside the table leaves the buffer as it is.
+void set_tooltip(int index, char* buffer, tooltip_table table);
+// Tooltip A for what the screen shows: the page name of `page`, or on the Nav
+// Menu with a function open its function name.
+void set_page_tooltip(gps_state& g);
+
+// ---- the keyboard library's hook (K409QR2) --------------------------------------
+
+// StartSubclassWinProc when the hook is off; fnK409QR2 when it is on.
+void hook_start(gps_state& g);
+void hook_stop(gps_state& g);
+
+// The entry text as a new entry starts it: `first` followed by "____" ("A"
+// for a character an identifier cannot start with).
+void entry_reset_text(gps_state& g, char first);
+
+// ---- the power knob (its area's mouse handler) ----------------------------------
+uint32_t GAUGE_CALL power_knob(gf::MousePosition* at, uint32_t flags);
+
+// ---- the host's flight plan ("FS2002 GPS DATA") ---------------------------------
+
+constexpr uint32_t kGpsDataMinSize = 0xB0;
+constexpr int32_t kHostWaypointBytes = 64;
+constexpr int32_t kHostIdentBytes = 8;
+
+struct host_waypoint {
+  uint32_t record_size;  // 64 for a record the map may draw
+  double lat_rad;
+  double lon_deg;
+  char ident[kHostIdentBytes + 1];  // the 8-byte field, always terminated
+};
+
+// A checked view of the block: usable only when the block is known, its size
+// word covers every field read (0xB0 bytes) and, for the plan, the waypoint
+// array is non-null.
+struct host_plan {
+  bool known;            // the block exists and is large enough to read
+  bool active;           // a plan is active and its indexes can be used
+  int32_t active_index;  // 0..count-1 while active
+  int32_t count;         // waypoints, 0 unless active
+  double distance_m;     // to the active waypoint (0 unless known and finite)
+  double crosstrack_m;
+  const uint8_t* waypoints;
+};
+
+// Looks the block up again while the host has not offered it yet.
+void gps_data_lookup(gps_state& g);
+host_plan read_host_plan(const gps_state& g);
+// Waypoint `index` of an active plan; false (and `out` blank) for an index
+// outside 0..count-1.
+bool read_host_waypoint(const host_plan& plan, int32_t index, host_waypoint& out);
+// The identifier of waypoint `index`, or "" outside the plan.
+void host_ident(const host_plan& plan, int32_t index, char (&out)[kHostIdentBytes + 1]);
+
+// ---- values read on demand ------------------------------------------------------
+
+double fuel_gallons();                                 // token 386
+double fuel_flow_gph();                                // token 137
+double desired_track_rad();                            // token 836
+gpsnav::position read_present_position(gps_state& g);  // tokens 71, 72, stored in g.present
+// The host's pause word, read only when readable; stores sim_paused.
+bool read_sim_paused(gps_state& g);
+
+}  // namespace gps
