@@ -78,6 +78,11 @@ struct Placement {
 struct PanelWindow {
   uint32_t id = 0;
   bool open = false;
+  // From the panel configuration (host/panel/panel_config.h); 0 and empty
+  // when the window was only named by a script.
+  int32_t width = 0, height = 0;  // its design size in panel pixels
+  std::string title;
+  std::string background;  // a bitmap file drawn under the gauges, or empty
 };
 
 class Host {
@@ -135,6 +140,14 @@ class Host {
 
   // Sound and message box changes since the last call, written to the log.
   void observe_environment();
+  // Called after every script step, once the step's changes are logged (e.g.
+  // a recorder of what the cockpit played). They live as long as the host.
+  void add_step_observer(std::function<void()> observer) {
+    step_observers_.push_back(std::move(observer));
+  }
+  void notify_step_observers() {
+    for (auto& observer : step_observers_) observer();
+  }
 
   // The drawing context of a self-drawing element, or null.
   void* surface_of(const gf::Element* element) const;
@@ -192,6 +205,7 @@ class Host {
   bool events_at_once_ = false;
   bool settling_ = false;
   std::string caller_;  // who the host is calling into, for the log
+  std::vector<std::function<void()>> step_observers_;
   std::vector<SoundBufferState> seen_sounds_;
   int seen_devices_ = 0;
   size_t seen_boxes_ = 0;

@@ -373,7 +373,8 @@ struct ScriptRunner::Impl {
     if (c == "nowindows") return r.env_.clear_windows();
     if (c == "nosound") return r.env_.set_sound_device_available(false);
     if (c == "sound") return cmd_sound();
-    if (c == "panel") {
+    // `panel load FILE` is the panel configuration's (host/script/panel_command.cpp).
+    if (c == "panel" && !(count() > 1 && w(1) == "load" && extra_commands().count("panel"))) {
       need(3);
       if (w(1) != "open" && w(1) != "close" && w(1) != "toggle")
         fail_syntax("panel open|close|toggle N");
@@ -1139,6 +1140,7 @@ RunStatus ScriptRunner::run_lines(const std::vector<ScriptLine>& lines) {
       status = kRunError;
     }
     host_->observe_environment();
+    host_->notify_step_observers();
     if (status == kRunError) break;
   }
   // Release-time behaviour belongs to the run, so it shows in the log.
