@@ -66,10 +66,11 @@ constexpr Icon plain_icon(uint32_t bitmap, Pos at, uint32_t flags,
   return icon<Icon>(bitmap, 1, at, flags, 0, 0, nullptr, failures);
 }
 
+namespace detail {
 constexpr NeedleElement needle(uint32_t bitmap, Pos pivot, Pos bitmap_pivot, uint32_t flags,
                                uint32_t token, ElementCallback callback,
-                               NonlinearityEntry* table = nullptr, uint32_t entries = 0,
-                               int32_t rate_limit = 0, FailureEntry* failures = nullptr) {
+                               NonlinearityEntry* table, uint32_t entries, int32_t rate_limit,
+                               FailureEntry* failures) {
   NeedleElement e{};
   e.head = detail::head(kNeedle, bitmap, pivot, flags, failures);
   e.head.offset_x = bitmap_pivot.x;
@@ -81,14 +82,25 @@ constexpr NeedleElement needle(uint32_t bitmap, Pos pivot, Pos bitmap_pivot, uin
   e.callback = callback;
   return e;
 }
+}  // namespace detail
 
+// A needle turned through its nonlinearity table; the entry count comes from
+// the array, so it can never disagree with the table.
 template <size_t N>
 constexpr NeedleElement needle(uint32_t bitmap, Pos pivot, Pos bitmap_pivot, uint32_t flags,
                                uint32_t token, ElementCallback callback,
                                NonlinearityEntry (&table)[N], int32_t rate_limit = 0,
                                FailureEntry* failures = nullptr) {
-  return needle(bitmap, pivot, bitmap_pivot, flags, token, callback, table, N, rate_limit,
-                failures);
+  return detail::needle(bitmap, pivot, bitmap_pivot, flags, token, callback, table, N,
+                        rate_limit, failures);
+}
+
+// A needle without a table: its callback's value is the rotation in degrees.
+constexpr NeedleElement needle(uint32_t bitmap, Pos pivot, Pos bitmap_pivot, uint32_t flags,
+                               uint32_t token, ElementCallback callback, int32_t rate_limit = 0,
+                               FailureEntry* failures = nullptr) {
+  return detail::needle(bitmap, pivot, bitmap_pivot, flags, token, callback, nullptr, 0,
+                        rate_limit, failures);
 }
 
 struct Font {

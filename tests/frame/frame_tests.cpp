@@ -114,6 +114,25 @@ TEST(DefinitionHelpers, ChainRecordsOwnerAndHeaderFields) {
   EXPECT_EQ(first_slider.y_scale, 1.0);
 }
 
+gf::NonlinearityEntry vsi_table[] = {
+    {148, 93, -2000, {}}, {127, 133, -1500, {}}, {77, 145, -1000, {}}, {37, 121, -500, {}},
+    {23, 87, 0, {}},      {35, 51, 500, {}},     {76, 27, 1000, {}},   {127, 39, 1500, {}},
+    {149, 78, 2000, {}},
+};
+
+TEST(DefinitionHelpers, NeedleTableCountComesFromTheArray) {
+  gf::NeedleElement with_table =
+      gf::needle(500, {80, 80}, {5, 3}, 0x1, 65, picture_two, vsi_table, 6);
+  EXPECT_EQ(with_table.table, vsi_table);
+  EXPECT_EQ(with_table.table_entries, 9u);
+  EXPECT_EQ(with_table.rate_limit, 6);
+  EXPECT_EQ(with_table.head.offset_x, 5);
+  gf::NeedleElement by_degrees = gf::needle(501, {80, 80}, {5, 3}, 0x1, 65, picture_two, 3);
+  EXPECT_EQ(by_degrees.table, nullptr);
+  EXPECT_EQ(by_degrees.table_entries, 0u);
+  EXPECT_EQ(by_degrees.rate_limit, 3);
+}
+
 TEST(DefinitionHelpers, MouseListEntries) {
   EXPECT_EQ(first_mouse[0].kind, gf::kMouseParent);
   EXPECT_EQ(first_mouse[0].help_id, 0xAB45u);

@@ -164,7 +164,7 @@ TEST(Needle, PointsThroughTheTablePointOfItsValue) {
   static gf::NonlinearityEntry table[] = {
       {80, 50, 0, {}}, {71, 71, 10, {}}, {50, 85, 30, {}}, {20, 30, 60, {}}, {50, 12, 100, {}}};
   auto bg = gf::static_image(kBackground, {0, 0}, 0x1);
-  auto hand = gf::needle(30, {50, 50}, {2, 1}, 0x3, 135, nullptr, table, 5);
+  auto hand = gf::needle(30, {50, 50}, {2, 1}, 0x3, 135, nullptr, table);
   Chain<decltype(bg), decltype(hand)> gauge(bg, hand);
 
   for (const auto& point : table) {
