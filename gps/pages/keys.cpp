@@ -326,9 +326,9 @@ void inner_step(gps_state& g, bool forward) {
 // Summary page computes it at its draw.
 void refresh_entry_course(gps_state& g) {
   gpsnav::position here = read_present_position(g);
-  gpsnav::bearing b = gpsnav::bearing_to(here, navdb::dir_record_latitude(g.found_record),
-                                         navdb::dir_record_longitude(g.found_record),
-                                         g.sim.variation);
+  gpsnav::bearing b =
+      gpsnav::bearing_to(here, navdb::dir_record_latitude(g.found_record),
+                         navdb::dir_record_longitude(g.found_record), g.sim.variation);
   g.entry.entry_course = gpsnav::round_half_up(b.magnetic_deg);
   if (std::isfinite(b.distance_nm)) g.dto_target.distance = b.distance_nm;
 }
@@ -378,9 +378,16 @@ void approach_timer_action(gps_state& g) {
     case 0:
       gpsnav::stopwatch_stop(g.stopwatch);
       break;
-    case 1:
-      gpsnav::stopwatch_start(g.stopwatch, plat_tick_count());
+    case 1: {
+      // The timer counts against the clock the update hands it, which the
+      // draw took earlier: starting from a later tick would make that clock
+      // look a full wrap ahead and count a second at once. Starting moves
+      // the clock to the start tick, as the trip timer's start does.
+      uint32_t now = plat_tick_count();
+      if (!g.stopwatch.running) g.clock_ms = now;
+      gpsnav::stopwatch_start(g.stopwatch, now);
       break;
+    }
     case 2:
       gpsnav::stopwatch_reset(g.stopwatch);
       break;
