@@ -1,0 +1,108 @@
+// Inside the screen: what one draw carries around (surface, colours, the page
+// font) and the host flight plan as the pages read it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "gps/nav/nav.h"
+#include "gps/screen/screen.h"
+#include "gps/state.h"
+#include "platform/draw.h"
+
+namespace gps {
+namespace screen_impl {
+
+// ---- the host's flight plan ------------------------------------------------------
+
+constexpr uint32_t kPlanBlockMinBytes = 0xB0;  // every field read below lies inside it
+constexpr int32_t kWaypointBytes = 64;
+constexpr int32_t kWaypointIdentBytes = 8;
+
+// A checked view of "FS2002 GPS DATA": known only when the block is there and
+// covers every field read; active only when its indexes can be used.
+struct plan_view {
+  bool known;
+  bool active;
+  int32_t active_index;  // 0..count-1 while active
+  int32_t count;         // waypoints, 0 unless active
+  double distance_m;     // to the active waypoint; 0 unless finite
+  double crosstrack_m;   // signed; NaN when the host gave no usable number
+  const uint8_t* waypoints;
+};
+plan_view read_plan(const gps_state& s);
+// The identifier of waypoint `index` (its 8-byte field, terminated), "" outside the plan.
+void plan_ident(const plan_view& plan, int32_t index, char (&out)[kWaypointIdentBytes + 1]);
+bool plan_point(const plan_view& plan, int32_t index, gpsnav::route_point& out);
+// route_distance over the plan's waypoints.
+double plan_distance(const plan_view& plan, int32_t from, int32_t to);
+double plan_distance_nm(const plan_view& plan);  // to the active waypoint
+
+// ---- one draw ----------------------------------------------------------------------
+
+struct painter {
+  gps_state& s;
+  plat_surface* surface;
+  plat_draw_object* font = nullptr;  // the page font of this draw
+  // The surface's own objects, selected back before anything is deleted.
+  plat_draw_object* first_pen = nullptr;
+  plat_draw_object* first_brush = nullptr;
+  plat_draw_object* first_font = nullptr;
+  plan_view plan{};
+
+  explicit painter(gps_state& state);
+  ~painter();
+  painter(const painter&) = delete;
+  painter& operator=(const painter&) = delete;
+
+  // Design units to pixels, truncated toward zero.
+  int32_t px(double c) const;
+  int32_t py(double c) const;
+
+  uint32_t text_colour() const;
+  uint32_t background_colour() const;
+  void use_text_colour();
+
+  void select_pen(plat_draw_object* pen);
+  void select_brush(plat_draw_object* brush);
+  void select_font(plat_draw_object* font);
+  // Puts the surface's own objects back, so ours can be deleted.
+  void restore_objects();
+
+  // A page font of `height` pixels, replacing the previous one of this draw.
+  void page_font(int32_t height, int32_t weight = PLAT_FONT_NORMAL, const char* face = "Quartz");
+
+  // Single-line text, vertically centred in `rect`.
+  void text(const plat_rect& rect, const char* str, uint32_t align, bool unclipped = false);
+  // Fills a box as wide as `str` at the left (or right) edge of `rect` with the
+  // text brush and switches the text colour to the background's.
+  void highlight(const plat_rect& rect, const char* str, bool right);
+  // text() inside a highlight, the text colour restored afterwards.
+  void highlighted(const plat_rect& rect, const char* str, uint32_t align, bool right_box,
+                   bool unclipped = false);
+  void line(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+  void fill(int32_t left, int32_t top, int32_t right, int32_t bottom, plat_draw_object* brush);
+  int32_t text_width(const char* str);
+  int32_t average_char_width();
+  // Kind 0 more below, 2 more above, 1 both.
+  void scroll_arrows(int kind, const plat_rect& box);
+};
+
+// Layout rows by page numbering: 1..3 left rows, 4..6 right rows.
+const plat_rect& row_rect(const gps_state& s, int row);
+inline bool is_right_row(int row) { return row >= 4; }
+
+// The page renderers (pages.cpp).
+void draw_title_row(painter& p, bool fuel_plan);
+void draw_nav_summary(painter& p);
+void draw_position(painter& p);
+void draw_nav_menu(painter& p);
+void draw_route(painter& p);
+void draw_dto_confirm(painter& p);
+void draw_setup(painter& p);
+void draw_map_frame(painter& p);
+void draw_cdi_bar(painter& p);
+void draw_symbol(painter& p, map_symbol symbol, int32_t x, int32_t y, const char* label);
+
+}  // namespace screen_impl
+}  // namespace gps
