@@ -14,6 +14,7 @@
 #include "host/environment.h"
 #include "host/loader/module.h"
 #include "host/panel/host.h"
+#include "host/script/gps_commands.h"
 #include "host/script/script.h"
 #if defined(BENCH_HAVE_SNAPSHOT)
 #include "host/script/snapshot.h"
@@ -78,6 +79,7 @@ int list_module(const std::string& module, const std::string& modules_dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  bench::register_gps_commands();
 #if defined(BENCH_HAVE_SNAPSHOT)
   bench::register_snapshot_command();
 #endif

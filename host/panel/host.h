@@ -129,6 +129,11 @@ class Host {
   std::vector<KeyEventRecord>& events() { return events_; }
   std::vector<WindowCall>& calls() { return calls_; }
   bool block_published(const std::string& name) const { return blocks_.count(name) != 0; }
+  // The address a module published under `name`, or null.
+  void* published_block(const std::string& name) const {
+    auto it = blocks_.find(name);
+    return it == blocks_.end() ? nullptr : it->second;
+  }
   // A block the host itself offers to bind_named_var (e.g. flight-plan data).
   void add_host_block(const std::string& name, void* block);
   void remove_host_block(const std::string& name) { host_blocks_.erase(name); }

@@ -966,6 +966,16 @@ struct ScriptRunner::Impl {
         fail(desc, content.size() > 400 ? quote(content.substr(0, 400)) + "..." : quote(content));
       return;
     }
+    // An expectation added from outside ("expect NAME ..." registered as a
+    // command); "expect block" hands on what is not published/withdrawn.
+    if (auto it = extra_commands().find("expect " + what);
+        it != extra_commands().end() &&
+        (what != "block" || (count() > 3 && w(3) != "published" && w(3) != "withdrawn"))) {
+      CommandContext ctx{host, r.env_, r.log_, *line,
+                         [this](const std::string& e, const std::string& g) { fail(e, g); }};
+      it->second(ctx);
+      return;
+    }
     if (what == "block") {
       need(4);
       bool published = host.block_published(w(2));

@@ -1,5 +1,7 @@
 #include "host/sim/aircraft.h"
 
+#include "host/sim/flight.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -42,11 +44,13 @@ const std::vector<EventRow>& default_event_rows() {
       {65759, Effect::kNotchDown, 328, "flap lever one notch up"},
       {65767, Effect::kSetArg, 129, "propeller lever", 0, 0, kLeverMax},
       {65773, Effect::kSetArg, 130, "mixture lever", 0, 0, kLeverMax},
+      {65794, Effect::kCount, 0, "pause_requests"},
       {65858, Effect::kToggle, 13, "pitot heat"},
       {65955, Effect::kStep, 307, "fuel selection off", 0, 0, 0},  // a step held to one value
       {65956, Effect::kStep, 307, "fuel from both tanks", 0, 1, 1},
       {65957, Effect::kStep, 307, "fuel from the left tank", 0, 2, 2},
       {65958, Effect::kStep, 307, "fuel from the right tank", 0, 3, 3},
+      {66042, Effect::kSetArg, 107, "autopilot heading selector", 0, 0, 360},
       {66070, Effect::kCount, 0, "starter_events"},
       {66238, Effect::kCount, 0, "primer_strokes"},
       {66239, Effect::kToggle, 368, "beacon"},
@@ -164,6 +168,7 @@ bool Aircraft::apply_event(uint32_t event, uint32_t argument) {
 void Aircraft::advance(uint32_t ms) {
   tick_ms_ += ms;
   clock_ms_ += ms;
+  fly(*this, ms);
 }
 
 void Aircraft::set_second(int second) {
