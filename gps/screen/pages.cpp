@@ -4,6 +4,8 @@
 // the simulator, the host's flight plan or the directory can be anything, so
 // a value that is not finite shows the page's dash form instead of a number,
 // and every real becomes an integer through the checked conversions.
+#include "gps/pages/pages.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -108,28 +110,6 @@ void entry_text(const gps_state& s, char (&out)[kEntryLength + 1]) {
     ++n;
   }
   out[n] = 0;
-}
-
-// The Nav Summary's lookup of the identifier being typed.
-void lookup_entry(gps_state& s) {
-  ident_entry_state& e = s.entry.ident_entry;
-  navdb::ident_lookup lookup{s.entry.first_match,   e.match_count,   e.dup_number,
-                             e.lookup_pending != 0, e.dup_mode != 0, e.entry_found != 0};
-  char path[navdb::kPathMax];
-  navdb::database_path(path, sizeof path, s.module_path, navdb::kDirFileName);
-  char text[kEntryLength + 1];
-  entry_text(s, text);
-  const bool found = navdb::select_found(s.directory, path, text, lookup, s.found_record);
-  s.entry.first_match = lookup.first_match;
-  e.match_count = lookup.match_count;
-  e.dup_number = lookup.dup_number;
-  e.lookup_pending = lookup.lookup_pending ? 1 : 0;
-  e.entry_found = found ? 1 : 0;
-  e.dup_mode = found && lookup.match_count > 1 ? 1 : 0;
-  if (found)
-    e.chosen_offset = e.dup_mode ? navdb::duplicate_offset(lookup.first_match, lookup.dup_number)
-                                 : lookup.first_match;
-  s.nav_found = found;
 }
 
 void draw_entry_field(painter& p) {
@@ -497,7 +477,7 @@ void draw_nav_summary(painter& p) {
   p.page_font(title_height(s));
   p.use_text_colour();
   dto_entry_block& e = s.entry;
-  if (e.dto_entry && e.ident_entry.lookup_pending) lookup_entry(s);
+  if (e.dto_entry && e.ident_entry.lookup_pending) keys::entry_lookup(s);
 
   if (e.dto_entry && e.ident_entry.dup_mode) {
     char title[kText];

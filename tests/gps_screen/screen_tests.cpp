@@ -933,6 +933,62 @@ TEST_F(Screen, ArrivalAlarmPage) {
   EXPECT_EQ(find("10 nm To Wpt")->colour, kLcdText);
 }
 
+// ---- map symbols
+// ---------------------------------------------------------------------------------
+
+TEST_F(Screen, MapSymbolShapes) {
+  constexpr uint32_t T = kLcdText, B = kLcdBackground;
+  struct probe {
+    int dx, dy;
+    uint32_t colour;
+  };
+  struct {
+    gps::map_symbol symbol;
+    std::vector<probe> probes;
+  } cases[] = {
+      {gps::symbol_airport, {{0, 0, T}, {3, 0, T}, {-3, -3, B}, {-2, -3, T}, {3, 3, B}, {4, 0, B}}},
+      {gps::symbol_intersection,
+       {{0, -2, T}, {-1, -1, T}, {1, -1, T}, {2, -1, B}, {-3, 1, T}, {3, 1, T}, {4, 1, B}}},
+      {gps::symbol_vor, {{0, 0, T}, {1, 1, T}, {-2, 0, B}, {-3, 0, T}, {3, -2, T}, {-3, -3, B}}},
+      {gps::symbol_ndb, {{0, 0, B}, {-3, 0, T}, {0, 3, T}, {3, 3, B}, {-2, 0, B}}},
+      {gps::symbol_flight_plan,
+       {{0, -4, T},
+        {0, 4, T},
+        {0, 5, B},
+        {-4, 0, T},
+        {4, 0, T},
+        {5, 0, B},
+        {-2, -2, B},
+        {2, 2, B},
+        {-2, 1, T},
+        {-1, -1, T},
+        {1, 1, T},
+        {-1, 0, T},
+        {1, -2, T}}},
+  };
+  s->page = gps::page_map;  // nothing drawn right of the data column
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.symbol));
+    draw();
+    plat_draw_bench_clear_texts(bench);
+    gps::draw_map_symbol(*s, c.symbol, 200, 40, "KLAX");
+    for (const probe& p : c.probes)
+      EXPECT_EQ(pixel(200 + p.dx, 40 + p.dy), p.colour) << p.dx << "," << p.dy;
+    const plat_drawn_text* label = find("KLAX");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->kind, 1);
+    EXPECT_EQ(label->font_height, 15);
+    const int32_t w = label->rect.right - label->rect.left;
+    const int32_t h = label->rect.bottom - label->rect.top;
+    EXPECT_EQ(label->rect.left, 200 - w / 2);
+    EXPECT_EQ(label->rect.top, 40 - 3 - h);
+  }
+  draw();
+  plat_draw_bench_clear_texts(bench);
+  gps::draw_map_symbol(*s, gps::symbol_airport, 200, 40, "");
+  EXPECT_EQ(plat_draw_bench_text_count(bench), 0);
+}
+
 // ---- Map page data column and time field --------------------------------------------------------
 
 TEST_F(Screen, MapPageDataColumn) {
