@@ -1,15 +1,20 @@
 // The Windows bench environment: the modules call the real API, and the bench
 // replaces, in each module's import table, the functions whose answers belong
 // to the scenario (process path, windows, message boxes, clock, keyboard, sound
-// device, and the resource and file opens that name the next sound buffer).
+// device, the resource and file opens that name the next sound buffer, and the
+// texts drawn on the bench's drawing surfaces).
 
 #include <dsound.h>
 #include <mmsystem.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <iterator>
 #include <set>
 
 #include "host/win32_env/import_patch.h"
@@ -33,6 +38,8 @@ using GetAsyncKeyState_t = SHORT(WINAPI*)(int);
 using timeGetTime_t = DWORD(WINAPI*)();
 using mmioOpenA_t = HMMIO(WINAPI*)(LPSTR, LPMMIOINFO, DWORD);
 using DirectSoundCreate_t = HRESULT(WINAPI*)(LPCGUID, LPDIRECTSOUND*, LPUNKNOWN);
+using DrawTextA_t = int(WINAPI*)(HDC, LPCSTR, int, LPRECT, UINT);
+using TextOutA_t = BOOL(WINAPI*)(HDC, int, int, LPCSTR, int);
 
 // The system's own functions, for pass-through and for recognising imports
 // that reached them by ordinal.
@@ -48,6 +55,8 @@ struct Reals {
   timeGetTime_t time_get_time = nullptr;
   mmioOpenA_t mmio_open = nullptr;
   DirectSoundCreate_t direct_sound_create = nullptr;
+  DrawTextA_t draw_text = nullptr;
+  TextOutA_t text_out = nullptr;
 };
 
 Reals reals;
@@ -72,6 +81,8 @@ void resolve_reals() {
   resolve(reals.time_get_time, "winmm.dll", "timeGetTime");
   resolve(reals.mmio_open, "winmm.dll", "mmioOpenA");
   resolve(reals.direct_sound_create, "dsound.dll", "DirectSoundCreate");
+  resolve(reals.draw_text, "user32.dll", "DrawTextA");
+  resolve(reals.text_out, "gdi32.dll", "TextOutA");
   resolve(reals.get_proc_address, "kernel32.dll", "GetProcAddress");
 }
 
@@ -221,6 +232,69 @@ HRESULT WINAPI hook_DirectSoundCreate(LPCGUID guid, LPDIRECTSOUND* out, LPUNKNOW
   return create_device_proxy(w, real, out);
 }
 
+// ---- texts on the drawing surfaces ----------------------------------------------
+// Recorded as the Linux bench's drawing backend records them
+// (platform/portable/draw.cpp), so `expect drawn` agrees on both: the string
+// as drawn, the layout rectangle as passed (a text drawn at a point: its cell,
+// the text's extent by the font's cell height), the layout flags the gauge
+// asked for, and the text colour and font the context holds at the call.
+
+// The Linux record keeps this many of the latest texts when nobody takes them.
+constexpr size_t kTextRecordLimit = 65536;
+
+// The context's record when it is one of the bench's surfaces, else null.
+std::deque<DrawnText>* texts_of(HDC dc) {
+  if (!active) return nullptr;
+  auto it = active->surface_texts.find(dc);
+  return it == active->surface_texts.end() ? nullptr : &it->second;
+}
+
+void record_text(std::deque<DrawnText>& texts, HDC dc, const char* text, size_t n, RECT box,
+                 UINT flags) {
+  if (texts.size() >= kTextRecordLimit) texts.pop_front();
+  DrawnText& t = texts.emplace_back();
+  t.text.assign(text, n);
+  t.left = box.left;
+  t.top = box.top;
+  t.right = box.right;
+  t.bottom = box.bottom;
+  t.flags = flags;
+  t.colour = GetTextColor(dc) & 0xFFFFFF;
+  LOGFONTA font{};
+  HGDIOBJ current = GetCurrentObject(dc, OBJ_FONT);
+  if (current && GetObjectA(current, sizeof font, &font) >= int(offsetof(LOGFONTA, lfFaceName))) {
+    t.face.assign(font.lfFaceName, strnlen(font.lfFaceName, sizeof font.lfFaceName));
+    t.font_height = font.lfHeight;
+    t.font_weight = font.lfWeight;
+  }
+}
+
+int WINAPI hook_DrawTextA(HDC dc, LPCSTR text, int length, LPRECT rect, UINT flags) {
+  // Taken before the call: the rectangle is the gauge's, whatever GDI does with it.
+  const RECT asked = rect ? *rect : RECT{};
+  const int height = reals.draw_text(dc, text, length, rect, flags);
+  std::deque<DrawnText>* texts = texts_of(dc);
+  // Measuring (DT_CALCRECT) draws nothing.
+  if (!texts || !text || !rect || (flags & DT_CALCRECT)) return height;
+  const size_t n = length < 0 ? std::strlen(text) : size_t(length);
+  // The drawing interface shows an '&' as itself on both backends, so its
+  // Windows side always adds DT_NOPREFIX; the gauge never asked for it.
+  if (n) record_text(*texts, dc, text, n, asked, flags & ~UINT(DT_NOPREFIX));
+  return height;
+}
+
+BOOL WINAPI hook_TextOutA(HDC dc, int x, int y, LPCSTR text, int length) {
+  const BOOL drawn = reals.text_out(dc, x, y, text, length);
+  std::deque<DrawnText>* texts = texts_of(dc);
+  if (!texts || !text || length <= 0) return drawn;
+  SIZE extent{};
+  if (!GetTextExtentPoint32A(dc, text, length, &extent)) extent = SIZE{};
+  const RECT cell{x, y, LONG(std::min<int64_t>(int64_t(x) + extent.cx, INT32_MAX)),
+                  LONG(std::min<int64_t>(int64_t(y) + extent.cy, INT32_MAX))};
+  record_text(*texts, dc, text, size_t(length), cell, 0);
+  return drawn;
+}
+
 const std::vector<ImportHook>& hooks();
 
 FARPROC WINAPI hook_GetProcAddress(HMODULE module, LPCSTR name) {
@@ -254,6 +328,8 @@ const std::vector<ImportHook>& hooks() {
       {"timeGetTime", as_ptr(hook_timeGetTime), as_ptr(reals.time_get_time)},
       {"mmioOpenA", as_ptr(hook_mmioOpenA), as_ptr(reals.mmio_open)},
       {"DirectSoundCreate", as_ptr(hook_DirectSoundCreate), as_ptr(reals.direct_sound_create)},
+      {"DrawTextA", as_ptr(hook_DrawTextA), as_ptr(reals.draw_text)},
+      {"TextOutA", as_ptr(hook_TextOutA), as_ptr(reals.text_out)},
     };
     add_window_proc_hooks(t);
     set_sim_window_test(sim_window);
@@ -313,6 +389,25 @@ class Win32Environment final : public Environment {
   std::vector<SoundBufferState> sound_buffers() override { return world_->buffers; }
   int sound_devices_open() override { return world_->devices_open; }
   std::vector<MessageBoxRecord> message_boxes() override { return world_->message_boxes; }
+
+  // The default memory device contexts, watched for the texts drawn on them.
+  void* create_surface(int32_t width, int32_t height) override {
+    void* context = Environment::create_surface(width, height);
+    if (context) world_->surface_texts[static_cast<HDC>(context)].clear();
+    return context;
+  }
+  void release_surface(void* context) override {
+    world_->surface_texts.erase(static_cast<HDC>(context));
+    Environment::release_surface(context);
+  }
+  std::vector<DrawnText> take_surface_texts(void* context) override {
+    auto it = world_->surface_texts.find(static_cast<HDC>(context));
+    if (it == world_->surface_texts.end()) return {};
+    std::vector<DrawnText> out(std::make_move_iterator(it->second.begin()),
+                               std::make_move_iterator(it->second.end()));
+    it->second.clear();
+    return out;
+  }
 
  private:
   // The module and the private DLLs it brings along (such as a library it

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <set>
 #include <string>
@@ -49,6 +50,10 @@ struct World {
   std::set<BufferProxy*> live_buffers;
   int devices_open = 0;
   std::vector<MessageBoxRecord> message_boxes;
+
+  // The texts drawn on each drawing surface the bench handed out, until the
+  // host takes them. Other device contexts a module draws on are not watched.
+  std::map<HDC, std::deque<DrawnText>> surface_texts;
 
   std::string take_source() {
     if (!pending_is_resource) return pending_source;

@@ -109,3 +109,16 @@ PROBE_API IDirectSoundBuffer* probe_sound_from_file(IDirectSound* device, const 
   return buffer_from_riff(device,
                           mmioOpenA(const_cast<LPSTR>(path), nullptr, MMIO_READ | MMIO_ALLOCBUF));
 }
+
+PROBE_API int probe_gdi_draw_text(HDC dc, const char* text, int length, RECT* rect, UINT flags) {
+  return DrawTextA(dc, text, length, rect, flags);
+}
+PROBE_API BOOL probe_gdi_text_out(HDC dc, int x, int y, const char* text, int length) {
+  return TextOutA(dc, x, y, text, length);
+}
+PROBE_API int probe_gdi_draw_text_looked_up(HDC dc, const char* text, RECT* rect, UINT flags) {
+  using Fn = int(WINAPI*)(HDC, LPCSTR, int, LPRECT, UINT);
+  auto fn = reinterpret_cast<Fn>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "DrawTextA")));
+  return fn ? fn(dc, text, -1, rect, flags) : 0;
+}

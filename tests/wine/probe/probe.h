@@ -31,3 +31,9 @@ PROBE_API IDirectSound* probe_sound_open(HWND window, HRESULT* hr);
 // multimedia file functions into a new static buffer (flags 0x80E0).
 PROBE_API IDirectSoundBuffer* probe_sound_from_resource(IDirectSound* device, UINT id);
 PROBE_API IDirectSoundBuffer* probe_sound_from_file(IDirectSound* device, const char* path);
+
+// Text straight through GDI, as a module that calls it itself would.
+PROBE_API int probe_gdi_draw_text(HDC dc, const char* text, int length, RECT* rect, UINT flags);
+PROBE_API BOOL probe_gdi_text_out(HDC dc, int x, int y, const char* text, int length);
+// DrawTextA found with GetProcAddress at run time.
+PROBE_API int probe_gdi_draw_text_looked_up(HDC dc, const char* text, RECT* rect, UINT flags);
