@@ -14,6 +14,7 @@
 #include "host/environment.h"
 #include "host/loader/module.h"
 #include "host/panel/host.h"
+#include "host/script/panel_command.h"
 #include "host/script/gps_commands.h"
 #include "host/script/script.h"
 #if defined(BENCH_HAVE_SNAPSHOT)
@@ -82,7 +83,10 @@ int main(int argc, char** argv) {
   bench::register_gps_commands();
 #if defined(BENCH_HAVE_SNAPSHOT)
   bench::register_snapshot_command();
+  bench::register_contact_sheet_command();
 #endif
+  bench::register_panel_command();
+  bench::register_soundtrack_command();
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
     std::fputs(kUsage, args.empty() ? stderr : stdout);

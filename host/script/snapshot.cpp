@@ -186,11 +186,32 @@ void snapshot(CommandContext& c) {
       gauges.push_back(g);
       placed.push_back({&p, nw, nh});
     }
+    // A window from the panel configuration has its design size and may have
+    // a background picture, scaled to that size under the gauges.
+    const PanelWindow* configured = c.host.window_known(id) ? &c.host.window(id) : nullptr;
+    if (width == 0 && configured && configured->width > 0 && configured->height > 0) {
+      width = std::min(int(configured->width), 8192);
+      height = std::min(int(configured->height), 8192);
+    }
     if (width == 0) {
       width = std::min(right, 8192);
       height = std::min(bottom, 8192);
     }
-    render::Image canvas = render::render_window(width, height, gauges);
+    render::Image canvas;
+    render::Image background;
+    if (configured && !configured->background.empty())
+      background = render::load_bmp_file(configured->background);
+    if (background.empty()) {
+      canvas = render::render_window(width, height, gauges);
+    } else {
+      canvas = render::Image(width, height);
+      for (int y = 0; y < height; ++y) {
+        int sy = int(int64_t(y) * background.height() / height);
+        for (int x = 0; x < width; ++x)
+          canvas.at(x, y) = background.at(int(int64_t(x) * background.width() / width), sy);
+      }
+      for (const render::GaugeView& g : gauges) render::draw_gauge(canvas, g);
+    }
     for (const Placed& pl : placed) {
       int ow = 0, oh = 0;
       auto v = view_of(*pl.p);
