@@ -85,7 +85,9 @@ int MouseMap::innermost_parent(int32_t x, int32_t y,
   for (int i = 0; i < int(parents_.size()); ++i) {
     const MouseParent& p = parents_[i];
     if (!p.box.contains(x, y) || !want(*this, p)) continue;
-    if (best < 0 || p.depth > parents_[best].depth) best = i;
+    // Among parents of one depth a later one lies over an earlier one (a
+    // whole-gauge group listed first is what shows where no other group is).
+    if (best < 0 || p.depth >= parents_[best].depth) best = i;
   }
   return best;
 }
