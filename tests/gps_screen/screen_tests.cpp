@@ -554,6 +554,7 @@ TEST_F(Screen, NavMenuListWithTheCursorOnAnItem) {
   }
   EXPECT_EQ(pixel(11, 61), kLcdText);
   EXPECT_EQ(find("Fuel Plan?")->font_height, 20);
+  save_png("nav_menu.png");
 }
 
 TEST_F(Screen, ApproachAndTripTimeFunctions) {
@@ -681,6 +682,7 @@ TEST_F(Screen, ClockFunction) {
   draw();
   expect_text("Select Local (lcl)", row(1), kDt);
   expect_text("01-Mar-2024", row(2), kDt);
+  save_png("clock.png");
 }
 
 TEST_F(Screen, WindTempAndMagVarFunctions) {
@@ -898,6 +900,7 @@ TEST_F(Screen, DisplaySetupRows) {
   EXPECT_EQ(pixel(226, 50), gps::scale_colour(kLcdBackground, 60));
   EXPECT_EQ(pixel(250, 50), text60) << "outline's right edge";
   EXPECT_EQ(pixel(230, 43), text60) << "outline's top edge";
+  save_png("display_setup.png");
 
   struct {
     int32_t refresh;
