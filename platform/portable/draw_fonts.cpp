@@ -179,7 +179,10 @@ class ft_font final : public font_instance {
     const std::string fallback_path = find_file({file_of(kDejaVuSans, w), kDejaVuSans.regular});
     // The segment share belongs to the face's first-choice files only.
     const bool first_choice = primary_path.find(file_of(e.files[0], w)) != std::string::npos;
-    if (primary_.open(primary_path, h, first_choice ? e.segment_share : 0)) file = primary_path;
+    if (primary_.open(primary_path, h, first_choice ? e.segment_share : 0)) {
+      file = primary_path;
+      segment_cells_ = first_choice && e.segment_share > 0;
+    }
     if (fallback_path != primary_path)
       fallback_.open(fallback_path, primary_.face ? height_of(h) : h);
     const sized_face& m = primary_.face ? primary_ : fallback_;
@@ -210,6 +213,13 @@ class ft_font final : public font_instance {
   const glyph& glyph_for(uint32_t codepoint) override {
     auto it = cache_.find(codepoint);
     if (it != cache_.end()) return it->second;
+    if (codepoint == ' ' && segment_cells_) {
+      // A segment display gives a blank the cell of a digit; the font's own
+      // narrow space would let the next text run into this one.
+      glyph blank;
+      blank.advance = glyph_for('0').advance;
+      return cache_[codepoint] = blank;
+    }
     glyph& g = cache_[codepoint];
     sized_face* f = primary_.has(codepoint)    ? &primary_
                     : fallback_.has(codepoint) ? &fallback_
@@ -245,6 +255,7 @@ class ft_font final : public font_instance {
   int32_t height_of(int32_t h) const { return h > 0 ? h : primary_.ascent + primary_.descent; }
 
   sized_face primary_, fallback_;
+  bool segment_cells_ = false;
   std::map<uint32_t, glyph> cache_;
 };
 

@@ -800,6 +800,13 @@ TEST(BenchSurface, CharactersTheSegmentFaceLacksComeFromTheFallback) {
   }
 }
 
+TEST(BenchSurface, ABlankOnTheSegmentFaceTakesADigitsCell) {
+  canvas cv(200, 40);
+  font_scope font(cv.surface(), "Quartz", 24);
+  EXPECT_EQ(extent(cv.surface(), " "), extent(cv.surface(), "0"));
+  EXPECT_EQ(extent(cv.surface(), "1 2"), 3 * extent(cv.surface(), "0"));
+}
+
 TEST(BenchSurface, DeletingASelectedObjectIsRefused) {
   canvas cv(10, 10);
   const int32_t objects_before = plat_draw_bench_object_count();
