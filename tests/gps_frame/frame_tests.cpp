@@ -1,0 +1,243 @@
+// The GAR frame against the bench: host data it must not trust (flight-plan
+// blocks, simulator values, the screen element's host words) and the
+// keyboard library's hook at removal. Each test runs a short script; `probe N`
+// lines hand the host to the test in the middle of it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <map>
+#include <vector>
+
+#include "gauge_frame/abi.h"
+#include "host/environment.h"
+#include "host/script/script.h"
+#include "platform/portable/host_link_control.h"
+
+namespace fs = std::filesystem;
+using namespace bench;
+
+namespace {
+
+constexpr char kPublished[] = "DI409VORUZIDAZUVE";
+
+std::map<int, std::function<void(CommandContext&)>>& probes() {
+  static std::map<int, std::function<void(CommandContext&)>> p;
+  return p;
+}
+
+void register_probe() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  register_script_command("probe", [](CommandContext& c) {
+    int n = std::stoi(c.line.words.at(1).text);
+    probes().at(n)(c);
+  });
+}
+
+// Runs `body` after a set-up that installs GAR on an open window.
+void run_script(const std::string& name, const std::string& body) {
+  register_probe();
+  fs::path dir = fs::temp_directory_path() / ("gps-frame-" + name);
+  fs::create_directories(dir);
+  fs::path script = dir / "s.bench";
+  std::ofstream(script, std::ios::binary) << "module mh409qr1\n"
+                                             "simfolder temp\n"
+                                             "window class FS98MAIN\n"
+                                             "place GAR on 1\npanel open 1\ninstall\n"
+                                             "set 773 = 1\n"
+                                          << body;
+  auto env = make_environment();
+  EventLog log;
+  {
+    ScriptRunner runner(*env, log, {TEST_MODULES_DIR, {}});
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir);  // the configuration file lands here
+    RunStatus status = runner.run(script.string());
+    fs::current_path(cwd);
+    EXPECT_EQ(status, kRunPassed) << testing::PrintToString(runner.failures()) << runner.error();
+  }
+  fs::remove_all(dir);
+  probes().clear();
+}
+
+const char kPowerOn[] =
+    "click GAR left at 20,110\n"
+    "advance 4500ms\n"
+    "frame\n";
+
+struct Published {
+  double distance;
+  int32_t track, ground_speed, course, course_again;
+  char text[20];
+  int32_t powered, valid;
+};
+static_assert(sizeof(Published) == 52, "published block");
+
+Published published(CommandContext& c) {
+  Published p{};
+  const void* block = c.host.published_block(kPublished);
+  EXPECT_NE(block, nullptr);
+  if (block) std::memcpy(&p, block, sizeof p);
+  return p;
+}
+
+// A host block as the simulator might hand it over, damaged or not.
+struct HostBlock {
+  std::vector<uint8_t> bytes = std::vector<uint8_t>(0xB0, 0);
+  std::vector<uint8_t> waypoints;
+  template <typename T>
+  void put(size_t offset, T v) {
+    std::memcpy(bytes.data() + offset, &v, sizeof v);
+  }
+  void add_waypoint(const char (&ident)[9]) {
+    size_t at = waypoints.size();
+    waypoints.resize(at + 64, 0);
+    uint32_t size = 64;
+    std::memcpy(waypoints.data() + at, &size, 4);
+    std::memcpy(waypoints.data() + at + 0x38, ident, 8);  // all 8 bytes, no terminator
+  }
+  void link() { put<uint32_t>(0xAC, uint32_t(reinterpret_cast<uintptr_t>(waypoints.data()))); }
+};
+
+HostBlock plan(int32_t active, double metres) {
+  HostBlock b;
+  b.put<uint32_t>(0x00, 0xB0);
+  b.put<uint32_t>(0x40, 1);
+  b.put<int32_t>(0x48, active);
+  b.put<double>(0x80, metres);
+  b.add_waypoint({'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 0});
+  b.add_waypoint({'I', 'J', 'K', 'L', 'M', 'N', 'O', 'P', 0});
+  b.put<int32_t>(0xA8, 2);
+  b.link();
+  return b;
+}
+
+}  // namespace
+
+// Every way a host block can be wrong gives a published block that says so,
+// and a full 8-byte identifier never runs the 20-byte route text over.
+TEST(GpsFrame, HostPlanBlockIsCheckedAtEveryUse) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* name;
+    std::function<void(HostBlock&)> damage;
+    const char* text;
+    int32_t valid;
+    double distance;
+  };
+  const Case cases[] = {
+      {"sound plan", [](HostBlock&) {}, "ABCDEFGH->IJKLMNOP", 1, 1000 * 0.000539956803455724},
+      {"first waypoint active", [](HostBlock& b) { b.put<int32_t>(0x48, 0); }, "GOTO ABCDEFGH", 1,
+       1000 * 0.000539956803455724},
+      {"active index below 0", [](HostBlock& b) { b.put<int32_t>(0x48, -1); }, "GOTO ----", 0, 0},
+      {"active index past the end", [](HostBlock& b) { b.put<int32_t>(0x48, 2); }, "GOTO ----", 0,
+       0},
+      {"no waypoints", [](HostBlock& b) { b.put<int32_t>(0xA8, 0); }, "GOTO ----", 0, 0},
+      {"negative count", [](HostBlock& b) { b.put<int32_t>(0xA8, -5); }, "GOTO ----", 0, 0},
+      {"null waypoint array", [](HostBlock& b) { b.put<uint32_t>(0xAC, 0); }, "GOTO ----", 0, 0},
+      {"size word short of the fields", [](HostBlock& b) { b.put<uint32_t>(0x00, 0xAF); },
+       "GOTO ----", 0, 0},
+      {"plan not active", [](HostBlock& b) { b.put<uint32_t>(0x40, 0); }, "GOTO ----", 0, 0},
+      {"distance not a number", [nan](HostBlock& b) { b.put<double>(0x80, nan); },
+       "ABCDEFGH->IJKLMNOP", 1, 0},
+      {"distance infinite",
+       [](HostBlock& b) { b.put<double>(0x80, std::numeric_limits<double>::infinity()); },
+       "ABCDEFGH->IJKLMNOP", 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostBlock block = plan(1, 1000.9);
+    c.damage(block);
+    probes()[0] = [&](CommandContext& ctx) {
+      ctx.host.add_host_block("FS2002 GPS DATA", block.bytes.data());
+    };
+    probes()[1] = [&](CommandContext& ctx) {
+      Published p = published(ctx);
+      EXPECT_EQ(std::string(p.text, strnlen(p.text, sizeof p.text)), c.text);
+      EXPECT_LT(strnlen(p.text, sizeof p.text), sizeof p.text);
+      EXPECT_EQ(p.valid, c.valid);
+      EXPECT_EQ(p.powered, 1);
+      EXPECT_NEAR(p.distance, c.distance, 1e-12);
+    };
+    run_script("plan", std::string("probe 0\n") + kPowerOn + "probe 1\n");
+  }
+}
+
+// Simulator values that are not numbers become no number in the published
+// integers: each goes through the one checked conversion.
+TEST(GpsFrame, NotANumberNeverReachesAPublishedWord) {
+  HostBlock block = plan(1, 5000);
+  probes()[0] = [&](CommandContext& ctx) {
+    ctx.host.add_host_block("FS2002 GPS DATA", block.bytes.data());
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (uint32_t token : {551u, 81u, 86u, 82u, 343u, 344u, 61u, 64u, 350u, 836u})
+      ctx.host.aircraft().set(token, nan);
+  };
+  probes()[1] = [&](CommandContext& ctx) {
+    Published p = published(ctx);
+    EXPECT_EQ(p.ground_speed, 0);
+    EXPECT_GE(p.track, 0);
+    EXPECT_LE(p.track, 359);
+    EXPECT_EQ(p.course, 0);
+    EXPECT_EQ(p.course_again, 0);
+    EXPECT_EQ(p.valid, 1);
+  };
+  run_script("nan", std::string("probe 0\n") + kPowerOn + "probe 1\n");
+}
+
+// No surface from an image record that is missing or has no size; one as
+// soon as the host's words are sound again.
+TEST(GpsFrame, ScreenSurfaceNeedsAnImageRecordWithASize) {
+  struct Record {
+    int32_t words[8];
+  };
+  Record no_width{{0, 0, 80}}, no_height{{0, 270, 0}}, negative{{0, -270, 80}};
+  uint32_t saved = 0;
+  auto screen = [](CommandContext& ctx) {
+    gf::GaugeHeader* gauge = ctx.host.placement("GAR")->gauge;
+    return reinterpret_cast<gf::StaticImageElement*>(gauge->elements[0]->children[0]);
+  };
+  auto drawn = [](CommandContext& ctx) {
+    auto& values = ctx.host.placement("GAR")->values;
+    auto it = values.find(1);
+    return it == values.end() ? size_t(0) : it->second.drawn.size();
+  };
+  for (Record* bad : {static_cast<Record*>(nullptr), &no_width, &no_height, &negative}) {
+    SCOPED_TRACE(bad ? bad->words[1] : -1);
+    probes()[0] = [&, bad](CommandContext& ctx) {
+      saved = screen(ctx)->host[0];
+      screen(ctx)->host[0] = uint32_t(reinterpret_cast<uintptr_t>(bad ? bad->words : nullptr));
+    };
+    probes()[1] = [&](CommandContext& ctx) {
+      EXPECT_EQ(drawn(ctx), 0u);
+      screen(ctx)->host[0] = saved;
+    };
+    probes()[2] = [&](CommandContext& ctx) { EXPECT_GT(drawn(ctx), 0u); };
+    run_script("surface", std::string("probe 0\n") + kPowerOn + "frame\nprobe 1\nframe\nprobe 2\n");
+  }
+}
+
+// An identifier entry left open when the gauge goes away takes the keyboard
+// library's hook with it.
+TEST(GpsFrame, RemovalStopsTheKeyboardHook) {
+  probes()[0] = [](CommandContext&) { EXPECT_NE(platctl_key_listener_window(), nullptr); };
+  probes()[1] = [](CommandContext&) { EXPECT_EQ(platctl_key_listener_window(), nullptr); };
+  run_script("hook", std::string(kPowerOn) +
+                         "click GAR left at 345,25\nframe\nprobe 0\nremove GAR\nprobe 1\n");
+}
+
+// The same at service 17: the window closes, the hook goes; it comes back
+// with service 16 while the entry is still open.
+TEST(GpsFrame, WindowCloseStopsAndOpenRestartsTheHook) {
+  probes()[0] = [](CommandContext&) { EXPECT_EQ(platctl_key_listener_window(), nullptr); };
+  probes()[1] = [](CommandContext&) { EXPECT_NE(platctl_key_listener_window(), nullptr); };
+  run_script("window", std::string(kPowerOn) +
+                           "click GAR left at 345,25\nframe\npanel close 1\nprobe 0\n"
+                           "panel open 1\nprobe 1\n");
+}
