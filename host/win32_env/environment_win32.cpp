@@ -18,9 +18,9 @@
 #include <set>
 
 #include "host/win32_env/import_patch.h"
-#include "host/win32_env/window_procs.h"
 #include "host/win32_env/sound_proxy.h"
 #include "host/win32_env/win32_environment.h"
+#include "host/win32_env/window_procs.h"
 #include "host/win32_env/world.h"
 
 namespace bench::win32 {
@@ -317,19 +317,19 @@ bool sim_window(HWND h) { return active && active->is_sim_window(h); }
 const std::vector<ImportHook>& hooks() {
   static const std::vector<ImportHook> table = [] {
     std::vector<ImportHook> t = {
-      {"GetModuleFileNameA", as_ptr(hook_GetModuleFileNameA), as_ptr(reals.get_module_file_name)},
-      {"GetTickCount", as_ptr(hook_GetTickCount), as_ptr(reals.get_tick_count)},
-      {"FindResourceA", as_ptr(hook_FindResourceA), as_ptr(reals.find_resource)},
-      {"GetProcAddress", as_ptr(hook_GetProcAddress), as_ptr(reals.get_proc_address)},
-      {"FindWindowA", as_ptr(hook_FindWindowA), as_ptr(reals.find_window)},
-      {"FindWindowExA", as_ptr(hook_FindWindowExA), as_ptr(reals.find_window_ex)},
-      {"MessageBoxA", as_ptr(hook_MessageBoxA), as_ptr(reals.message_box)},
-      {"GetAsyncKeyState", as_ptr(hook_GetAsyncKeyState), as_ptr(reals.get_async_key_state)},
-      {"timeGetTime", as_ptr(hook_timeGetTime), as_ptr(reals.time_get_time)},
-      {"mmioOpenA", as_ptr(hook_mmioOpenA), as_ptr(reals.mmio_open)},
-      {"DirectSoundCreate", as_ptr(hook_DirectSoundCreate), as_ptr(reals.direct_sound_create)},
-      {"DrawTextA", as_ptr(hook_DrawTextA), as_ptr(reals.draw_text)},
-      {"TextOutA", as_ptr(hook_TextOutA), as_ptr(reals.text_out)},
+        {"GetModuleFileNameA", as_ptr(hook_GetModuleFileNameA), as_ptr(reals.get_module_file_name)},
+        {"GetTickCount", as_ptr(hook_GetTickCount), as_ptr(reals.get_tick_count)},
+        {"FindResourceA", as_ptr(hook_FindResourceA), as_ptr(reals.find_resource)},
+        {"GetProcAddress", as_ptr(hook_GetProcAddress), as_ptr(reals.get_proc_address)},
+        {"FindWindowA", as_ptr(hook_FindWindowA), as_ptr(reals.find_window)},
+        {"FindWindowExA", as_ptr(hook_FindWindowExA), as_ptr(reals.find_window_ex)},
+        {"MessageBoxA", as_ptr(hook_MessageBoxA), as_ptr(reals.message_box)},
+        {"GetAsyncKeyState", as_ptr(hook_GetAsyncKeyState), as_ptr(reals.get_async_key_state)},
+        {"timeGetTime", as_ptr(hook_timeGetTime), as_ptr(reals.time_get_time)},
+        {"mmioOpenA", as_ptr(hook_mmioOpenA), as_ptr(reals.mmio_open)},
+        {"DirectSoundCreate", as_ptr(hook_DirectSoundCreate), as_ptr(reals.direct_sound_create)},
+        {"DrawTextA", as_ptr(hook_DrawTextA), as_ptr(reals.draw_text)},
+        {"TextOutA", as_ptr(hook_TextOutA), as_ptr(reals.text_out)},
     };
     add_window_proc_hooks(t);
     set_sim_window_test(sim_window);
