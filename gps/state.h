@@ -9,7 +9,7 @@
 // The direct-to entry block is the one part with a fixed layout: its address
 // goes to the keyboard library K409QR2, which reads and writes it in place, so
 // its fields, their order and sizes are checked below. Anything that library
-// wrote is brought back into range (`entry_sanitise`, gps/module) before the
+// wrote is brought back into range (`keys::entry_keep_in_bounds`, gps/pages) before the
 // module uses it.
 #pragma once
 
