@@ -385,6 +385,13 @@ void Host::run_elements(Placement& p) {
     auto token_value = [&](gf::TokenVar& t) {
       return aircraft_.type(t.id) == TokenType::kInt ? double(t.value.i) : t.value.f;
     };
+    // One axis of an element: its callback's result, or else its token's
+    // value; an axis with neither has no value.
+    auto axis = [&](bool& has, double& out, gf::ElementCallback callback, gf::TokenVar& token) {
+      if (!callback && !token.id) return;
+      has = true;
+      out = callback ? callback(e) : token_value(token);
+    };
     switch (e->kind) {
       case gf::kNeedle: {
         auto* n = reinterpret_cast<gf::NeedleElement*>(e);
@@ -414,37 +421,22 @@ void Host::run_elements(Placement& p) {
         auto* s = reinterpret_cast<gf::SliderElement*>(e);
         refresh(&s->x_token);
         refresh(&s->y_token);
-        if (s->x_callback || s->x_token.id) {
-          v.has_x = true;
-          v.x = s->x_callback ? s->x_callback(e) : token_value(s->x_token);
-        }
-        if (s->y_callback || s->y_token.id) {
-          v.has_y = true;
-          v.y = s->y_callback ? s->y_callback(e) : token_value(s->y_token);
-        }
+        axis(v.has_x, v.x, s->x_callback, s->x_token);
+        axis(v.has_y, v.y, s->y_callback, s->y_token);
         break;
       }
       case gf::kIcon: {
         auto* ic = reinterpret_cast<gf::IconElement700*>(e);
         refresh(&ic->token);
-        if (ic->callback || ic->token.id) {
-          v.has_main = true;
-          v.main = ic->callback ? ic->callback(e) : token_value(ic->token);
-        }
+        axis(v.has_main, v.main, ic->callback, ic->token);
         break;
       }
       case gf::kMovingImage: {
         auto* m = reinterpret_cast<gf::MovingImageElement*>(e);
         refresh(&m->x_token);
         refresh(&m->y_token);
-        if (m->x_callback || m->x_token.id) {
-          v.has_x = true;
-          v.x = m->x_callback ? m->x_callback(e) : token_value(m->x_token);
-        }
-        if (m->y_callback || m->y_token.id) {
-          v.has_y = true;
-          v.y = m->y_callback ? m->y_callback(e) : token_value(m->y_token);
-        }
+        axis(v.has_x, v.x, m->x_callback, m->x_token);
+        axis(v.has_y, v.y, m->y_callback, m->y_token);
         break;
       }
       case gf::kSprite: {
@@ -452,19 +444,9 @@ void Host::run_elements(Placement& p) {
         refresh(&s->x_token);
         refresh(&s->y_token);
         refresh(&s->rotation_token);
-        if (s->x_callback || s->x_token.id) {
-          v.has_x = true;
-          v.x = s->x_callback ? s->x_callback(e) : token_value(s->x_token);
-        }
-        if (s->y_callback || s->y_token.id) {
-          v.has_y = true;
-          v.y = s->y_callback ? s->y_callback(e) : token_value(s->y_token);
-        }
-        if (s->rotation_callback || s->rotation_token.id) {
-          v.has_rotation = true;
-          v.rotation =
-              s->rotation_callback ? s->rotation_callback(e) : token_value(s->rotation_token);
-        }
+        axis(v.has_x, v.x, s->x_callback, s->x_token);
+        axis(v.has_y, v.y, s->y_callback, s->y_token);
+        axis(v.has_rotation, v.rotation, s->rotation_callback, s->rotation_token);
         break;
       }
       default:
