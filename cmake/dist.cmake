@@ -1,7 +1,8 @@
 # Lays out the release package from the build's output folder.
 file(REMOVE_RECURSE ${DIST})
 file(MAKE_DIRECTORY ${DIST}/Gauges)
-foreach(module mh409core mh409qr1 tr_gx55_t1)
+# K409QR2.dll is the keyboard library mh409qr1.dll imports: it goes next to it.
+foreach(module mh409core mh409qr1 K409QR2 tr_gx55_t1)
   if(EXISTS ${OUT}/${module}.dll)
     file(COPY ${OUT}/${module}.dll DESTINATION ${DIST}/Gauges)
   endif()
@@ -17,5 +18,9 @@ endif()
 file(GLOB panels ${OUT}/sim/Aircraft/*)
 if(panels)
   file(COPY ${panels} DESTINATION ${DIST}/Aircraft)
+endif()
+# The aircraft's panel configuration, even where its backgrounds were not drawn.
+if(NOT EXISTS "${DIST}/Aircraft/Moorhen K409/panel/panel.cfg")
+  file(COPY ${SRC}/assets/panel/panel.cfg DESTINATION "${DIST}/Aircraft/Moorhen K409/panel")
 endif()
 file(COPY ${SRC}/docs/install.md DESTINATION ${DIST})

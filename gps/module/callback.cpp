@@ -365,7 +365,12 @@ uint32_t GAUGE_CALL power_knob(gf::MousePosition*, uint32_t) {
     g.db_message = 0;
     write_config(g.config);
     g.dto_target = dto_target_state{};
-    g.entry = dto_entry_block{};  // pause_at_nm with it
+    // The whole entry state goes, the arrival pause with it; the bytes that
+    // are the keyboard library's stay as it left them.
+    uint8_t library_bytes[sizeof g.entry.library_bytes];
+    std::memcpy(library_bytes, g.entry.library_bytes, sizeof library_bytes);
+    g.entry = dto_entry_block{};
+    std::memcpy(g.entry.library_bytes, library_bytes, sizeof library_bytes);
     g.found_record = navdb::dir_record{};
     hook_stop(g);
     g.entry.group_start = g.directory.loaded ? g.directory.group_start[navdb::ident_group('A')] : 0;
