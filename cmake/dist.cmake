@@ -19,4 +19,8 @@ file(GLOB panels ${OUT}/sim/Aircraft/*)
 if(panels)
   file(COPY ${panels} DESTINATION ${DIST}/Aircraft)
 endif()
+# The aircraft's panel configuration, even where its backgrounds were not drawn.
+if(NOT EXISTS "${DIST}/Aircraft/Moorhen K409/panel/panel.cfg")
+  file(COPY ${SRC}/assets/panel/panel.cfg DESTINATION "${DIST}/Aircraft/Moorhen K409/panel")
+endif()
 file(COPY ${SRC}/docs/install.md DESTINATION ${DIST})

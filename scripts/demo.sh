@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# The main job: sets up what is missing, builds the modules and the bench for
-# Linux, and lets the bench fly the demo start-up (click spots, battery, fuel,
-# primer, throttle, the key with its call-out), printing what happened.
+# The main job: sets up what is missing, builds the modules, the bench and the
+# aircraft's panel for Linux, and lets the bench fly the demo start-up on the
+# aircraft's own panel configuration (click spots, battery and avionics,
+# lights, fuel, primer, throttle, the key with its call-out). It prints what
+# happened and writes pictures of the pilot's panel windows, a contact sheet
+# of every gauge and a WAV of what the cockpit played.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,15 +12,40 @@ bash scripts/setup.sh
 cmake --preset linux -G Ninja >/dev/null
 cmake --build --preset linux -j "$(nproc)"
 
+# Width and height from a PNG file's header (big-endian words at 16 and 20).
+png_size() {
+  local w h
+  read -r w h < <(od -An -j16 -N8 -tu1 "$1" |
+    awk '{print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}')
+  echo "$w x $h pixels"
+}
+
 out=build/linux/out
-mkdir -p build/linux/demo
-log=build/linux/demo/cockpit_start.log
+demo=$PWD/build/linux/demo
+rm -rf "$demo"
+mkdir -p "$demo"
+log=$demo/cockpit_start.log
 status=0
-"$out/gauge-bench" run demo/cockpit_start.bench --modules "$out" --log "$log" || status=$?
+"$out/gauge-bench" run demo/cockpit_start.bench --modules "$out" --log "$log" \
+  --define DEMO_OUT="$demo" || status=$?
 
 echo
 echo "== what happened (sound names set up by the script are left out)"
 grep -v 'core_sounds.inc' "$log"
 echo
-echo "The whole log is in $log; the sounds the cockpit played are in $out/sim/Sound."
+echo "== what the main job wrote in $demo"
+for f in "$demo"/*.png "$demo"/*.wav; do
+  [ -f "$f" ] || continue
+  case "$f" in
+    *.png) what=$(png_size "$f") ;;
+    *.wav) what=$(soxi -d "$f" 2>/dev/null | sed 's/^/length /') ;;
+  esac
+  printf '  %-32s %s\n' "$(basename "$f")" "$what"
+done
+echo
+echo "Pictures of the panel windows: $demo/0*.png"
+echo "Every gauge with its name:     $demo/contact_sheet.png"
+echo "What the cockpit played:       $demo/cockpit_start.wav"
+echo "The whole log:                 $log"
+echo "The aircraft's panel (panel.cfg and backgrounds): $out/sim/Aircraft/Moorhen K409/panel"
 exit $status

@@ -1,10 +1,12 @@
 // contactsheet MODULE FILE.png: every gauge of a loaded module on one sheet,
-// each at its own size over a cell with its name (and size) under it. Gauges
-// are drawn as their definitions stand (element values at rest); a gauge
-// whose picture is all transparent, a click spot, shows as its outline.
+// each at its own size over a cell with its name (and size) under it. A gauge
+// is drawn as its first placement's last frame left it, or at rest where it
+// has not run; one whose picture is all transparent, a click spot, shows as
+// its dashed outline (so does a glove box that is shut, say).
 #include <algorithm>
 #include <cstring>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,6 +73,16 @@ void label(render::Image& img, int x, int y, int w, int h, const std::string& te
   }
 }
 
+// Chain indexes in the host's order, as placements keep their values.
+void index_elements(gf::Element** list, int& next, std::map<const gf::Element*, int>& out,
+                    int depth = 0) {
+  if (!list || depth > kMaxElements) return;
+  for (int i = 0; list[i] && next < kMaxElements; ++i) {
+    out[list[i]] = next++;
+    index_elements(list[i]->children, next, out, depth + 1);
+  }
+}
+
 struct Tile {
   std::string name;
   uint32_t width_mm = 0;
@@ -95,14 +107,41 @@ void contact_sheet(CommandContext& c) {
     return b;
   });
   render::BitmapSource source = cache.source();
-  render::Frame rest;
   std::vector<Tile> tiles;
   for (gf::GaugeHeader* g : module->gauges()) {
     Tile t;
     t.name = g->name ? std::string(g->name, strnlen(g->name, 256)) : "(no name)";
     t.width_mm = g->width_mm;
     const gf::Element* first = g->elements ? g->elements[0] : nullptr;
-    t.picture = render::render_gauge(first, source, rest);
+    // The values of the gauge's first placement that ran, else at rest.
+    const Placement* ran = nullptr;
+    for (const auto& p : c.host.placements())
+      if (p->gauge == g && p->frames > 0 && !ran) ran = p.get();
+    std::map<const gf::Element*, int> index;
+    int next = 0;
+    index_elements(g->elements, next, index);
+    render::Frame frame;
+    if (ran) {
+      frame.values = [&](const gf::Element& e) {
+        render::ElementValues out;
+        auto i = index.find(&e);
+        if (i == index.end()) return out;
+        auto v = ran->values.find(i->second);
+        if (v == ran->values.end()) return out;
+        out.value = v->second.main;
+        out.x = v->second.x;
+        out.y = v->second.y;
+        out.rotation = v->second.rotation;
+        return out;
+      };
+      frame.text = [&](const gf::StringElement& e) {
+        auto i = index.find(&e.head);
+        if (i == index.end()) return std::string();
+        auto v = ran->values.find(i->second);
+        return v == ran->values.end() ? std::string() : v->second.text;
+      };
+    }
+    t.picture = render::render_gauge(first, source, frame);
     for (const auto& px : t.picture.pixels())
       if (px.a) t.visible = true;
     tiles.push_back(std::move(t));
@@ -113,7 +152,8 @@ void contact_sheet(CommandContext& c) {
   for (Tile& t : tiles) {
     int pw = t.picture.empty() ? 60 : t.picture.width();
     int ph = t.picture.empty() ? 40 : t.picture.height();
-    t.w = std::max(pw, 120) + 2 * 8;
+    // Wide enough for the name in the label's bold face (about 9 pixels a letter).
+    t.w = std::max({pw, 120, int(t.name.size()) * 9 + 8}) + 2 * 8;
     t.h = ph + 2 * 8 + kLabelHeight;
     if (x + t.w + kGap > kSheetWidth && x > kGap) {
       x = kGap;
@@ -140,14 +180,17 @@ void contact_sheet(CommandContext& c) {
           const render::Rgba& p = t.picture.at(i, j);
           if (p.a) sheet.at(px + i, py + j) = {p.r, p.g, p.b, 255};
         }
-      if (!t.visible) outline(sheet, px, py, t.picture.width(), t.picture.height(), kOutline);
+      if (!t.visible) {
+        outline(sheet, px, py, t.picture.width(), t.picture.height(), kOutline);
+        label(sheet, px + 2, py + t.picture.height() / 2 - 7, t.picture.width() - 4, 14,
+              "draws nothing", kSubLabel, 400);
+      }
     }
     int ly = t.y + t.h - kLabelHeight - 2;
     label(sheet, t.x + 2, ly, t.w - 4, 16, t.name, kLabel, 700);
     std::string sub = std::to_string(t.width_mm) + " mm";
     if (!t.picture.empty())
       sub += ", " + std::to_string(t.picture.width()) + "x" + std::to_string(t.picture.height());
-    if (!t.visible && !t.picture.empty()) sub += ", invisible";
     label(sheet, t.x + 2, ly + 16, t.w - 4, 13, sub, kSubLabel, 400);
   }
   if (!render::png_supported()) {

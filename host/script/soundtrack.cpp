@@ -25,6 +25,7 @@ namespace bench {
 namespace {
 
 constexpr int kRate = 44100;
+constexpr double kMasterGain = 0.7;
 // Beyond this the mix would be a mistake in the script, not a cockpit.
 constexpr uint32_t kMaxMs = 30 * 60 * 1000;
 
@@ -78,7 +79,8 @@ class Recorder {
 
   void sample(uint32_t tick, const std::vector<SoundBufferState>& buffers) {
     double now = double(tick) - double(start_tick_);
-    last_ms_ = std::max(last_ms_, now);
+    if (now < last_ms_) now = last_ms_;  // the clock set back: keep the mix in order
+    last_ms_ = now;
     for (const SoundBufferState& b : buffers) {
       SoundBufferState before = seen_.count(b.serial) ? seen_[b.serial] : SoundBufferState{};
       Segment* open = open_segment(b.serial);
@@ -99,22 +101,29 @@ class Recorder {
         }
         open = nullptr;
       }
-      if (playing && (restarted || !before.playing) && !open_segment(b.serial)) {
-        Segment s;
-        s.serial = b.serial;
-        s.looping = b.looping;
-        s.gain = gain_of(b.volume);
-        s.start_ms = now;
-        // A step that moved the clock moved the play cursor too: the sound
-        // began that much earlier (from the start of its data).
-        uint32_t per_sec = b.format.avg_bytes_per_sec;
-        if (!b.looping && per_sec > 0 && b.position > 0)
-          s.start_ms = std::max(0.0, now - 1000.0 * double(b.position) / per_sec);
-        segments_.push_back(s);
+      if ((restarted || (playing && !before.playing)) && !open_segment(b.serial)) {
+        Segment seg;
+        seg.serial = b.serial;
+        seg.looping = b.looping;
+        seg.gain = gain_of(b.volume);
+        if (playing) {
+          // A step that moved the clock moved the play cursor too: the sound
+          // began that much earlier (from the start of its data).
+          seg.start_ms = now;
+          uint32_t per_sec = b.format.avg_bytes_per_sec;
+          if (!b.looping && per_sec > 0 && b.position > 0)
+            seg.start_ms = std::max(previous_ms_, now - 1000.0 * double(b.position) / per_sec);
+        } else {
+          // Played and over within the step: from the step's start, whole.
+          seg.start_ms = previous_ms_;
+          seg.end_ms = now;
+        }
+        segments_.push_back(seg);
         keep_pcm(b);
       }
       seen_[b.serial] = b;
     }
+    previous_ms_ = now;
   }
 
   bool write(const std::string& path) {
@@ -165,7 +174,8 @@ class Recorder {
     out.write("data", 4);
     u32(data_bytes);
     for (float v : mix) {
-      double c = std::clamp(double(v), -1.0, 1.0);
+      // Headroom for sounds that play together; what still overflows is clipped.
+      double c = std::clamp(double(v) * kMasterGain, -1.0, 1.0);
       u16(uint16_t(int16_t(std::lround(c * 32767.0))));
     }
     return bool(out);
@@ -198,6 +208,7 @@ class Recorder {
 
   uint32_t start_tick_;
   double last_ms_ = 0;
+  double previous_ms_ = 0;  // when the step before this one ended
   std::map<int, SoundBufferState> seen_;
   std::vector<Segment> segments_;
   std::map<int, Pcm> pcm_;

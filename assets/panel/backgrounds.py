@@ -1,0 +1,271 @@
+"""Draws the background pictures of the aircraft's panel windows.
+
+    backgrounds.py PANEL_CFG OUT_DIR
+
+Every window of the panel configuration that names a file= gets that file,
+drawn at its size_mm: the painted panel face, the plates that the controls sit
+on, engraved legends, and what the panel shows where a gauge draws nothing (the
+standby vacuum switch when it is off, the door handle under the invisible door
+gauge). Positions come from the gauge lines, so moving a gauge in the
+configuration moves what is drawn for it.
+"""
+
+import os
+import random
+import re
+import sys
+
+from PIL import Image, ImageDraw, ImageFont
+
+FONT_DIR = "/usr/share/fonts/truetype/dejavu"
+SS = 3  # drawn three times larger, then scaled down: smooth edges
+
+FACE_TOP = (74, 78, 84)
+FACE_BOTTOM = (52, 55, 60)
+PLATE = (40, 42, 46)
+PLATE_EDGE = (96, 100, 106)
+QUADRANT = (30, 31, 34)
+LEGEND = (214, 214, 202)
+
+
+def read_panel(path):
+    """The windows of a panel configuration: {number: {key: value, 'gauges': [...]}}."""
+    titles, windows, section = {}, {}, None
+    with open(path, encoding="latin-1") as f:
+        for raw in f:
+            line = raw.split("//", 1)[0].strip()
+            if not line or line.startswith(";"):
+                continue
+            if line.startswith("["):
+                section = line[1:line.find("]")].strip().lower() if "]" in line else None
+                continue
+            if "=" not in line or section is None:
+                continue
+            key, value = (s.strip() for s in line.split("=", 1))
+            key = key.lower()
+            if section == "window titles":
+                m = re.fullmatch(r"window(\d+)", key)
+                if m:
+                    titles.setdefault(int(m.group(1)), value)
+                continue
+            m = re.fullmatch(r"window(\d+)", section)
+            if not m:
+                continue
+            w = windows.setdefault(int(m.group(1)), {"gauges": []})
+            g = re.fullmatch(r"gauge(\d+)", key)
+            if g:
+                parts = [p.strip() for p in value.split(",")]
+                if len(parts) >= 3 and "!" in parts[0]:
+                    try:
+                        x, y = int(parts[1]), int(parts[2])
+                    except ValueError:
+                        continue
+                    w["gauges"].append((parts[0].split("!", 1)[1].upper(), x, y))
+            else:
+                w.setdefault(key, value)
+    return {n: windows.get(n, {"gauges": []}) | {"title": t} for n, t in titles.items()}
+
+
+def font(size, bold=True):
+    name = "DejaVuSansCondensed-Bold.ttf" if bold else "DejaVuSansCondensed.ttf"
+    return ImageFont.truetype(os.path.join(FONT_DIR, name), size * SS)
+
+
+class Panel:
+    def __init__(self, width, height, seed):
+        self.w, self.h = width, height
+        self.img = Image.new("RGB", (width * SS, height * SS))
+        self.d = ImageDraw.Draw(self.img)
+        rng = random.Random(seed)
+        # Painted metal: a soft top-to-bottom shade with faint brushed streaks.
+        for y in range(height * SS):
+            t = y / max(1, height * SS - 1)
+            streak = rng.uniform(-2.5, 2.5) if y % SS == 0 else streak
+            c = tuple(int(a + (b - a) * t + streak) for a, b in zip(FACE_TOP, FACE_BOTTOM))
+            self.d.line([(0, y), (width * SS, y)], fill=c)
+        # The window's edge: lit from above.
+        self.d.rectangle([0, 0, width * SS - 1, 2 * SS], fill=(96, 100, 106))
+        self.d.rectangle([0, height * SS - 2 * SS, width * SS - 1, height * SS - 1],
+                         fill=(30, 32, 35))
+        for x, y in ((8, 8), (width - 8, 8), (8, height - 8), (width - 8, height - 8)):
+            self.screw(x, y)
+
+    def box(self, x, y, w, h):
+        return [x * SS, y * SS, (x + w) * SS - 1, (y + h) * SS - 1]
+
+    def plate(self, x, y, w, h, fill=PLATE, screws=True):
+        self.d.rounded_rectangle(self.box(x + 1, y + 1, w, h), radius=5 * SS, fill=(24, 25, 28))
+        self.d.rounded_rectangle(self.box(x, y, w, h), radius=5 * SS, fill=fill,
+                                 outline=PLATE_EDGE, width=SS)
+        if screws and w > 40 and h > 30:
+            for sx, sy in ((x + 6, y + 6), (x + w - 6, y + 6), (x + 6, y + h - 6),
+                           (x + w - 6, y + h - 6)):
+                self.screw(sx, sy, 2.2)
+
+    def screw(self, x, y, r=3.0):
+        self.d.ellipse([(x - r) * SS, (y - r) * SS, (x + r) * SS, (y + r) * SS],
+                       fill=(128, 132, 138), outline=(34, 35, 38), width=SS)
+        self.d.line([(x - r * 0.7) * SS, y * SS, (x + r * 0.7) * SS, y * SS],
+                    fill=(50, 52, 56), width=SS)
+
+    def legend(self, x, y, text, size=8, anchor="la", colour=LEGEND):
+        self.d.text((x * SS, y * SS), text, font=font(size), fill=colour, anchor=anchor)
+
+    def save(self, path):
+        img = self.img.resize((self.w, self.h), Image.LANCZOS)
+        # Pure black would be the gauges' transparent colour; the panel never is.
+        px = img.load()
+        for y in range(self.h):
+            for x in range(self.w):
+                if px[x, y] == (0, 0, 0):
+                    px[x, y] = (1, 1, 1)
+        img.save(path, "BMP")
+
+
+def standby_vacuum_off(p, x, y):
+    # The gauge shows only the switch turned on; off, the panel shows it down.
+    p.d.rounded_rectangle(p.box(x + 6, y + 30, 33, 40), radius=3 * SS, fill=(52, 54, 58),
+                          outline=(90, 92, 98), width=SS)
+    p.d.rounded_rectangle(p.box(x + 15, y + 46, 15, 18), radius=2 * SS, fill=(150, 150, 155),
+                          outline=(60, 60, 64), width=SS)
+    p.legend(x + 22.5, y + 37, "STBY VAC", size=5, anchor="mm", colour=(235, 235, 235))
+    p.legend(x + 22.5, y + 67, "OFF", size=5, anchor="mm", colour=(170, 170, 170))
+
+
+def door_handle(p, x, y, w, h):
+    cx, cy = x + w / 2, y + h / 2
+    p.legend(cx, y + 8, "CABIN DOOR", size=7, anchor="mm")
+    p.d.rounded_rectangle([(cx - 46) * SS, (cy - 6) * SS, (cx + 46) * SS, (cy + 6) * SS],
+                          radius=6 * SS, fill=(150, 154, 160), outline=(36, 38, 42), width=SS)
+    p.d.rounded_rectangle([(cx - 40) * SS, (cy - 2) * SS, (cx + 40) * SS, (cy + 2) * SS],
+                          radius=2 * SS, fill=(110, 114, 120))
+    p.legend(cx, y + h - 6, "PULL TO OPEN", size=6, anchor="mm", colour=(180, 180, 170))
+
+
+def left_seat(p, at):
+    p.plate(14, 12, 574, 80)
+    p.legend(24, 14, "ELECTRICAL", size=7)
+    p.plate(14, 94, 400, 110)
+    p.plate(420, 106, 200, 106, fill=QUADRANT)
+    p.legend(520, 200, "POWER", size=8, anchor="mm")
+    p.plate(622, 90, 160, 140)
+    if "TRIM" in at:
+        x, y = at["TRIM"]
+        p.legend(x + 18, y + 112, "ELEV TRIM", size=7, anchor="mm")
+        p.legend(x + 18, y - 2, "NOSE DN", size=5, anchor="ms", colour=(180, 180, 170))
+    if "FLAPS" in at:
+        x, y = at["FLAPS"]
+        p.legend(x + 42, y + 128, "WING FLAPS", size=7, anchor="mm")
+    if "STBYVACUUM" in at:
+        standby_vacuum_off(p, *at["STBYVACUUM"])
+    if "PARKBRAKE" in at:
+        x, y = at["PARKBRAKE"]
+        p.legend(x, y - 4, "PARKING BRAKE", size=7, anchor="ls")
+
+
+def glove_box_closed(p, x, y):
+    # The gauge shows only the open box; closed, its lid is the panel's.
+    p.d.rounded_rectangle(p.box(x + 4, y + 4, 206, 122), radius=6 * SS, fill=(62, 65, 70),
+                          outline=(24, 25, 28), width=SS)
+    p.d.rounded_rectangle(p.box(x + 10, y + 10, 194, 110), radius=4 * SS, outline=(88, 92, 98),
+                          width=SS)
+    p.d.rounded_rectangle(p.box(x + 87, y + 96, 40, 12), radius=3 * SS, fill=(150, 154, 160),
+                          outline=(36, 38, 42), width=SS)
+    p.legend(x + 107, y + 102, "PUSH", size=6, anchor="mm", colour=(40, 42, 46))
+
+
+def ash_tray_closed(p, x, y):
+    p.d.rounded_rectangle(p.box(x + 20, y + 22, 161, 44), radius=5 * SS, fill=(58, 61, 66),
+                          outline=(22, 23, 26), width=SS)
+    p.d.rounded_rectangle(p.box(x + 80, y + 56, 41, 8), radius=3 * SS, fill=(160, 164, 170),
+                          outline=(36, 38, 42), width=SS)
+
+
+def right_seat(p, at):
+    if "ASHTRAY" in at:
+        x, y = at["ASHTRAY"]
+        p.plate(x - 20, y - 20, 241, 120)
+        ash_tray_closed(p, x, y)
+        p.legend(x + 100, y + 106, "ASH TRAY", size=8, anchor="mm")
+    if "BOX" in at:
+        x, y = at["BOX"]
+        p.plate(x - 14, y - 10, 294, 190)
+        glove_box_closed(p, x, y)
+        p.legend(x + 133, y + 186, "GLOVE BOX", size=8, anchor="mm")
+    if "DOOR" in at:
+        x, y = at["DOOR"]
+        door_handle(p, x, y, 169, 62)
+
+
+def groove(p, x, y, h, top, bottom):
+    p.d.rounded_rectangle(p.box(x - 3, y, 6, h), radius=3 * SS, fill=(14, 15, 17),
+                          outline=(90, 94, 100), width=SS)
+    p.legend(x + 8, y + 4, top, size=6, colour=(190, 190, 180))
+    p.legend(x + 8, y + h - 4, bottom, size=6, anchor="ls", colour=(190, 190, 180))
+
+
+def landing(p, at):
+    p.plate(14, 12, 812, 126)
+    p.legend(24, 14, "LANDING", size=7)
+    if "FLAP2" in at:
+        x, y = at["FLAP2"]
+        groove(p, x + 23, y + 8, 104, "UP", "DN")
+        p.legend(x + 23, y + 124, "FLAPS", size=7, anchor="mm")
+    if "THROT" in at:
+        x, y = at["THROT"]
+        p.legend(x + 90, y + 84, "POWER", size=7, anchor="mm")
+    if "TRIM" in at:
+        x, y = at["TRIM"]
+        p.legend(x + 18, y + 112, "ELEV TRIM", size=7, anchor="mm")
+
+
+def pedestal(p, at):
+    p.plate(10, 10, 300, 280, fill=(36, 37, 41))
+    if "FUELOFF" in at:
+        x, y = at["FUELOFF"]
+        p.legend(x + 20, y + 62, "FUEL SHUTOFF", size=6, anchor="mm")
+    if "COWLFLAP" in at:
+        x, y = at["COWLFLAP"]
+        groove(p, x + 20, y + 10, 190, "OPEN", "CLOSED")
+        p.legend(x + 20, y - 10, "COWL FLAPS", size=6, anchor="mm")
+    if "TRIM" in at:
+        x, y = at["TRIM"]
+        p.legend(x + 18, y + 112, "ELEV TRIM", size=6, anchor="mm")
+
+
+def flaps(p, at):
+    p.plate(4, 6, 102, 138)
+
+
+DRAWERS = {
+    "left_seat.bmp": left_seat,
+    "right_seat.bmp": right_seat,
+    "landing.bmp": landing,
+    "pedestal.bmp": pedestal,
+    "flaps.bmp": flaps,
+}
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    cfg, out = sys.argv[1], sys.argv[2]
+    os.makedirs(out, exist_ok=True)
+    for number, w in sorted(read_panel(cfg).items()):
+        name = w.get("file", "").replace("\\", "/")
+        if not name:
+            continue
+        try:
+            width, height = (int(v) for v in w.get("size_mm", "").split(","))
+        except ValueError:
+            sys.exit(f"window {number:02d} names {name} but has no size_mm")
+        at = {}
+        for gauge, x, y in w["gauges"]:
+            at.setdefault(gauge, (x, y))
+        p = Panel(width, height, seed=number)
+        DRAWERS.get(os.path.basename(name), lambda *_: None)(p, at)
+        p.save(os.path.join(out, name))
+
+
+if __name__ == "__main__":
+    main()
