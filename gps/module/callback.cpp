@@ -1,4 +1,5 @@
 // The GAR gauge callback: services, the per-frame update and draw, power.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -109,7 +110,9 @@ void fill_shared_vars(gps_state& g) {
     g.entry.entry_course = gpsnav::round_half_up(b.magnetic_deg);
     // The lookup of the found record also leaves its distance as the direct-to distance.
     g.dto_target.distance = b.distance_nm;
-    v.distance_nm = g.dto_target.distance;
+    // A position that is no number gives no distance rather than a NaN for
+    // the gauges that read the block.
+    v.distance_nm = std::isfinite(g.dto_target.distance) ? g.dto_target.distance : 0;
     v.course = v.course_again = gpsnav::to_int(g.entry.entry_course);
     std::snprintf(v.route_text, sizeof v.route_text, "GOTO %.5s", g.dto_target.ident);
     v.valid = 1;
