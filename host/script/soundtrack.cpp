@@ -214,11 +214,13 @@ class Recorder {
   std::map<int, Pcm> pcm_;
 };
 
+#if !defined(_WIN32)
 // The recorder of each host, held by the host's step observer.
 std::map<const Host*, std::weak_ptr<Recorder>>& recorders() {
   static std::map<const Host*, std::weak_ptr<Recorder>> map;
   return map;
 }
+#endif
 
 void soundtrack(CommandContext& c) {
   const auto& w = c.line.words;
