@@ -7,8 +7,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "host/script/script.h"
 
@@ -23,6 +26,8 @@
 namespace bench {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // Where the simulator keeps its pause flag.
 constexpr uint32_t kPauseWordAddress = 0x20943268u;
@@ -180,9 +185,46 @@ void cmd_expect_block(CommandContext& c) {
            number_text(got));
 }
 
+// flightplan load FILE: the plan's waypoints from a file, one "IDENT LAT LON"
+// a line (degrees, west and south negative; "#" starts a comment), and
+// optionally "active N". The waypoints loaded replace those there were.
+void cmd_flightplan_load(CommandContext& c) {
+  const auto& w = c.line.words;
+  if (w.size() != 3) throw ScriptError("flightplan load FILE");
+  const std::string path = c.path(w[2].text);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ScriptError("flightplan load: cannot read " + w[2].text);
+  FlightPlan& plan = c.host.flight_plan();
+  plan.clear();
+  plan.set_active(false);
+  std::string text;
+  for (int n = 1; std::getline(in, text); ++n) {
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    std::vector<Word> words = split_words(text);
+    if (words.empty()) continue;
+    const std::string where = w[2].text + ":" + std::to_string(n) + ": ";
+    if (words[0].text == "active" && words.size() == 2) {
+      const double index = parse_number(words[1].text);
+      if (index < 0 || index != std::floor(index) || index > 1e6)
+        throw ScriptError(where + "an active waypoint is a number from 0");
+      plan.set_active(true);
+      plan.set_active_index(int32_t(index));
+      continue;
+    }
+    if (words.size() != 3) throw ScriptError(where + "IDENT LAT LON or active N");
+    const double lat = parse_number(words[1].text), lon = parse_number(words[2].text);
+    if (!(lat >= -90 && lat <= 90) || !(lon >= -180 && lon <= 180))
+      throw ScriptError(where + "latitude -90..90 and longitude -180..180");
+    plan.add_waypoint(words[0].text, lat, lon);
+  }
+  c.log.line("flight plan: " + std::to_string(plan.waypoints()) + " waypoints from " +
+             fs::path(w[2].text).filename().string());
+}
+
 }  // namespace
 
 void register_gps_commands() {
+  register_script_command("flightplan load", cmd_flightplan_load);
   register_script_command("pause", cmd_pause);
   register_script_command("type", cmd_type);
   register_script_command("expect block", cmd_expect_block);

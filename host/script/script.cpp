@@ -631,6 +631,12 @@ struct ScriptRunner::Impl {
     } else if (what == "present") {
       need(2);
       host.add_host_block(kFlightPlanBlockName, plan.block());
+    } else if (auto it = extra_commands().find("flightplan " + what);
+               it != extra_commands().end()) {
+      // A form added from outside (e.g. "flightplan load FILE").
+      CommandContext ctx{host, r.env_, r.log_, *line,
+                         [this](const std::string& e, const std::string& g) { fail(e, g); }};
+      it->second(ctx);
     } else {
       fail_syntax("flightplan waypoint|clear|active|off|distance|crosstrack|size|absent|present");
     }
