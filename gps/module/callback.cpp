@@ -361,6 +361,10 @@ uint32_t GAUGE_CALL power_knob(gf::MousePosition*, uint32_t) {
     g.self_test = 1;
     g.power_on_ms = plat_tick_count();
     read_config(g.config);
+    // The page the configuration keeps is the one shown after the power-up
+    // screens (the keys keep the two in step from then on).
+    g.page = g.config.page;
+    set_page_tooltip(g);
     entry_reset_text(g, g.config.field_char[0]);
   } else {
     g.powered = 0;
