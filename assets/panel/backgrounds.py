@@ -130,6 +130,8 @@ def standby_vacuum_off(p, x, y):
                           outline=(60, 60, 64), width=SS)
     p.legend(x + 22.5, y + 37, "STBY VAC", size=5, anchor="mm", colour=(235, 235, 235))
     p.legend(x + 22.5, y + 67, "OFF", size=5, anchor="mm", colour=(170, 170, 170))
+    # The lamp above it (the gauge lights it) lights on low suction.
+    p.legend(x + 25, y + 20, "LOW VAC", size=5, anchor="mm", colour=(200, 200, 190))
 
 
 def door_handle(p, x, y, w, h):
@@ -158,6 +160,19 @@ def left_seat(p, at):
         p.legend(x + 42, y + 128, "WING FLAPS", size=7, anchor="mm")
     if "STBYVACUUM" in at:
         standby_vacuum_off(p, *at["STBYVACUUM"])
+    # Names for the controls whose pictures carry none.
+    if "MSTR" in at:
+        x, y = at["MSTR"]
+        p.legend(x + 17, y + 63, "MASTER", size=6, anchor="mm")
+    if "RADIOMSTR" in at:
+        x, y = at["RADIOMSTR"]
+        p.legend(x + 17, y - 5, "AVIONICS", size=6, anchor="mm")
+    if "PNLTS" in at:
+        x, y = at["PNLTS"]
+        p.legend(x + 21, y + 49, "PANEL LTS", size=6, anchor="mm")
+    if "HEAT" in at:
+        x, y = at["HEAT"]
+        p.legend(x + 66, y + 34, "CABIN", size=7, anchor="mm")
     if "PARKBRAKE" in at:
         x, y = at["PARKBRAKE"]
         p.legend(x, y - 4, "PARKING BRAKE", size=7, anchor="ls")
