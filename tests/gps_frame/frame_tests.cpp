@@ -16,6 +16,7 @@
 #include "gauge_frame/abi.h"
 #include "host/environment.h"
 #include "host/script/script.h"
+#include "platform/portable/draw_control.h"
 #include "platform/portable/host_link_control.h"
 
 namespace fs = std::filesystem;
@@ -240,4 +241,23 @@ TEST(GpsFrame, WindowCloseStopsAndOpenRestartsTheHook) {
   run_script("window", std::string(kPowerOn) +
                            "click GAR left at 345,25\nframe\npanel close 1\nprobe 0\n"
                            "panel open 1\nprobe 1\n");
+}
+
+// Pens, brushes and fonts are made once per surface and page fonts live
+// within one draw: many redraws leave the count where it was, and removing
+// the gauge deletes them all.
+TEST(GpsFrame, DrawingObjectsDoNotPileUp) {
+  int32_t before = 0, after_some = 0;
+  probes()[0] = [&](CommandContext&) { before = plat_draw_bench_object_count(); };
+  probes()[1] = [&](CommandContext&) { after_some = plat_draw_bench_object_count(); };
+  probes()[2] = [&](CommandContext&) {
+    EXPECT_EQ(plat_draw_bench_object_count(), after_some);
+    EXPECT_GT(after_some, before);
+  };
+  probes()[3] = [&](CommandContext&) { EXPECT_EQ(plat_draw_bench_object_count(), before); };
+  run_script("objects", std::string("probe 0\n") + kPowerOn +
+                            "run 2s every 50ms\nprobe 1\n"
+                            "click GAR left at 260,120\nrun 2s every 50ms\n"
+                            "click GAR left at 260,120\nrun 2s every 50ms\nprobe 2\n"
+                            "remove GAR\nprobe 3\n");
 }
