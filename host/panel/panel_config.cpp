@@ -299,11 +299,12 @@ PanelApplyReport apply_panel_config(Host& host, const PanelConfig& config,
         ++report.skipped;
         continue;
       }
-      std::string name = g.gauge;
+      // Named as the module spells the gauge, however the file wrote it.
+      std::string name(gauge->name, strnlen(gauge->name, 256));
       if (host.placement(name)) {
-        std::string base = g.gauge + "@" + std::to_string(id);
+        std::string base = name + "@" + std::to_string(id);
         name = base;
-        for (int n = 2; host.placement(name); ++n) name = base + "#" + std::to_string(n);
+        for (int n = 2; host.placement(name); ++n) name = base + "." + std::to_string(n);
       }
       Placement* p = host.place(name, module, gauge, id);
       p->x = g.x;

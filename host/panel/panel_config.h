@@ -63,7 +63,7 @@ struct PanelApplyReport {
 // background (a path relative to `folder`), places every gauge line whose
 // gauge a loaded module has, then opens the visible windows. The first
 // placement of a gauge is named after the gauge, later ones GAUGE@ID (and
-// GAUGE@ID#2 ... when one window holds it twice).
+// GAUGE@ID.2 ... when one window holds it more than once).
 PanelApplyReport apply_panel_config(Host& host, const PanelConfig& config,
                                     const std::string& folder);
 

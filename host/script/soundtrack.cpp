@@ -27,7 +27,7 @@ namespace {
 constexpr int kRate = 44100;
 constexpr double kMasterGain = 0.7;
 // Beyond this the mix would be a mistake in the script, not a cockpit.
-constexpr uint32_t kMaxMs = 30 * 60 * 1000;
+constexpr uint32_t kMaxMs = 10 * 60 * 1000;
 
 struct Pcm {
   plat_wave_format format{};
