@@ -220,8 +220,8 @@ def groove(p, x, y, h, top, bottom):
 
 
 def landing(p, at):
-    p.plate(14, 12, 812, 126)
-    p.legend(24, 14, "LANDING", size=7)
+    p.plate(14, 8, 812, 134)
+    p.legend(24, 10, "LANDING", size=7)
     if "FLAP2" in at:
         x, y = at["FLAP2"]
         groove(p, x + 23, y + 8, 104, "UP", "DN")
