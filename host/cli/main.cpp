@@ -14,8 +14,8 @@
 #include "host/environment.h"
 #include "host/loader/module.h"
 #include "host/panel/host.h"
-#include "host/script/panel_command.h"
 #include "host/script/gps_commands.h"
+#include "host/script/panel_command.h"
 #include "host/script/script.h"
 #if defined(BENCH_HAVE_SNAPSHOT)
 #include "host/script/snapshot.h"
