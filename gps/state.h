@@ -176,7 +176,7 @@ struct gps_state {
   int32_t design_w, design_h;         // 270 x 80, from service 14
   void* module_handle;                // from service 3
   char module_path[navdb::kPathMax];  // the module file; the databases lie beside it
-  bool directory_tried;               // service 3 loads the directory the first time only
+  bool directory_tried;               // service 3 sets the entry text the first time only
 
   // ---- drawing surface (gps/module obtains it, gps/screen draws on it) --------
   plat_surface* surface;         // null: nothing is drawn

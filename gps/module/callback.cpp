@@ -293,9 +293,11 @@ void GAUGE_CALL gar_callback(gf::GaugeHeader* gauge, int32_t service, uint32_t e
     case gf::kServiceInstalled:
       g.module_handle = reinterpret_cast<void*>(uintptr_t(extra));
       plat_module_path(extra, g.module_path, sizeof g.module_path);
+      // A directory that is missing now may be there at the next install, and
+      // one released at service 15 is needed again by a gauge placed anew.
+      if (!g.directory.loaded) navdb::load_directory_at(g.directory, g.module_path);
       if (!g.directory_tried) {
         g.directory_tried = true;
-        navdb::load_directory_at(g.directory, g.module_path);
         entry_reset_text(g, g.config.field_char[0]);
       }
       gf::publish_named_block(&g.shared_vars, kPublishedType, kPublishedBlock);

@@ -41,8 +41,10 @@ void register_probe() {
   });
 }
 
-// Runs `body` after a set-up that installs GAR on an open window.
-void run_script(const std::string& name, const std::string& body) {
+// Runs `body` after a set-up that installs GAR on an open window, loading the
+// module (and the databases beside it) from `modules`.
+void run_script(const std::string& name, const std::string& body,
+                const std::string& modules = TEST_MODULES_DIR) {
   register_probe();
   fs::path dir = fs::temp_directory_path() / ("gps-frame-" + name);
   fs::create_directories(dir);
@@ -56,7 +58,7 @@ void run_script(const std::string& name, const std::string& body) {
   auto env = make_environment();
   EventLog log;
   {
-    ScriptRunner runner(*env, log, {TEST_MODULES_DIR, {}});
+    ScriptRunner runner(*env, log, {modules, {}});
     const fs::path cwd = fs::current_path();
     fs::current_path(dir);  // the configuration file lands here
     RunStatus status = runner.run(script.string());
@@ -260,4 +262,34 @@ TEST(GpsFrame, DrawingObjectsDoNotPileUp) {
                             "click GAR left at 260,120\nrun 2s every 50ms\n"
                             "click GAR left at 260,120\nrun 2s every 50ms\nprobe 2\n"
                             "remove GAR\nprobe 3\n");
+}
+
+// A directory that was not there at the first install is read at the next
+// one, and so is one that removal released: a gauge placed anew finds
+// identifiers again.
+TEST(GpsFrame, DirectoryIsReadAtTheNextInstallUntilItLoads) {
+  const fs::path out = TEST_MODULES_DIR;
+  const fs::path modules = fs::temp_directory_path() / "gps-frame-modules";
+  fs::remove_all(modules);
+  fs::create_directories(modules);
+  for (const char* name :
+       {"mh409qr1.so", "K409QR2.so", "mhapt.dat", "mhwpt.dat", "mhvor.dat", "mhndb.dat"})
+    fs::copy_file(out / name, modules / name);
+  probes()[0] = [&](CommandContext&) { fs::copy_file(out / "mhdir.dat", modules / "mhdir.dat"); };
+  // "ABA" names two waypoints of the bench's database; each placement is
+  // switched on, shown the identifier and switched off again.
+  auto type_aba = [](const std::string& gauge, const char* expected) {
+    const std::string click = "click " + gauge + " ";
+    return click + "left at 20,110\nadvance 4500ms\nframe\n" + click + "left at 345,25\n" + click +
+           "right at 375,100\n" + click + "right at 410,100\n" + click + "right at 410,100\n" +
+           click + "right at 375,100\n" + click + "right at 410,100\nframe\nexpect drawn " + gauge +
+           " 1 \"" + expected + "\"\n" + click + "left at 20,110\n";
+  };
+  run_script(
+      "directory",
+      type_aba("GAR", "Dis ----.-- nm") + "probe 0\n" +
+          "remove GAR\nplace GAR on 1 as G2\ninstall\n" + type_aba("G2", "Duplicate Wpt 1 of 2") +
+          "remove G2\nplace GAR on 1 as G3\ninstall\n" + type_aba("G3", "Duplicate Wpt 1 of 2"),
+      modules.string());
+  fs::remove_all(modules);
 }
