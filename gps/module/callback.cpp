@@ -190,8 +190,16 @@ void update(gps_state& g) {
     g.clock_ms = now;
     gpsnav::trip_start(g.trip, g.sim.local_hour, g.sim.local_minute);
   }
-  if (g.trip.running) gpsnav::trip_tick(g.trip, read_sim_paused(g), g.sim.local_minute);
-  if (g.stopwatch.running) gpsnav::stopwatch_tick(g.stopwatch, read_sim_paused(g), g.clock_ms);
+  // The trip timer counts on where the pause word cannot be read; the
+  // approach timer goes by the last value read.
+  if (g.trip.running) {
+    if (!read_sim_paused(g)) g.sim_paused = 0;
+    gpsnav::trip_tick(g.trip, g.sim_paused != 0, g.sim.local_minute);
+  }
+  if (g.stopwatch.running) {
+    read_sim_paused(g);
+    gpsnav::stopwatch_tick(g.stopwatch, g.sim_paused != 0, g.clock_ms);
+  }
 
   fill_shared_vars(g);
   v.ground_speed = gpsnav::to_int(g.sim.ground_speed);

@@ -75,7 +75,9 @@ double fuel_gallons();                                 // token 386
 double fuel_flow_gph();                                // token 137
 double desired_track_rad();                            // token 836
 gpsnav::position read_present_position(gps_state& g);  // tokens 71, 72, stored in g.present
-// The host's pause word, read only when readable; stores sim_paused.
+// The host's pause word, read only when readable: stores it in sim_paused
+// then, and tells whether it was readable (sim_paused keeps its last value
+// otherwise).
 bool read_sim_paused(gps_state& g);
 
 }  // namespace gps

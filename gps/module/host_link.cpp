@@ -168,7 +168,7 @@ bool read_sim_paused(gps_state& g) {
   uint32_t word = 0;
   g.pause_readable = plat_read_host_word(kPauseWordAddress, &word) != 0;
   if (g.pause_readable) g.sim_paused = word != 0 ? 1 : 0;
-  return g.pause_readable && g.sim_paused;
+  return g.pause_readable;
 }
 
 }  // namespace gps

@@ -293,3 +293,24 @@ TEST(GpsFrame, DirectoryIsReadAtTheNextInstallUntilItLoads) {
       modules.string());
   fs::remove_all(modules);
 }
+
+// The approach timer goes by the last pause word read: paused, it stays
+// paused while the word cannot be read, and counts on once it reads 0.
+TEST(GpsFrame, ApproachTimerKeepsTheLastPauseWordRead) {
+  constexpr uint32_t kPauseWord = 0x20943268u;
+  // 1 readable (paused), then unreadable, then 0 readable.
+  probes()[0] = [](CommandContext&) { platctl_set_host_word(kPauseWord, 1, 1); };
+  probes()[1] = [](CommandContext&) { platctl_set_host_word(kPauseWord, 1, 0); };
+  probes()[2] = [](CommandContext&) { platctl_set_host_word(kPauseWord, 0, 1); };
+  run_script("stopwatch", std::string(kPowerOn) +
+                              "click GAR left at 260,120\nclick GAR left at 260,120\n"
+                              "click GAR left at 260,120\n"   // NAV to the Nav Menu
+                              "click GAR left at 345,60\n"    // CRSR on "Appr Time?"
+                              "click GAR left at 400,25\n"    // ENT opens it
+                              "click GAR right at 410,100\n"  // "Start?"
+                              "click GAR left at 400,25\n"    // ENT starts the timer
+                              "run 2500ms every 50ms\nexpect drawn GAR 1 \"00:00:02\"\n"
+                              "probe 0\nrun 2s every 50ms\nexpect drawn GAR 1 \"00:00:02\"\n"
+                              "probe 1\nrun 2s every 50ms\nexpect drawn GAR 1 \"00:00:02\"\n"
+                              "probe 2\nrun 2s every 50ms\nexpect drawn GAR 1 \"00:00:04\"\n");
+}
