@@ -7,7 +7,7 @@ CX = 21.5
 
 def knob_picture(label, colour, pulled):
     y = 20 if pulled else 30
-    ops = [text(CX, 5, label, size=7, font="sans-bold", colour=WHITE),
+    ops = [text(CX, 6, label, size=9, font="sans-bold", colour=WHITE),
            circle(CX, 34, 9, fill=radial(CX - 3, 31, 13, rgb(200, 200, 205), rgb(70, 72, 76)),
                   outline=rgb(28, 28, 30))]
     if pulled:
@@ -17,7 +17,7 @@ def knob_picture(label, colour, pulled):
     ops += [rect(CX - r, y + 4 - r * 0.7, 2 * r, r * 1.4,
                  fill=linear(0, y - r, 0, y + r, shade(colour, 1.4), shade(colour, 0.55)),
                  outline=shade(colour, 0.35), radius=r * 0.5),
-            text(CX, 50, "PULL" if not pulled else "OPEN", size=6, font="condensed-bold",
+            text(CX, 49, "PULL" if not pulled else "OPEN", size=8, font="sans-bold",
                  colour=rgb(180, 180, 185) if not pulled else rgb(240, 200, 60))]
     return ops
 
