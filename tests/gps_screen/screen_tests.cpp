@@ -345,6 +345,7 @@ TEST_F(Screen, CourseDeviationNeedlePlacementAndLimits) {
     SCOPED_TRACE(std::to_string(c.crosstrack_nm) + " nm on " + std::to_string(c.w));
     detach();
     s->objects = {};
+    s->gps_data = nullptr;  // the last case's block is gone
     attach(c.w, c.h);
     host_plan_block plan({"A", "B"}, 0, 1, 1, 1000, c.crosstrack_nm / 0.000539956803455724);
     use_plan(plan);
