@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds both targets and runs every test: the Linux
-# suites and scenarios, the Windows build's suites under Wine, and the
-# scenarios against the real i686 DLLs under Wine compared with the Linux run.
+# suites and scenarios, the Windows build's suites under Wine, the scenarios
+# against the real i686 DLLs under Wine compared with the Linux run, and the
+# Linux suites again under the address and undefined-behaviour sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -15,10 +16,15 @@ cmake --preset linux -G Ninja -DGAUGES_WINDOWS_BUILD_DIR="$root/build/windows" >
 cmake --build --preset linux -j "$jobs"
 cmake --preset windows -G Ninja >/dev/null
 cmake --build --preset windows -j "$jobs"
+# The Linux suites once more with AddressSanitizer and UndefinedBehaviorSanitizer:
+# an overrun, a use after free or a leak fails the run.
+cmake --preset linux-sanitize -G Ninja >/dev/null
+cmake --build --preset linux-sanitize -j "$jobs"
 
 wine_prefix_ready
 
 status=0
 ctest --preset linux -j "$jobs" || status=1
 ctest --preset windows -j "$jobs" || status=1
+ctest --preset linux-sanitize -j "$jobs" || status=1
 exit $status
