@@ -1,8 +1,10 @@
 // The gauge table of mh409core, in the order panel configurations and the
 // host rely on. A gauge that lands later goes in its place in this list.
+#include "core/avionics/navcom.h"
 #include "core/controls/cabin.h"
 #include "core/controls/electrical.h"
 #include "core/gauges.h"
+#include "core/instruments/tach.h"
 
 using namespace core;
 
@@ -16,6 +18,8 @@ GAUGE_LINKAGE(0, gf::no_module_routine, gf::no_module_routine,
               &PNLTS_gauge.head,
               &LIGHTS_gauge.head,
               &LIGHTS2_gauge.head,
+              &KING_KX155_NAVCOM_1_gauge.head,
+              &KING_KX155_NAVCOM_2_gauge.head,
               &RADIOMSTR_gauge.head,
               &CARBHT_gauge.head,
               &FLAPS_gauge.head,
@@ -31,6 +35,14 @@ GAUGE_LINKAGE(0, gf::no_module_routine, gf::no_module_routine,
               &TACHSWITCH_gauge.head,
               &CLICK_RADIOS_gauge.head,
               &GPSPANEL_gauge.head,
+              &DIGITACH_gauge.head,
+              &TACH_gauge.head,
+              &VC_TACH_gauge.head,
+              &HOBBS_gauge.head,
+              &COLLINS_VHF250_1_gauge.head,
+              &COLLINS_VHF250_2_gauge.head,
+              &KING_KX175B_NAVCOM_1_gauge.head,
+              &KING_KX175B_NAVCOM_2_gauge.head,
               &ASHTRAY_gauge.head,
               &COWLFLAP_gauge.head,
               &FUELOFF_gauge.head,

@@ -9,11 +9,36 @@ namespace bench {
 namespace {
 
 constexpr double kLeverMax = 16383.0;
+constexpr double kBcdMax = 0x99999;  // the set events carry five BCD digits
+
+// Four BCD digits (higher ones dropped) and back: 0x2345 <-> 23 MHz, 45.
+void split_bcd(double value, int& mhz, int& hundredths) {
+  uint32_t v = uint32_t(int64_t(value)) & 0xFFFF;
+  auto digit = [&](int n) { return int((v >> (4 * n)) & 15) % 10; };
+  mhz = digit(3) * 10 + digit(2);
+  hundredths = digit(1) * 10 + digit(0);
+}
+double join_bcd(int mhz, int hundredths) {
+  return double(((mhz / 10) << 12) | ((mhz % 10) << 8) | ((hundredths / 10) << 4) |
+                (hundredths % 10));
+}
+
+// The 25 kHz channels as two decimals show them.
+const int kChannels[] = {0, 2, 5, 7};
 
 // Tokens read as a 32-bit integer; all others are 64-bit floats.
 const uint32_t kIntTokens[] = {
     132,  // ignition switch position
     307,  // fuel tank selection: 0 off, 1 both, 2 left, 3 right
+    // Radio frequencies in packed BCD, active and standby.
+    23,   // COM1
+    617,  // COM1 standby
+    870,  // COM2
+    871,  // COM2 standby
+    24,   // NAV1
+    872,  // NAV1 standby
+    27,   // NAV2
+    873,  // NAV2 standby
 };
 
 // Tokens that the simulator moves together with another one: the flap position
@@ -36,7 +61,24 @@ const std::vector<EventRow>& default_event_rows() {
       {65615, Effect::kStep, 783, "elevator trim", +0.01, -0.5, 0.5},
       {65634, Effect::kStep, 132, "ignition toward OFF", -1, 0, 4},
       {65635, Effect::kStep, 132, "ignition toward START", +1, 0, 4},
+      // Nav/com radios (to 66452): the step events move the standby frequency, the swap
+      // events exchange it with the active one, the set events set the active.
+      {65636, Effect::kBcdWhole, 617, "COM1 standby megahertz down", -1, 18, 35},
+      {65637, Effect::kBcdWhole, 617, "COM1 standby megahertz up", +1, 18, 35},
+      {65638, Effect::kBcdFraction, 617, "COM1 standby channel down", -1},
+      {65639, Effect::kBcdFraction, 617, "COM1 standby channel up", +1},
+      {65640, Effect::kBcdWhole, 872, "NAV1 standby megahertz down", -1, 8, 17},
+      {65641, Effect::kBcdWhole, 872, "NAV1 standby megahertz up", +1, 8, 17},
+      {65642, Effect::kBcdFraction, 872, "NAV1 standby channel down", -1},
+      {65643, Effect::kBcdFraction, 872, "NAV1 standby channel up", +1},
+      {65644, Effect::kBcdWhole, 873, "NAV2 standby megahertz down", -1, 8, 17},
+      {65645, Effect::kBcdWhole, 873, "NAV2 standby megahertz up", +1, 8, 17},
+      {65646, Effect::kBcdFraction, 873, "NAV2 standby channel down", -1},
+      {65647, Effect::kBcdFraction, 873, "NAV2 standby channel up", +1},
       {65697, Effect::kSetArg, 128, "throttle lever", 0, 0, kLeverMax},
+      {65707, Effect::kSetArg, 23, "COM1 active frequency", 0, 0, kBcdMax},
+      {65708, Effect::kSetArg, 24, "NAV1 active frequency", 0, 0, kBcdMax},
+      {65709, Effect::kSetArg, 27, "NAV2 active frequency", 0, 0, kBcdMax},
       {65750, Effect::kToggle, 10, "dome light"},
       {65751, Effect::kToggle, 14, "landing lights"},
       {65752, Effect::kToggle, 323, "parking brake (0 = set)"},
@@ -45,6 +87,8 @@ const std::vector<EventRow>& default_event_rows() {
       {65767, Effect::kSetArg, 129, "propeller lever", 0, 0, kLeverMax},
       {65773, Effect::kSetArg, 130, "mixture lever", 0, 0, kLeverMax},
       {65794, Effect::kCount, 0, "pause_requests"},
+      {65842, Effect::kToggle, 877, "NAV1 ident audio"},
+      {65843, Effect::kToggle, 878, "NAV2 ident audio"},
       {65858, Effect::kToggle, 13, "pitot heat"},
       {65955, Effect::kStep, 307, "fuel selection off", 0, 0, 0},  // a step held to one value
       {65956, Effect::kStep, 307, "fuel from both tanks", 0, 1, 1},
@@ -64,9 +108,18 @@ const std::vector<EventRow>& default_event_rows() {
       {66290, Effect::kToggle, 778, "standby vacuum pump"},
       {66293, Effect::kToggle, 740, "avionics master"},
       {66317, Effect::kToggle, 397, "alternate static source"},
+      {66372, Effect::kSwap, 23, "COM1 active and standby", 0, 0, 0, 617},
       {66374, Effect::kToggle, 364, "battery master with the alternator"},
       {66374, Effect::kToggle, 363, "alternator with the battery master"},
       {66379, Effect::kToggle, 619, "navigation lights"},
+      {66436, Effect::kBcdWhole, 871, "COM2 standby megahertz down", -1, 18, 35},
+      {66437, Effect::kBcdWhole, 871, "COM2 standby megahertz up", +1, 18, 35},
+      {66438, Effect::kBcdFraction, 871, "COM2 standby channel down", -1},
+      {66440, Effect::kBcdFraction, 871, "COM2 standby channel up", +1},
+      {66442, Effect::kSetArg, 870, "COM2 active frequency", 0, 0, kBcdMax},
+      {66444, Effect::kSwap, 870, "COM2 active and standby", 0, 0, 0, 871},
+      {66448, Effect::kSwap, 24, "NAV1 active and standby", 0, 0, 0, 872},
+      {66452, Effect::kSwap, 27, "NAV2 active and standby", 0, 0, 0, 873},
   };
   return rows;
 }
@@ -160,6 +213,33 @@ bool Aircraft::apply_event(uint32_t event, uint32_t argument) {
       case Effect::kToggleFlag:
         variables_[row.name] = variables_[row.name] == 1.0 ? 0.0 : 1.0;
         break;
+      case Effect::kBcdWhole:
+      case Effect::kBcdFraction: {
+        int mhz = 0, hundredths = 0;
+        split_bcd(v, mhz, hundredths);
+        if (row.effect == Effect::kBcdWhole) {
+          int low = int(row.min), span = int(row.max) - low + 1;
+          mhz = low + (((mhz - low + int(row.amount)) % span) + span) % span;
+        } else {
+          // Off-channel values snap to the channel below before stepping.
+          int channel = (hundredths / 10) * 4;
+          for (int c = 3; c >= 0; --c)
+            if (hundredths % 10 >= kChannels[c]) {
+              channel += c;
+              break;
+            }
+          channel = (((channel + int(row.amount)) % 40) + 40) % 40;
+          hundredths = (channel / 4) * 10 + kChannels[channel % 4];
+        }
+        set(row.token, join_bcd(mhz, hundredths));
+        break;
+      }
+      case Effect::kSwap: {
+        double other = get(row.partner);
+        set(row.partner, v);
+        set(row.token, other);
+        break;
+      }
     }
   }
   return known;

@@ -21,6 +21,11 @@ enum class Effect {
   kSetArg,      // token = argument, kept within [min, max]
   kCount,       // named counter += 1
   kToggleFlag,  // named flag 0 <-> 1
+  // Radio frequencies, packed BCD without the leading 1 (0x2345 = 123.45 MHz);
+  // min and max are the band's whole megahertz less 100 (COM 18..35).
+  kBcdWhole,     // whole megahertz += amount, wrapping within the band
+  kBcdFraction,  // amount 25 kHz channels (x.x0 x.x2 x.x5 x.x7), wrapping within the megahertz
+  kSwap,         // token and partner exchange their values
 };
 
 struct EventRow {
@@ -31,6 +36,7 @@ struct EventRow {
   double amount = 0.0;
   double min = 0.0;
   double max = 0.0;
+  uint32_t partner = 0;  // kSwap: the other token
 };
 
 // Default rows, in event order. The bench documentation lists them.
