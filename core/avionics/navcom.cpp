@@ -69,14 +69,25 @@ alignas(8) gf::TokenVar avionics_master = gf::token_var(740);
 
 gf::FailureEntry radio_failures[] = {{21, 3}, {0, 0}};
 
+namespace {
+// The ident audio token truncated toward zero; a value no integer holds (not
+// a number, or beyond 32 bits) reads as 0, so it neither turns the audio off
+// nor keeps it from coming on by accident.
+int32_t ident_audio(gf::TokenVar& token) {
+  double v = gf::read_float(token);
+  if (!(v > -2147483648.0 && v < 2147483648.0)) return 0;
+  return int32_t(v);
+}
+}  // namespace
+
 void ident_switch_click(const Side& side, SideTokens& tokens) {
   if (*side.ident_switch == 0) {
     *side.ident_switch = 1;
-    int32_t audio = int32_t(gf::read_float(tokens.ident));
+    int32_t audio = ident_audio(tokens.ident);
     if (*side.asp_nav_button == 1 && audio == 0) gf::send_key_event(side.ident_toggle);
   } else {
     *side.ident_switch = 0;
-    int32_t audio = int32_t(gf::read_float(tokens.ident));
+    int32_t audio = ident_audio(tokens.ident);
     if (audio == 1) gf::send_key_event(side.ident_toggle);
   }
 }
