@@ -12,6 +12,11 @@ file(GLOB gps_database ${OUT}/mh*.dat)
 if(gps_database)
   file(COPY ${gps_database} DESTINATION ${DIST}/Gauges)
 endif()
+# tr_gx55_t1's callouts, which it reads from "gauges\\TR_GX55" below the
+# simulator's folder.
+if(EXISTS "${OUT}/sim/gauges/TR_GX55")
+  file(COPY "${OUT}/sim/gauges/TR_GX55" DESTINATION ${DIST}/Gauges)
+endif()
 if(EXISTS "${OUT}/sim/Sound")
   file(COPY "${OUT}/sim/Sound" DESTINATION ${DIST})
 endif()

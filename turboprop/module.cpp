@@ -1,14 +1,50 @@
 // tr_gx55_t1: engine, warning and overhead instruments of the twin turboprop.
 //
-// The gauge table is empty until the instruments land; the module already
-// loads, takes the host's services and answers its init and deinit calls, so
-// panels that name it load cleanly. The callout player opens its device in
-// init and releases it in deinit once it exists.
+// Loading opens the callout player's device and decodes the six ground
+// proximity callouts from the simulator's working folder; unloading releases
+// them in the same order, then the device.
 #include "gauge_frame/define.h"
+#include "turboprop/callouts.h"
+#include "turboprop/engine_gauges.h"
 
-namespace {
-void GAUGE_CALL turboprop_init() {}
-void GAUGE_CALL turboprop_deinit() {}
-}  // namespace
+namespace tp {
 
-GAUGE_LINKAGE_EMPTY(0x800, turboprop_init, turboprop_deinit);
+wav_sound* snd_pull_up = nullptr;
+wav_sound* snd_terrain = nullptr;
+wav_sound* snd_too_low_terrain = nullptr;
+wav_sound* snd_too_low_flap = nullptr;
+wav_sound* snd_sink_rate = nullptr;
+wav_sound* snd_glide_slope = nullptr;
+
+const Callout kCallouts[kCalloutCount] = {
+    {&snd_pull_up, "gauges\\TR_GX55\\pullup.wav"},
+    {&snd_terrain, "gauges\\TR_GX55\\terrain.wav"},
+    {&snd_too_low_terrain, "gauges\\TR_GX55\\too_low_terrain.wav"},
+    {&snd_too_low_flap, "gauges\\TR_GX55\\too_low_flap.wav"},
+    {&snd_sink_rate, "gauges\\TR_GX55\\sink_rate.wav"},
+    {&snd_glide_slope, "gauges\\TR_GX55\\glide_slope.wav"},
+};
+
+void GAUGE_CALL module_init() {
+  open_sound_device();
+  for (const Callout& c : kCallouts) *c.sound = load_wav_sound(c.path);
+}
+
+void GAUGE_CALL module_deinit() {
+  for (const Callout& c : kCallouts) {
+    if (*c.sound) release_sound(*c.sound);
+    *c.sound = nullptr;
+  }
+  close_sound_device();
+}
+
+}  // namespace tp
+
+// TODO: RALT, AF, ANN1, ANN2, GPWS, MOH, OH and GPS follow ASI once they are
+// built; until then the table holds the engine indications only.
+GAUGE_LINKAGE(0x800, tp::module_init, tp::module_deinit, &tp::TRQ1_gauge.head, &tp::TRQ2_gauge.head,
+              &tp::PRPM1_gauge.head, &tp::PRPM2_gauge.head, &tp::TGT1_gauge.head,
+              &tp::TGT2_gauge.head, &tp::GRPM1_gauge.head, &tp::GRPM2_gauge.head,
+              &tp::FF1_gauge.head, &tp::FF2_gauge.head, &tp::OILP1_gauge.head,
+              &tp::OILP2_gauge.head, &tp::OILT1_gauge.head, &tp::OILT2_gauge.head,
+              &tp::FQ1_gauge.head, &tp::FQ2_gauge.head, &tp::ASI_gauge.head);

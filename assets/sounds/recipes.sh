@@ -1,5 +1,5 @@
 #!/bin/sh
-# The recipes of every sound of mh409core, one case each.
+# The recipes of every sound of mh409core and of the callouts of tr_gx55_t1, one case each.
 #
 #   recipes.sh SOUND OUTPUT.wav
 #
@@ -16,6 +16,14 @@ out=$2
 u8() { rate=$1 channels=$2; shift 2; sox -R -r "$rate" -c "$channels" -n -b 8 -e unsigned-integer "$out" "$@"; }
 # 16-bit mono at 22050 Hz for the sound files.
 s16() { sox -R -r 22050 -c 1 -n -b 16 -e signed-integer "$out" "$@"; }
+
+# A spoken callout, 11025 Hz mono, IMA ADPCM in a WAV file.
+callout() {
+  tmp="$out.speech.wav"
+  espeak-ng -v en -s 150 -w "$tmp" "$1"
+  sox -R "$tmp" -r 11025 -c 1 -e ima-adpcm "$out"
+  rm -f "$tmp"
+}
 
 case "$sound" in
   # ---- WAVE resources ---------------------------------------------------------
@@ -49,6 +57,15 @@ case "$sound" in
     s16 synth 0.5 noise highpass 1500 fade q 0 0.5 0.45 vol 0.4 ;;
   MH409_DOOR_CLOSE)  # door shut: a thud
     s16 synth 0.4 brownnoise lowpass 250 fade q 0.003 0.4 0.35 ;;
+
+  # ---- callouts of tr_gx55_t1 (gauges\TR_GX55 below the working folder) -------
+  # Spoken, then stored IMA ADPCM compressed: the module decodes them to PCM.
+  callout_pullup) callout "Pull up!" ;;
+  callout_terrain) callout "Terrain!" ;;
+  callout_too_low_terrain) callout "Too low, terrain!" ;;
+  callout_too_low_flap) callout "Too low, flaps!" ;;
+  callout_sink_rate) callout "Sink rate!" ;;
+  callout_glide_slope) callout "Glide slope!" ;;
 
   *) echo "recipes.sh: no recipe for '$sound'" >&2; exit 2 ;;
 esac

@@ -291,6 +291,8 @@ struct ScriptRunner::Impl {
   std::map<std::string, std::string> sound_aliases;
   fs::path sim_folder;
   bool sim_folder_temp = false;
+  // The folder the bench started in, while `workdir` has moved it.
+  fs::path start_folder;
   std::string process_name = "FS2002.exe";
   size_t boxes_checked = 0;
   bool unloaded = false;
@@ -298,6 +300,11 @@ struct ScriptRunner::Impl {
   Impl(ScriptRunner& runner, Host& h) : r(runner), host(h) {}
 
   ~Impl() {
+    // Back out first: a folder in use cannot be removed on Windows.
+    if (!start_folder.empty()) {
+      std::error_code ec;
+      fs::current_path(start_folder, ec);
+    }
     if (sim_folder_temp && !sim_folder.empty()) {
       std::error_code ec;
       fs::remove_all(sim_folder, ec);
@@ -363,6 +370,7 @@ struct ScriptRunner::Impl {
       return;
     }
     if (c == "simfile") return cmd_simfile();
+    if (c == "workdir") return cmd_workdir();
     if (c == "window") {
       if (count() != 3 && count() != 5) fail_syntax("window class NAME [title \"T\"]");
       if (w(1) != "class" || (count() == 5 && w(3) != "title"))
@@ -546,6 +554,18 @@ struct ScriptRunner::Impl {
     fs::create_directories(dest.parent_path(), ec);
     if (!fs::copy_file(src, dest, fs::copy_options::overwrite_existing, ec))
       fail_syntax("cannot copy " + w(3) + ": " + ec.message());
+  }
+
+  // The simulator runs in its own folder, and modules find files relative
+  // to it ("gauges\\TR_GX55\\pullup.wav"): the process's working folder
+  // becomes the sim folder until the script ends.
+  void cmd_workdir() {
+    if (count() != 2 || w(1) != "simfolder") fail_syntax("workdir simfolder");
+    if (sim_folder.empty()) fail_syntax("workdir before simfolder");
+    std::error_code ec;
+    if (start_folder.empty()) start_folder = fs::current_path(ec);
+    fs::current_path(sim_folder, ec);
+    if (ec) fail_syntax("cannot enter the sim folder: " + ec.message());
   }
 
   void cmd_sound() {

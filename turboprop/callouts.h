@@ -1,0 +1,27 @@
+// The ground proximity callouts: the module's six sounds, loaded at module
+// init in this order and released at deinit in the same order.
+#pragma once
+
+#include "gauge_frame/abi.h"
+#include "turboprop/sound.h"
+
+namespace tp {
+
+extern wav_sound* snd_pull_up;
+extern wav_sound* snd_terrain;
+extern wav_sound* snd_too_low_terrain;
+extern wav_sound* snd_too_low_flap;
+extern wav_sound* snd_sink_rate;
+extern wav_sound* snd_glide_slope;
+
+struct Callout {
+  wav_sound** sound;
+  const char* path;  // relative to the simulator's working folder
+};
+constexpr int kCalloutCount = 6;
+extern const Callout kCallouts[kCalloutCount];
+
+void GAUGE_CALL module_init();
+void GAUGE_CALL module_deinit();
+
+}  // namespace tp
