@@ -208,11 +208,14 @@ class Painter {
     // Both icon record versions keep the picture count at the same offset.
     const auto& icon = reinterpret_cast<const gf::IconElement700&>(e);
     const uint32_t pictures = std::max<uint32_t>(icon.pictures, 1);
-    // A picture outside the icon's own range would be another element's
-    // bitmap; a callback asks for "none" with -1.
-    if (!std::isfinite(values.value) || values.value < 0 || values.value >= double(pictures))
-      return;
-    picture(e, e.bitmap + uint32_t(values.value), translation(e.x, e.y));
+    // A callback asks for "none" with -1. Past the last picture the last one
+    // stays: a one-picture icon whose callback reports a state (a radio's
+    // power, 0 to 2) is shown or hidden by the gauge, not by its value, and
+    // an index past the range must never reach another element's bitmap.
+    if (!std::isfinite(values.value) || values.value < 0) return;
+    const uint32_t index =
+        values.value >= double(pictures) ? pictures - 1 : uint32_t(values.value);
+    picture(e, e.bitmap + index, translation(e.x, e.y));
   }
 
   void slider(const gf::Element& e, const ElementValues& values) {

@@ -81,10 +81,11 @@ TEST(Icon, DrawsThePictureTheValueChooses) {
                {1, kGreen},
                {2, kBlue},
                {2.7, kBlue},
-               // Outside the icon's pictures nothing is drawn: -1 is how a
-               // callback hides its picture, 3 would be another element's bitmap.
+               // -1 is how a callback hides its picture; past the last picture
+               // the last one stays (3 would be another element's bitmap).
                {-1, kGrey},
-               {3, kGrey},
+               {3, kBlue},
+               {1e9, kBlue},
                {NAN, kGrey}};
   for (const auto& c : cases) {
     bench.set(icon.head, c.value);
