@@ -236,6 +236,7 @@ struct gps_state {
   int32_t maps_loaded;  // how many of the four loaded
   navdb::directory directory;
   bool map_fail;  // latched by a failing cell lookup until unload
+  plat_rect aircraft_box;  // map clip keeps it clear; stays put while map_fail hides the symbol
 
   // ---- settings (gps/config) ----------------------------------------------------
   GpsConfig config;

@@ -256,6 +256,8 @@ void draw(gps_state& g, gf::GaugeHeader* gauge) {
       g.sim.fuel_gallons = fuel_gallons();
       g.sim.fuel_flow = fuel_flow_gph();
       g.sim.desired_track_rad = desired_track_rad();
+      // The map and the position page place everything from tokens 71 and 72.
+      read_present_position(g);
       g.entry.ident_entry.redraw_request = 0;
       // Clears redraw itself, and sets it again when a brightness change
       // takes effect with the next picture.

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "gps/map/map.h"
 #include "gps/navdb/navdb.h"
 #include "gps/screen/painter.h"
 
@@ -767,6 +768,7 @@ void draw_setup(painter& p) {
 
 void draw_map_frame(painter& p) {
   gps_state& s = p.s;
+  map::draw_aircraft(p);
   p.page_font(p.py(20));
   p.use_text_colour();
   p.select_pen(s.objects.text_pen);
@@ -807,8 +809,7 @@ void draw_map_frame(painter& p) {
     const plat_rect box{p.px(5), p.py(20.0 * i), p.px(80), p.py(20.0 * i + 20)};
     p.text(box, rows[i], PLAT_DT_LEFT);
   }
-  // TODO(moving map): aircraft symbol, data fields, database layers, the
-  // direct-to line and the host route come with the map itself.
+  map::draw_content(p);
 }
 
 }  // namespace screen_impl

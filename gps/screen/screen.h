@@ -37,8 +37,9 @@ void apply_display_mode(gps_state& s);
 
 // Draws the whole screen for the current state on `s.surface`: the frame,
 // then the dark screen, the power-up screens or the page the state selects.
-// The caller refreshes `sim.fuel_gallons`, `sim.fuel_flow` and
-// `sim.desired_track_rad` first (tokens 386, 137, 836).
+// The caller refreshes `sim.fuel_gallons`, `sim.fuel_flow`,
+// `sim.desired_track_rad` and the present position first (tokens 386, 137,
+// 836, 71 and 72).
 // It consumes `redraw` (clears it) and may set it again when a brightness
 // change takes effect, so the caller must not clear it afterwards. It also
 // refreshes the map time text and, on the summary page with an identifier

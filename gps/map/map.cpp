@@ -1,0 +1,403 @@
+#include "gps/map/map.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+
+#include "gps/nav/nav.h"
+#include "gps/navdb/navdb.h"
+#include "gps/screen/painter.h"
+
+namespace gps {
+namespace map {
+
+namespace {
+
+using screen_impl::painter;
+
+constexpr int32_t kRanges[kRangeIndexMax + 1] = {5,  10, 15, 20,  25,  30,  35,  40,
+                                                 45, 50, 75, 100, 125, 150, 175, 200};
+// Lines are cut to this many pixels around the surface.
+constexpr double kLineMargin = 2048;
+
+double reflect_latitude(double lat) {
+  if (lat > 90) return 180 - lat;
+  if (lat < -90) return -180 - lat;
+  return lat;
+}
+double wrap_longitude(double lon) {
+  if (lon > 180) return lon - 360;
+  if (lon < -180) return lon + 360;
+  return lon;
+}
+
+uint32_t read_u32(const uint8_t* at) {
+  uint32_t v;
+  std::memcpy(&v, at, sizeof v);
+  return v;
+}
+
+// The settings' order of the layers differs from the databases'.
+struct layer_info {
+  navdb::map_layer db;
+  int setting;
+  map_symbol symbol;
+};
+constexpr layer_info kLayers[navdb::layer_count] = {
+    {navdb::layer_airports, kLayerAirport, symbol_airport},
+    {navdb::layer_intersections, kLayerIntersection, symbol_intersection},
+    {navdb::layer_vors, kLayerVor, symbol_vor},
+    {navdb::layer_ndbs, kLayerNdb, symbol_ndb},
+};
+
+// A label drawn without its symbol: the direct-to waypoint of a layer whose
+// symbols are off.
+void draw_label(painter& p, int32_t x, int32_t y, const char* label) {
+  if (!label || !label[0]) return;
+  p.select_font(p.s.objects.map_font);
+  p.use_text_colour();
+  int32_t w = 0, h = 0;
+  plat_draw_text_extent(p.surface, label, -1, &w, &h);
+  plat_draw_text_out(p.surface, x - w / 2, y - 3 - h, label, -1);
+}
+
+void draw_line(painter& p, double x0, double y0, double x1, double y1) {
+  if (!cut_segment(x0, y0, x1, y1, p.s.surface_w, p.s.surface_h)) return;
+  p.line(gpsnav::to_int(x0), gpsnav::to_int(y0), gpsnav::to_int(x1), gpsnav::to_int(y1));
+}
+
+void exclude(plat_surface* surface, const plat_rect& box) {
+  if (box.right <= box.left || box.bottom <= box.top) return;
+  plat_draw_object* region = plat_draw_create_rect_region(box.left, box.top, box.right, box.bottom);
+  // Taken away rather than toggled: boxes that overlap each other (the north
+  // box and the ground speed field) or reach past the map area would come
+  // back into the clip region under an exclusive-or.
+  plat_draw_select_clip(surface, region, PLAT_RGN_DIFF);
+  plat_draw_delete(region);
+}
+
+struct field_boxes {
+  plat_rect speed, time, track, range, north;
+};
+field_boxes fields_of(const painter& p) {
+  const int32_t w = p.s.surface_w, h = p.s.surface_h;
+  return {{p.px(80), 0, p.px(135), p.py(18)},
+          {w - p.px(45), 0, w, p.py(18)},
+          {p.px(80), h - p.py(18), p.px(135), h},
+          {w - p.px(45), h - p.py(18), w, h},
+          {p.px(80), p.py(17), p.px(99), p.py(52)}};
+}
+
+bool north_up(const gps_state& s) { return s.config.map_orientation == gpsnav::north_up; }
+
+void draw_fields(painter& p, const field_boxes& f) {
+  gps_state& s = p.s;
+  p.page_font(p.py(18));
+  p.use_text_colour();
+  char text[32];
+  auto framed = [&](const plat_rect& box, const char* str, uint32_t align) {
+    p.text(box, str, align);
+    plat_draw_frame_rect(p.surface, &box, s.objects.text_brush);
+  };
+  std::snprintf(text, sizeof text, "%3d%s", gpsnav::to_int(s.sim.ground_speed), " kt ");
+  framed(f.speed, text, PLAT_DT_RIGHT);
+  framed(f.time, s.dto_target.ete_text, PLAT_DT_CENTER);
+  int32_t track = gpsnav::round_half_up(s.track);
+  if (track == 360) track = 0;
+  std::snprintf(text, sizeof text, "%03d%s", track, "\xB0TRK");
+  framed(f.track, text, PLAT_DT_CENTER);
+  std::snprintf(text, sizeof text, "%d%s", range_nm(s.config.range_index), "nm");
+  framed(f.range, text, PLAT_DT_CENTER);
+  if (!north_up(s)) return;
+
+  const plat_rect& n = f.north;
+  const int32_t mid = (n.left + n.right) / 2, apex = n.top + p.py(17);
+  const plat_point arrow[] = {
+      {mid, apex}, {mid + p.px(-3), apex + p.py(14)}, {mid + p.px(3), apex + p.py(14)}};
+  p.select_pen(s.objects.text_pen);
+  p.select_brush(s.objects.text_brush);
+  plat_draw_polygon(p.surface, arrow, 3);
+  plat_draw_frame_rect(p.surface, &n, s.objects.text_brush);
+  const plat_rect letter{n.left, n.top, n.right, n.top + p.py(17)};
+  p.text(letter, "N", PLAT_DT_CENTER);
+}
+
+void draw_map_fail(painter& p) {
+  gps_state& s = p.s;
+  p.page_font(p.py(24), PLAT_FONT_BOLD);
+  p.use_text_colour();
+  const int32_t cx = gpsnav::to_int(s.map_x);
+  const plat_rect box{cx - p.px(50), p.py(40 - 12), cx + p.px(50), p.py(40 + 12)};
+  p.text(box, "MAP FAIL", PLAT_DT_CENTER);
+}
+
+// One waypoint of the host plan as the map may use it: inside the plan and a
+// record of the size the map knows. Read again at every use, since the host
+// owns the block and may change it between two reads.
+bool usable_waypoint(const gps_state& s, const screen_impl::plan_view& plan, int32_t i) {
+  if (!s.gps_data || read_u32(s.gps_data) < screen_impl::kPlanBlockMinBytes) return false;
+  if (!plan.active || i < 0 || i >= plan.count) return false;
+  return read_u32(plan.waypoints + size_t(i) * screen_impl::kWaypointBytes) ==
+         uint32_t(screen_impl::kWaypointBytes);
+}
+
+bool in_host_plan(const gps_state& s, const screen_impl::plan_view& plan, const char* ident) {
+  for (int32_t i = 0; i < plan.count; ++i) {
+    if (!usable_waypoint(s, plan, i)) continue;
+    const char* field = reinterpret_cast<const char*>(plan.waypoints) +
+                        size_t(i) * screen_impl::kWaypointBytes + 0x38;
+    if (std::strncmp(field, ident, screen_impl::kWaypointIdentBytes) == 0) return true;
+  }
+  return false;
+}
+
+void draw_layers(painter& p, const projection& pr, const screen_impl::plan_view& plan) {
+  gps_state& s = p.s;
+  const GpsConfig& c = s.config;
+  const int32_t range = range_nm(c.range_index);
+  const gpsnav::position here = gpsnav::present_position(s.sim.lat_token, s.sim.lon_token);
+  int32_t cells[kMaxCells];
+  map_cells(here.lat_deg, here.lon_deg, range, cells);
+  for (const layer_info& layer : kLayers) {
+    const int32_t symbol_range = c.symbol_range[layer.setting];
+    const int32_t ident_range = c.ident_range[layer.setting];
+    if (symbol_range <= 0 && ident_range <= 0) continue;
+    const bool symbols = symbol_range >= range, idents = ident_range >= range;
+    p.select_font(s.objects.map_font);
+    p.use_text_colour();
+    for (int32_t cell : cells) {
+      if (cell < 0) continue;
+      const navdb::map_record* records = nullptr;
+      int32_t count = 0;
+      if (!navdb::cell_records(s.maps[layer.db], cell, &records, &count)) {
+        draw_map_fail(p);
+        s.map_fail = true;
+        break;
+      }
+      for (int32_t i = 0; i < count; ++i) {
+        const navdb::map_record& r = records[i];
+        if (layer.db == navdb::layer_airports && c.apt_declutter && r.declutter == 0) continue;
+        int32_t x, y;
+        if (!map_point(pr, r.latitude / gpsnav::kDegPerRad, r.longitude / gpsnav::kDegPerRad, x, y))
+          continue;
+        if (plan.active && in_host_plan(s, plan, r.ident)) continue;
+        if (symbols)
+          draw_symbol(p, layer.symbol, x, y, idents ? r.ident : "");
+        else if (idents)
+          draw_label(p, x, y, r.ident);
+      }
+    }
+  }
+}
+
+void draw_direct_to(painter& p) {
+  gps_state& s = p.s;
+  const double course = s.dto_target.course, distance = s.dto_target.distance;
+  if (!std::isfinite(course) || !std::isfinite(distance) || distance < 0) return;
+  const int32_t range = range_nm(s.config.range_index);
+  double up = s.track;
+  if (s.config.map_orientation == gpsnav::heading_up) up = s.sim.heading_mag;
+  if (north_up(s)) up = 360;
+  double a = up - course;
+  if (a < 0) a += 360;
+  const float theta = (90.0f + float(a)) / 360.0f * float(gpsnav::kFullTurn);
+  const double length = s.map_radius * distance / (distance > 200 ? 200 : range);
+  const double x0 = gpsnav::to_int(s.map_x), y0 = gpsnav::to_int(s.map_y);
+  const double x1 = x0 + gpsnav::to_int(std::cos(theta) * length);
+  const double y1 = y0 - gpsnav::to_int(std::sin(theta) * length);
+  p.select_pen(s.objects.text_pen);
+  draw_line(p, x0, y0, x1, y1);
+  if (range < distance) return;
+  const int32_t kind = s.dto_target.kind;
+  if (kind < navdb::kind_airport || kind > navdb::kind_ndb) return;
+  static constexpr int kSettingOfKind[] = {kLayerAirport, kLayerIntersection, kLayerVor, kLayerNdb};
+  const int setting = kSettingOfKind[kind];
+  // A layer that shows symbols has drawn this waypoint with its own.
+  if (s.config.symbol_range[setting] != 0 || s.config.ident_range[setting] < range) return;
+  char ident[navdb::kIdentMax + 1];
+  std::snprintf(ident, sizeof ident, "%.5s", s.dto_target.ident);
+  draw_label(p, gpsnav::to_int(x1), gpsnav::to_int(y1), ident);
+}
+
+void draw_host_route(painter& p, const projection& pr) {
+  gps_state& s = p.s;
+  const screen_impl::plan_view plan = screen_impl::read_plan(s);
+  if (!plan.known || !plan.active) return;
+  bool have_previous = false;
+  int32_t px0 = 0, py0 = 0;
+  for (int32_t i = 0; i < plan.count; ++i) {
+    if (!usable_waypoint(s, plan, i)) continue;
+    gpsnav::route_point at;
+    if (!screen_impl::plan_point(plan, i, at)) continue;
+    int32_t x, y;
+    bool placed = false;
+    const bool inside = map_point(pr, at.lat_rad, at.lon_rad, x, y, &placed);
+    if (!placed) continue;
+    if (inside) {
+      char ident[screen_impl::kWaypointIdentBytes + 1];
+      screen_impl::plan_ident(plan, i, ident);
+      draw_symbol(p, symbol_flight_plan, x, y, ident);
+    }
+    if (have_previous) {
+      p.select_pen(s.objects.text_pen);
+      draw_line(p, px0, py0, x, y);
+    }
+    px0 = x;
+    py0 = y;
+    have_previous = true;
+  }
+}
+
+}  // namespace
+
+int32_t range_nm(int32_t index) {
+  if (index < 0) index = 0;
+  if (index > kRangeIndexMax) index = kRangeIndexMax;
+  return kRanges[index];
+}
+
+void map_cells(double lat, double lon, double range, int32_t (&cells)[kMaxCells]) {
+  const double r = range / 60.0;
+  const double corners[4][2] = {{reflect_latitude(lat + r), wrap_longitude(lon + r)},
+                                {reflect_latitude(lat - r), wrap_longitude(lon + r)},
+                                {reflect_latitude(lat + r), wrap_longitude(lon - r)},
+                                {reflect_latitude(lat - r), wrap_longitude(lon - r)}};
+  cells[0] = navdb::world_cell_of(lat, lon);
+  for (int i = 0; i < 4; ++i) {
+    int32_t cell = navdb::world_cell_of(corners[i][0], corners[i][1]);
+    for (int j = 0; j <= i; ++j)
+      if (cells[j] == cell) cell = -1;
+    cells[i + 1] = cell;
+  }
+}
+
+projection projection_of(const gps_state& s) {
+  const gpsnav::position here = gpsnav::present_position(s.sim.lat_token, s.sim.lon_token);
+  projection pr{};
+  pr.lat_rad = here.lat_rad;
+  pr.lon_rad = here.lon_rad;
+  pr.up = s.map_up + s.sim.variation;
+  pr.centre_x = s.map_x;
+  pr.centre_y = s.map_y;
+  pr.radius = s.map_radius;
+  pr.range = range_nm(s.config.range_index);
+  pr.sx = s.sx;
+  pr.width = s.surface_w;
+  pr.height = s.surface_h;
+  return pr;
+}
+
+bool map_point(const projection& pr, double lat_rad, double lon_rad, int32_t& x, int32_t& y,
+               bool* placed) {
+  if (placed) *placed = false;
+  // A position that is no number would come out at the centre (the distance
+  // reads 0 then): it is nowhere instead.
+  if (!std::isfinite(pr.lat_rad) || !std::isfinite(pr.lon_rad) || !std::isfinite(lat_rad) ||
+      !std::isfinite(lon_rad))
+    return false;
+  const double angle = gpsnav::great_circle(pr.lat_rad, pr.lon_rad, lat_rad, lon_rad);
+  if (!std::isfinite(angle) || !std::isfinite(pr.up)) return false;
+  // At the aircraft itself there is no course to speak of; it sits at the centre.
+  double b = angle > 0 ? gpsnav::initial_course(pr.lat_rad, pr.lon_rad, lat_rad, lon_rad, angle) *
+                             gpsnav::kDegPerRad
+                       : 0;
+  if (!std::isfinite(b)) b = 0;
+  double a = pr.up - b;
+  if (a < 0) a += 360;
+  const float theta = (90.0f + float(a)) / 360.0f * float(gpsnav::kFullTurn);
+  const double r = pr.radius * (angle * gpsnav::kNmPerRad) / pr.range;
+  x = gpsnav::to_int(pr.centre_x + gpsnav::to_int(std::cos(theta) * r));
+  y = gpsnav::to_int(pr.centre_y - gpsnav::to_int(std::sin(theta) * r));
+  if (placed) *placed = true;
+  return !(x <= 70.0f * pr.sx || x >= pr.width - 1 || y < 1 || y >= pr.height - 1);
+}
+
+bool cut_segment(double& x0, double& y0, double& x1, double& y1, int32_t width, int32_t height) {
+  if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
+    return false;
+  const double lo_x = -kLineMargin, hi_x = width + kLineMargin;
+  const double lo_y = -kLineMargin, hi_y = height + kLineMargin;
+  const double dx = x1 - x0, dy = y1 - y0;
+  double t0 = 0, t1 = 1;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x0 - lo_x, hi_x - x0, y0 - lo_y, hi_y - y0};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) {
+      if (t > t1) return false;
+      if (t > t0) t0 = t;
+    } else {
+      if (t < t0) return false;
+      if (t < t1) t1 = t;
+    }
+  }
+  const double ax = x0 + t0 * dx, ay = y0 + t0 * dy;
+  x1 = x0 + t1 * dx;
+  y1 = y0 + t1 * dy;
+  x0 = ax;
+  y0 = ay;
+  return true;
+}
+
+void draw_aircraft(painter& p) {
+  gps_state& s = p.s;
+  if (s.map_fail) return;
+  const int32_t cx = gpsnav::to_int(s.map_x), cy = gpsnav::to_int(s.map_y);
+  plat_point points[20];
+  int32_t count = 0;
+  int32_t half_w, half_h;
+  if (north_up(s)) {
+    static constexpr int8_t kDiamond[][2] = {{0, -4}, {-3, 0}, {0, 4}, {3, 0}, {0, -4}};
+    for (const auto& c : kDiamond)
+      points[count++] = {cx + gpsnav::to_int(c[0] * s.sx), cy + gpsnav::to_int(c[1] * s.sy)};
+    half_w = p.px(8);
+    half_h = p.py(8);
+  } else {
+    static constexpr int8_t kAirplane[][2] = {{-1, -11}, {-1, -5}, {-11, -5}, {-11, -4}, {-1, -4},
+                                              {-1, 7},   {-5, 7},  {-5, 8},   {-1, 8},   {-1, 11},
+                                              {1, 11},   {1, 8},   {5, 8},    {5, 7},    {1, 7},
+                                              {1, -4},   {11, -4}, {11, -5},  {1, -5},   {1, -11}};
+    const float kx = 0.75f * s.sx, ky = 0.75f * s.sy;
+    for (const auto& c : kAirplane)
+      points[count++] = {cx + gpsnav::to_int(c[0] * kx), cy + gpsnav::to_int(c[1] * ky)};
+    half_w = p.px(10);
+    half_h = p.py(10);
+  }
+  p.select_pen(s.objects.text_pen);
+  p.select_brush(s.objects.background_brush);
+  plat_draw_polygon(p.surface, points, count);
+  s.aircraft_box = {cx - half_w, cy - half_h, cx + half_w, cy + half_h};
+}
+
+void draw_content(painter& p) {
+  gps_state& s = p.s;
+  const field_boxes fields = fields_of(p);
+  if (s.config.map_fields) draw_fields(p, fields);
+
+  plat_draw_object* area =
+      plat_draw_create_rect_region(p.px(80), 0, s.surface_w - 1, s.surface_h - 1);
+  plat_draw_select_clip(p.surface, area, PLAT_RGN_COPY);
+  plat_draw_delete(area);
+  if (s.config.map_fields) {
+    for (const plat_rect* box : {&fields.speed, &fields.time, &fields.track, &fields.range})
+      exclude(p.surface, *box);
+    if (north_up(s)) exclude(p.surface, fields.north);
+  }
+  exclude(p.surface, s.aircraft_box);
+
+  const projection pr = projection_of(s);
+  draw_layers(p, pr, screen_impl::read_plan(s));
+  if (s.entry.dto_active) draw_direct_to(p);
+  draw_host_route(p, pr);
+
+  plat_draw_select_clip(p.surface, nullptr, PLAT_RGN_COPY);
+  if (p.font) p.select_font(p.font);
+}
+
+}  // namespace map
+}  // namespace gps
