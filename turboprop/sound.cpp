@@ -61,11 +61,14 @@ bool read_source(plat_riff* riff, Source& src) {
   if (!plat_riff_descend(riff, &fmt, &wave, plat_fourcc('f', 'm', 't', ' '), 0)) return false;
   plat_wave_format head{};
   if (!read_exact(riff, &head, kFormatHead)) return false;
+  // A 16-byte chunk of another format has no extra size at all (and so no
+  // codec data): the two bytes after it are the next chunk's.
   uint16_t extra = 0;
-  if (head.format_tag != kFormatPcm && !read_exact(riff, &extra, sizeof extra)) return false;
-  // Codec data must lie within its chunk: what lies after it is another
-  // chunk's bytes, not the codec's.
-  if (kFormatHead + 2u + extra > fmt.size && extra != 0) return false;
+  if (head.format_tag != kFormatPcm && fmt.size >= kFormatHead + 2 &&
+      !read_exact(riff, &extra, sizeof extra))
+    return false;
+  // Codec data must lie within its chunk too.
+  if (extra != 0 && kFormatHead + 2u + extra > fmt.size) return false;
   head.extra_size = extra;
   src.format_bytes = uint32_t(sizeof head) + extra;
   src.format = new (std::nothrow) uint8_t[src.format_bytes];

@@ -49,6 +49,8 @@ TEST(CalloutDecoding, SoundFilesBecomeSixteenBitPcmOfTheirWholeBlocks) {
       // 1001 bytes of 4-byte frames: 1000 of them are whole frames.
       {"16-bit stereo drops a partial frame", wav(pcm_fmt(2, 16), samples(1001)), 2, 1000},
       {"8-bit stereo drops a partial frame", wav(pcm_fmt(2, 8), samples(1001)), 2, 2000},
+      // A-law in a chunk of 16 bytes has no extra size; what follows is "data".
+      {"A-law without an extra size", wav(fmt_head(6, 1, 11025, 1, 8), samples(100)), 1, 200},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -124,7 +126,7 @@ std::vector<Damaged> damaged_files() {
       {"no data chunk", riff(chunk("fmt ", fmt))},
       {"fmt cut off by the end", fmt_cut_short()},
       {"fmt of 12 bytes", riff(chunk("fmt ", Bytes(fmt.begin(), fmt.begin() + 12)))},
-      {"compressed without its extra size", riff(chunk("fmt ", ima_no_extra))},
+      {"compressed, a 16-byte fmt and no data", riff(chunk("fmt ", ima_no_extra))},
       {"codec data past its chunk", wav(ima_extra_too_long, ima_blocks(1))},
       {"no block alignment", wav(fmt_head(1, 1, 11025, 0, 8), samples(10))},
       {"data of size 0", wav(fmt, {})},
