@@ -15,6 +15,51 @@
 #include "tests/turboprop/wav_fixture.h"
 #include "turboprop/sound.h"
 
+// The module's calls to the sound device, in the order it makes them: this
+// executable's definitions come first in the process's symbol search, so
+// the module's calls land here and go on to the backend.
+namespace {
+std::vector<plat_sound_buffer*> created;  // index + 1 is the buffer's serial
+std::vector<std::string> device_calls;
+
+template <typename Fn>
+Fn next(const char* name) {
+  return reinterpret_cast<Fn>(dlsym(RTLD_NEXT, name));
+}
+int serial_of(plat_sound_buffer* b) {
+  for (size_t i = 0; i < created.size(); ++i)
+    if (created[i] == b) return int(i) + 1;
+  return 0;
+}
+}  // namespace
+
+extern "C" int plat_sound_open(void* window, plat_sound_device** out) {
+  static auto real = next<decltype(&plat_sound_open)>("plat_sound_open");
+  int ok = real(window, out);
+  device_calls.push_back(ok ? "open" : "open failed");
+  return ok;
+}
+extern "C" int plat_sound_create_buffer(plat_sound_device* device, const plat_wave_format* format,
+                                        uint32_t bytes, uint32_t flags, plat_sound_buffer** out) {
+  static auto real = next<decltype(&plat_sound_create_buffer)>("plat_sound_create_buffer");
+  int ok = real(device, format, bytes, flags, out);
+  if (ok) {
+    created.push_back(*out);
+    device_calls.push_back("create " + std::to_string(created.size()));
+  }
+  return ok;
+}
+extern "C" void plat_sound_release(plat_sound_buffer* buffer) {
+  static auto real = next<decltype(&plat_sound_release)>("plat_sound_release");
+  if (buffer) device_calls.push_back("release " + std::to_string(serial_of(buffer)));
+  real(buffer);
+}
+extern "C" void plat_sound_close(plat_sound_device* device) {
+  static auto real = next<decltype(&plat_sound_close)>("plat_sound_close");
+  if (device) device_calls.push_back("close");
+  real(device);
+}
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -35,6 +80,8 @@ class SimFolder : public ::testing::Test {
  protected:
   void SetUp() override {
     platctl_reset();
+    created.clear();
+    device_calls.clear();
     start_ = fs::current_path();
     root_ = fs::temp_directory_path() / ("tp_player_" + std::to_string(getpid()));
     fs::remove_all(root_);
@@ -223,6 +270,12 @@ TEST_F(ModuleLife, InitLoadsTheSixCalloutsInOrderAndDeinitReleasesThemAndTheDevi
   m.linkage->deinit();
   for (int i = 1; i <= 6; ++i) EXPECT_EQ(buffer(i).released, 1);
   EXPECT_EQ(platctl_sound_devices_open(), 0);
+  // The device first, the callouts' buffers in load order, the same order
+  // of release, the device last.
+  EXPECT_EQ(device_calls,
+            (std::vector<std::string>{"open", "create 1", "create 2", "create 3", "create 4",
+                                      "create 5", "create 6", "release 1", "release 2", "release 3",
+                                      "release 4", "release 5", "release 6", "close"}));
 }
 
 TEST_F(ModuleLife, MissingAndDamagedCalloutsLeaveTheOthersLoaded) {
@@ -240,6 +293,9 @@ TEST_F(ModuleLife, MissingAndDamagedCalloutsLeaveTheOthersLoaded) {
   m.linkage->deinit();
   for (int i = 1; i <= 4; ++i) EXPECT_EQ(buffer(i).released, 1);
   EXPECT_EQ(platctl_sound_devices_open(), 0);
+  EXPECT_EQ(device_calls, (std::vector<std::string>{"open", "create 1", "create 2", "create 3",
+                                                    "create 4", "release 1", "release 2",
+                                                    "release 3", "release 4", "close"}));
 }
 
 TEST_F(ModuleLife, WithoutASimulatorWindowNothingIsOpenedOrLoaded) {
