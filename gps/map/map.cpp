@@ -159,6 +159,7 @@ void draw_layers(painter& p, const projection& pr, const screen_impl::plan_view&
   const gpsnav::position here = gpsnav::present_position(s.sim.lat_token, s.sim.lon_token);
   int32_t cells[kMaxCells];
   map_cells(here.lat_deg, here.lon_deg, range, cells);
+  const double lat_reach = 3.0 * range / 60.0;
   for (const layer_info& layer : kLayers) {
     const int32_t symbol_range = c.symbol_range[layer.setting];
     const int32_t ident_range = c.ident_range[layer.setting];
@@ -178,6 +179,9 @@ void draw_layers(painter& p, const projection& pr, const screen_impl::plan_view&
       for (int32_t i = 0; i < count; ++i) {
         const navdb::map_record& r = records[i];
         if (layer.db == navdb::layer_airports && c.apt_declutter && r.declutter == 0) continue;
+        // Three ranges north or south is past every corner of the screen
+        // (the farthest lies 1.75 radii away): no need for the trigonometry.
+        if (std::fabs(r.latitude - here.lat_deg) > lat_reach) continue;
         int32_t x, y;
         if (!map_point(pr, r.latitude / gpsnav::kDegPerRad, r.longitude / gpsnav::kDegPerRad, x, y))
           continue;

@@ -27,10 +27,12 @@ constexpr uint32_t T = plat_rgb(40, 50, 10);   // text colour of the positive pa
 constexpr uint32_t B = plat_rgb(200, 226, 0);  // its background
 constexpr double kLat = 15.2, kLon = 15.3;     // the aircraft, well inside cell 42
 
-// The point `d_nm` from the aircraft on true bearing `b_deg`, in degrees.
-void destination(double d_nm, double b_deg, double& lat, double& lon) {
+// The point `d_nm` from (lat0, lon0), the aircraft unless given, on true
+// bearing `b_deg`, in degrees.
+void destination(double d_nm, double b_deg, double& lat, double& lon, double lat0 = kLat,
+                 double lon0 = kLon) {
   const double delta = d_nm * gpsnav::kPiCourse / 10800.0;
-  const double p1 = kLat / gpsnav::kDegPerRad, l1 = kLon / gpsnav::kDegPerRad;
+  const double p1 = lat0 / gpsnav::kDegPerRad, l1 = lon0 / gpsnav::kDegPerRad;
   const double b = b_deg / gpsnav::kDegPerRad;
   const double p2 =
       std::asin(std::sin(p1) * std::cos(delta) + std::cos(p1) * std::sin(delta) * std::cos(b));
@@ -46,12 +48,16 @@ struct test_db {
       std::vector<std::vector<navdb::map_record>>(navdb::kWorldCells);
   std::vector<navdb::map_cell> cells = std::vector<navdb::map_cell>(navdb::kWorldCells);
   void add(const char* ident, double lat, double lon, double declutter = 1) {
+    add_to(navdb::world_cell_of(lat, lon), ident, lat, lon, declutter);
+  }
+  // A record filed under `cell` whatever its position.
+  void add_to(int cell, const char* ident, double lat, double lon, double declutter = 1) {
     navdb::map_record r{};
     r.latitude = lat;
     r.longitude = lon;
     r.declutter = declutter;
     std::strncpy(r.ident, ident, sizeof r.ident - 1);
-    records[size_t(navdb::world_cell_of(lat, lon))].push_back(r);
+    records[size_t(cell)].push_back(r);
   }
   void add_at(const char* ident, double d_nm, double b_deg, double declutter = 1) {
     double lat, lon;
@@ -427,6 +433,43 @@ TEST_F(Map, AirportDeclutterHidesAirportsWithoutAFigure) {
     EXPECT_EQ(pixel(tiny.x, tiny.y), declutter ? B : T);
     EXPECT_NE(label("NOFIG"), nullptr);
   }
+}
+
+// Near a cell border at 20 nm the corner cells reach into the neighbours;
+// only the cells around the aircraft are walked, so a record filed under a
+// cell far away is not seen even where it lies.
+TEST_F(Map, PointsOfNeighbouringCellsShowNearABorder) {
+  const double lat0 = 29.9, lon0 = 29.95;  // cell 42; 54 north, 43 east, 55 north-east
+  s->sim.lat_token = lat0 * gpsnav::kLatitudeUnits;
+  s->sim.lon_token = lon0 * gpsnav::kLongitudeUnits;
+  struct {
+    const char* ident;
+    double d, b;
+    int cell;
+  } points[] = {
+      {"OWN", 6, 225, 42}, {"NTH", 12, 10, 54}, {"EST", 8, 100, 43}, {"NEST", 13, 30, 55}};
+  for (const auto& p : points) {
+    double lat, lon;
+    destination(p.d, p.b, lat, lon, lat0, lon0);
+    ASSERT_EQ(navdb::world_cell_of(lat, lon), p.cell) << p.ident;
+    dbs[navdb::layer_vors].add(p.ident, lat, lon);
+  }
+  double lat, lon;
+  destination(7, 300, lat, lon, lat0, lon0);
+  dbs[navdb::layer_vors].add_to(0, "FAR", lat, lon);
+  s->config.symbol_range[gps::kLayerVor] = s->config.ident_range[gps::kLayerVor] = 20;
+  draw();
+  for (const auto& p : points) EXPECT_NE(label(p.ident), nullptr) << p.ident;
+  EXPECT_EQ(label("FAR"), nullptr);
+  // At 5 nm the corners stay in the own cell: the neighbours are not walked.
+  s->config.range_index = 0;
+  s->config.symbol_range[gps::kLayerVor] = s->config.ident_range[gps::kLayerVor] = 5;
+  dbs[navdb::layer_vors].add_to(54, "NEAR", lat0 + 0.01, lon0);  // filed one cell north
+  draw();
+  EXPECT_EQ(label("NEAR"), nullptr);
+  dbs[navdb::layer_vors].add("OWN2", lat0 + 0.01, lon0);
+  draw();
+  EXPECT_NE(label("OWN2"), nullptr);
 }
 
 // ---- data fields ------------------------------------------------------------------------------
