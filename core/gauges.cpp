@@ -4,6 +4,7 @@
 #include "core/controls/cabin.h"
 #include "core/controls/electrical.h"
 #include "core/gauges.h"
+#include "core/instruments/tach.h"
 
 using namespace core;
 
@@ -34,6 +35,10 @@ GAUGE_LINKAGE(0, gf::no_module_routine, gf::no_module_routine,
               &TACHSWITCH_gauge.head,
               &CLICK_RADIOS_gauge.head,
               &GPSPANEL_gauge.head,
+              &DIGITACH_gauge.head,
+              &TACH_gauge.head,
+              &VC_TACH_gauge.head,
+              &HOBBS_gauge.head,
               &COLLINS_VHF250_1_gauge.head,
               &COLLINS_VHF250_2_gauge.head,
               &KING_KX175B_NAVCOM_1_gauge.head,
