@@ -93,7 +93,8 @@ inline Bytes wav(const Bytes& fmt, const Bytes& data, int64_t declared_data = -1
 inline bool write_file(const std::string& path, const Bytes& b) {
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
-  bool ok = std::fwrite(b.data(), 1, b.size(), f) == b.size();
+  // An empty vector may have no storage at all: write nothing then.
+  bool ok = b.empty() || std::fwrite(b.data(), 1, b.size(), f) == b.size();
   return std::fclose(f) == 0 && ok;
 }
 
