@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "gauge_frame/abi.h"
+#include "tests/core/gauge_records.h"
 #include "platform/portable/control.h"
 
 namespace {
@@ -81,82 +82,6 @@ const ResourceSound kResourceSounds[] = {
     {"res:24640#2", 1, 22050, 122072}, {"res:24640#3", 1, 22050, 122072},
     {"res:24640#4", 1, 22050, 122072}, {"res:24672", 2, 22050, 33038},
 };
-
-// One gauge's records as the host reads them, one line per element and per
-// mouse entry, in the words of the gauge tables: everything the module sets,
-// and a note where a host-owned word or the chain's shape is not as it must be.
-std::string describe(gf::GaugeHeader* g) {
-  std::ostringstream out;
-  auto hex = [](uint32_t v) {
-    char b[16];
-    std::snprintf(b, sizeof b, "0x%X", v);
-    return std::string(b);
-  };
-  out << g->name << " " << g->width_mm << " mm, " << (g->callback ? "callback" : "no callback");
-  if (g->height_mm || g->user_data || g->parameters || g->reserved) out << " (header words set)";
-  out << "\n";
-  static const char* const kKinds[] = {"static image", "needle",       "string", "slider",
-                                       "icon",         "moving image", "sprite"};
-  gf::Element* e = g->elements ? g->elements[0] : nullptr;
-  for (int n = 0; e; ++n) {
-    out << "  #" << n << " " << (e->kind < 7 ? kKinds[e->kind] : "kind?") << " " << e->bitmap
-        << " at " << e->x << "," << e->y << " flags " << hex(e->image_flags);
-    if (e->offset_x || e->offset_y) out << " offset " << e->offset_x << "," << e->offset_y;
-    if (e->failures) {
-      out << " failures";
-      for (gf::FailureEntry* f = e->failures; f->key; ++f)
-        out << " (" << hex(f->key) << "," << f->action << ")";
-    }
-    if (e->kind == gf::kIcon) {
-      auto* icon = reinterpret_cast<gf::IconElement700*>(e);
-      out << " pictures " << icon->pictures << " token " << icon->token.id << " mode " << icon->mode
-          << (icon->callback ? " callback" : "");
-    } else if (e->kind == gf::kSlider) {
-      auto* s = reinterpret_cast<gf::SliderElement*>(e);
-      out << " x " << s->x_token.id << " scale " << s->x_scale << (s->x_callback ? " callback" : "")
-          << " y " << s->y_token.id << " scale " << s->y_scale
-          << (s->y_callback ? " callback" : "");
-    }
-    if (e->gauge != g) out << " (not this gauge's)";
-    if (e->children && e->children[0] && e->children[1]) out << " (two children)";
-    out << "\n";
-    e = e->children ? e->children[0] : nullptr;
-  }
-  static const char* const kEntries[] = {"end", "parent", "child", "parent end", "tooltip"};
-  for (gf::MouseRect* m = g->mouse; m; ++m) {
-    out << "  " << (m->kind < 5 ? kEntries[m->kind] : "entry?");
-    if (m->kind == gf::kMouseTooltip) {
-      out << " \"" << (m->tooltip ? m->tooltip : "") << "\"";
-    } else if (m->kind == gf::kMouseParent || m->kind == gf::kMouseChild) {
-      out << " " << m->x << "," << m->y << "," << m->w << "," << m->h;
-      if (m->kind == gf::kMouseChild)
-        out << " cursor " << m->cursor << " mask " << hex(m->event_mask);
-      if (m->help_id) out << " help " << hex(m->help_id);
-      if (m->key_event) out << " event " << m->key_event;
-      if (m->handler) out << " handler";
-    }
-    bool marker = m->kind == gf::kMouseEnd || m->kind == gf::kMouseParentEnd;
-    if (m->zero || (marker && (m->x || m->y || m->w || m->h || m->cursor != -1 || m->help_id ||
-                               m->event_mask || m->key_event || m->handler)))
-      out << " (words set)";
-    out << "\n";
-    if (m->kind == gf::kMouseEnd || m->kind > gf::kMouseTooltip) break;
-  }
-  return out.str();
-}
-
-// The expected records of the controls, gauge by gauge, from CONTROL_RECORDS.
-std::map<std::string, std::string> expected_records() {
-  std::map<std::string, std::string> gauges;
-  std::ifstream in(CONTROL_RECORDS);
-  std::string line, name;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    if (line[0] != ' ') name = line.substr(0, line.find(' '));
-    gauges[name] += line + "\n";
-  }
-  return gauges;
-}
 
 // Each test loads its own copy of the module file, so module state (the
 // silenced player, the warning shown once) starts fresh, as in a new flight.
@@ -243,7 +168,7 @@ TEST_F(CoreModule, LinkageListsTheGaugesInOrder) {
 // by mouse entry, against the gauge tables: a slip in a bitmap number, a flag,
 // a box or the order of a mouse list shows up nowhere else.
 TEST_F(CoreModule, ControlRecordsAreThoseOfTheGaugeTables) {
-  auto expected = expected_records();
+  auto expected = gauge_records::read_records(CONTROL_RECORDS);
   ASSERT_FALSE(expected.empty()) << CONTROL_RECORDS;
   for (const auto& [name, text] : expected) {
     gf::GaugeHeader* g = gauge(name.c_str());
@@ -251,7 +176,7 @@ TEST_F(CoreModule, ControlRecordsAreThoseOfTheGaugeTables) {
       ADD_FAILURE() << name << " is not in the gauge table";
       continue;
     }
-    EXPECT_EQ(describe(g), text);
+    EXPECT_EQ(gauge_records::describe(g), text);
   }
 }
 
