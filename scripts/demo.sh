@@ -26,8 +26,11 @@ rm -rf "$demo"
 mkdir -p "$demo"
 log=$demo/cockpit_start.log
 status=0
-"$out/gauge-bench" run demo/cockpit_start.bench --modules "$out" --log "$log" \
-  --define DEMO_OUT="$demo" || status=$?
+# The navigator keeps its settings file in the current folder: the bench runs
+# in the demo's folder, so the checkout stays clean.
+root=$PWD
+(cd "$demo" && "$root/$out/gauge-bench" run "$root/demo/cockpit_start.bench" \
+  --modules "$root/$out" --log "$log" --define DEMO_OUT="$demo") || status=$?
 
 echo
 echo "== what happened (sound names set up by the script are left out)"

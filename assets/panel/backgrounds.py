@@ -252,12 +252,72 @@ def flaps(p, at):
     p.plate(4, 6, 102, 138)
 
 
+# Design sizes of the gauges these windows hold (their own widths, the height
+# from their faceplates' proportions).
+KX155 = (313, 101)
+TACH = (103, 102)
+DIGITACH = (106, 31)
+HOBBS = (90, 53)
+GAR = (423, 138)
+
+
+def radio_stack(p, at):
+    p.plate(2, 2, p.w - 4, p.h - 4, fill=(34, 35, 39), screws=False)
+    for number in (1, 2):
+        name = f"KING_KX155_NAVCOM_{number}"
+        if name in at:
+            x, y = at[name]
+            # The rack's tray: a dark slot a little larger than the radio.
+            p.d.rectangle(p.box(x - 3, y - 3, KX155[0] + 6, KX155[1] + 6), fill=(18, 19, 21),
+                          outline=(90, 94, 100), width=SS)
+            p.legend(x + KX155[0] + 2, y + KX155[1] / 2, str(number), size=7, anchor="lm")
+
+
+def meters(p, at):
+    p.plate(8, 8, p.w - 16, p.h - 16)
+    if "TACH" in at:
+        x, y = at["TACH"]
+        cx, cy = x + TACH[0] / 2, y + TACH[1] / 2
+        # The face is round: the bezel ring behind it fills the corners.
+        r = TACH[0] / 2 + 3
+        p.d.ellipse([(cx - r) * SS, (cy - r) * SS, (cx + r) * SS, (cy + r) * SS],
+                    fill=(22, 23, 26), outline=PLATE_EDGE, width=SS)
+        p.legend(cx, y + TACH[1] + 14, "TACHOMETER", size=7, anchor="mm")
+    if "DIGITACH" in at:
+        # The readout draws only while it is switched on; off, a dark window.
+        x, y = at["DIGITACH"]
+        w, h = DIGITACH
+        p.d.rounded_rectangle(p.box(x - 3, y - 3, w + 6, h + 6), radius=3 * SS,
+                              fill=(40, 42, 46), outline=PLATE_EDGE, width=SS)
+        p.d.rectangle(p.box(x, y, w, h), fill=(10, 12, 10))
+        p.legend(x + w / 2, y + h + 12, "DIGITAL RPM", size=7, anchor="mm")
+        p.legend(x + w / 2, y + h + 22, "PUSH ON / OFF", size=5, anchor="mm",
+                 colour=(180, 180, 170))
+    if "HOBBS" in at:
+        x, y = at["HOBBS"]
+        w, h = HOBBS
+        p.d.rounded_rectangle(p.box(x - 2, y - 2, w + 4, h + 4), radius=4 * SS,
+                              fill=(26, 27, 30), outline=PLATE_EDGE, width=SS)
+        p.legend(x + w / 2, y + h + 12, "HOBBS", size=7, anchor="mm")
+
+
+def gps_panel(p, at):
+    p.plate(1, 1, p.w - 2, p.h - 2, fill=(34, 35, 39), screws=False)
+    if "GAR" in at:
+        x, y = at["GAR"]
+        p.d.rectangle(p.box(x - 1, y - 1, GAR[0] + 2, GAR[1] + 2), fill=(18, 19, 21))
+        p.legend(x + 4, y - 2, "GPS", size=6, anchor="ls")
+
+
 DRAWERS = {
     "left_seat.bmp": left_seat,
     "right_seat.bmp": right_seat,
     "landing.bmp": landing,
     "pedestal.bmp": pedestal,
     "flaps.bmp": flaps,
+    "radio_stack.bmp": radio_stack,
+    "meters.bmp": meters,
+    "gps_panel.bmp": gps_panel,
 }
 
 

@@ -138,7 +138,7 @@ TEST(PanelConfig, ShippedPanelHasEveryWindowTheCockpitSwitches) {
     EXPECT_GT(w.size_w, 0) << w.title;
     EXPECT_GT(w.size_h, 0) << w.title;
     for (const auto& g : w.gauges) {
-      EXPECT_EQ(g.module, "mh409core") << g.gauge;
+      EXPECT_TRUE(g.module == "mh409core" || g.module == "mh409qr1") << g.module << "!" << g.gauge;
       EXPECT_GE(g.x, 0) << g.gauge;
       EXPECT_GE(g.y, 0) << g.gauge;
       EXPECT_LE(g.x + (g.w ? g.w : 1), w.size_w) << g.gauge << " beyond " << w.title;
