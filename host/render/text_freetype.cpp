@@ -114,16 +114,34 @@ bool text_coverage(const TextRequest& request, std::vector<uint8_t>& mask) {
   // cell (ascent + descent), as the host sizes string fonts.
   const double cell_units = double(face->ascender - face->descender);
   const double units_per_em = face->units_per_EM ? double(face->units_per_EM) : cell_units;
-  const double em = request.box_height * units_per_em / (cell_units > 0 ? cell_units : 1.0);
+  double em = request.box_height * units_per_em / (cell_units > 0 ? cell_units : 1.0);
   if (FT_Set_Char_Size(face, 0, FT_F26Dot6(std::lround(em * 64.0)), 72, 72) != 0) return false;
-  const double scale = em / units_per_em;
-  const int ascent = int(std::lround(face->ascender * scale));
-  const int line_height = request.box_height;
 
   const int w = request.box_width, h = request.box_height;
   mask.assign(size_t(w) * size_t(h), 0);
   const bool single = (request.format & 0x20) != 0;
   const std::vector<std::string> lines = lines_of(request.text, single);
+
+  // The faces standing in for the panel's display fonts are wider than the
+  // ones the windows were drawn for: a line that would overrun its box is
+  // drawn smaller, so a seven-digit frequency stays readable in its window.
+  long widest26 = 0;
+  for (const std::string& line : lines) {
+    long width26 = 0;
+    for (unsigned char c : line)
+      if (FT_Load_Char(face, c, FT_LOAD_DEFAULT) == 0) width26 += face->glyph->advance.x;
+    widest26 = std::max(widest26, width26);
+  }
+  if (widest26 > long(w) * 64) {
+    em *= double(w) * 64.0 / double(widest26);
+    if (FT_Set_Char_Size(face, 0, FT_F26Dot6(std::max(1L, std::lround(em * 64.0))), 72, 72) != 0)
+      return false;
+  }
+  const double scale = em / units_per_em;
+  // A smaller font keeps its place: centred in the box's own line height.
+  const int cell = int(std::lround(cell_units * scale));
+  const int ascent = int(std::lround(face->ascender * scale)) + (request.box_height - cell) / 2;
+  const int line_height = request.box_height;
 
   int top = 0;
   if (single) {

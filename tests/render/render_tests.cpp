@@ -327,14 +327,20 @@ TEST(String, TextLandsInsideItsBoxWhereTheFlagsPutIt) {
   EXPECT_EQ(out.at(21, 11), kGrey) << "a black background is transparent";
 
   // Left aligned, top: the ink sits in the left part; a text longer than the
-  // box is cut at its edge; the background colour fills the box.
+  // box is drawn smaller, so all of it shows within the box; the background
+  // colour fills the box.
   readout.format_flags = 0x20;
   readout.background_colour = gf::rgb(0, 0, 90);
   bench.frame.text = [](const gf::StringElement&) { return std::string("88888888888888"); };
   out = bench.draw(bg.head);
   ink = ink_of(out, yellow, 20, 10, 80, 26);
   EXPECT_EQ(ink.outside, 0);
-  EXPECT_GT(ink.count, 100);
+  EXPECT_GT(ink.count, 40);
+  EXPECT_GT(ink_of(out, yellow, 20, 10, 26, 26).count, 0) << "the first digit at the left edge";
+  EXPECT_GT(ink_of(out, yellow, 72, 10, 80, 26).count, 0) << "the last digit still shows";
+  int inked_rows = 0;
+  for (int y = 10; y < 26; ++y) inked_rows += ink_of(out, yellow, 20, y, 80, y + 1).count > 0;
+  EXPECT_LE(inked_rows, 8) << "fourteen digits fit only at a smaller size";
   EXPECT_EQ(out.at(21, 11), (Rgba{0, 0, 90, 255}));
   EXPECT_EQ(out.at(19, 11), kGrey);
 
