@@ -4,6 +4,7 @@
 #include "core/controls/cabin.h"
 #include "core/controls/electrical.h"
 #include "core/gauges.h"
+#include "core/instruments/altimeter.h"
 #include "core/instruments/tach.h"
 
 using namespace core;
@@ -28,6 +29,9 @@ GAUGE_LINKAGE(0, gf::no_module_routine, gf::no_module_routine,
               &TRIM_gauge.head,
               &CLICK_RIGHTVIEW_gauge.head,
               &CLICK_LEFTVIEW_gauge.head,
+              &Alt_gauge.head,
+              &VC_ALT_gauge.head,
+              &Alt2_gauge.head,
               &BOX_gauge.head,
               &HEAT_gauge.head,
               &CLICK_L_YOKE_gauge.head,

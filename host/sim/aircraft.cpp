@@ -90,6 +90,8 @@ const std::vector<EventRow>& default_event_rows() {
       {65842, Effect::kToggle, 877, "NAV1 ident audio"},
       {65843, Effect::kToggle, 878, "NAV2 ident audio"},
       {65858, Effect::kToggle, 13, "pitot heat"},
+      {65883, Effect::kStep, 75, "barometric setting down a millibar", -1, 948, 1084},
+      {65884, Effect::kStep, 75, "barometric setting up a millibar", +1, 948, 1084},
       {65955, Effect::kStep, 307, "fuel selection off", 0, 0, 0},  // a step held to one value
       {65956, Effect::kStep, 307, "fuel from both tanks", 0, 1, 1},
       {65957, Effect::kStep, 307, "fuel from the left tank", 0, 2, 2},

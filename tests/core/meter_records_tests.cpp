@@ -1,7 +1,7 @@
-// The tachometers' and the Hobbs meter's definition records as the host reads
-// them from the module file, every field of every kind they use (needle
-// tables, string fonts and colours, drum ranges) against meter_records.txt,
-// which is written from the gauge tables.
+// The tachometers', the Hobbs meter's and the altimeters' definition records as the
+// host reads them from the module file, every field of every kind they use (needle
+// tables, string fonts and colours, drum ranges) against meter_records.txt and
+// altimeter_records.txt, which are written from the gauge tables.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -17,14 +17,15 @@
 
 namespace {
 
-TEST(MeterRecords, AreThoseOfTheGaugeTables) {
+// Every gauge of a record file against the module's own records.
+void check_records(const char* path, size_t gauges) {
   void* module = dlopen(MH409CORE_PATH, RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(module, nullptr) << dlerror();
   auto* linkage = static_cast<gf::LinkageHead*>(dlsym(module, "Linkage"));
   ASSERT_NE(linkage, nullptr);
 
-  auto expected = gauge_records::read_records(METER_RECORDS);
-  ASSERT_EQ(expected.size(), 4u) << METER_RECORDS;
+  auto expected = gauge_records::read_records(path);
+  ASSERT_EQ(expected.size(), gauges) << path;
   for (const auto& [gauge, text] : expected) {
     gf::GaugeHeader* found = nullptr;
     for (gf::GaugeHeader* const* g = linkage->gauges; *g; ++g)
@@ -34,5 +35,9 @@ TEST(MeterRecords, AreThoseOfTheGaugeTables) {
   }
   dlclose(module);
 }
+
+TEST(MeterRecords, AreThoseOfTheGaugeTables) { check_records(METER_RECORDS, 4); }
+
+TEST(MeterRecords, AltimetersAreThoseOfTheGaugeTables) { check_records(ALTIMETER_RECORDS, 3); }
 
 }  // namespace
