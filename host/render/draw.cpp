@@ -245,16 +245,28 @@ class Painter {
     auto angle_of = [&](uint32_t i) {
       return std::atan2(double(n.table[i].y) - n.head.y, double(n.table[i].x) - n.head.x);
     };
+    auto short_way = [](double step) {
+      while (step > kPi) step -= 2 * kPi;
+      while (step <= -kPi) step += 2 * kPi;
+      return step;
+    };
     if (!std::isfinite(value)) return value;
+    // The table lists its points in the order of travel along the dial; the
+    // way the dial turns is the way most of its steps go the short way, and
+    // clockwise when that says nothing (two points spanning most of a turn,
+    // such as an altimeter's 0 at the top and 900 just before it).
+    double turn = 0;
+    for (uint32_t i = 0; i + 1 < count; ++i) turn += short_way(angle_of(i + 1) - angle_of(i));
+    const bool clockwise = !(turn < 0) || count < 3;
     for (uint32_t i = 0; i + 1 < count; ++i) {
       const double v0 = n.table[i].value, v1 = n.table[i + 1].value;
       if (!(std::min(v0, v1) <= value && value <= std::max(v0, v1))) continue;
       const double t = v1 == v0 ? 0.0 : (value - v0) / (v1 - v0);
       const double a0 = angle_of(i);
-      double step = angle_of(i + 1) - a0;
-      // Each step of a dial is less than half a turn: take the short way.
-      while (step > kPi) step -= 2 * kPi;
-      while (step <= -kPi) step += 2 * kPi;
+      double step = short_way(angle_of(i + 1) - a0);
+      // Screen angles grow clockwise (y points down).
+      if (clockwise && step < 0) step += 2 * kPi;
+      if (!clockwise && step > 0) step -= 2 * kPi;
       return a0 + t * step;
     }
     const double first = n.table[0].value, last = n.table[count - 1].value;

@@ -191,6 +191,24 @@ TEST(Needle, PointsThroughTheTablePointOfItsValue) {
   EXPECT_GT(white_along(bench.draw(bg.head), 50, 50, -3.14159265 / 2, 36), 0.9);
 }
 
+TEST(Needle, TwoPointsSpanningMostOfATurnGoTheWayOfTheDial) {
+  Bench bench;
+  bench.bitmaps[kBackground] = solid(100, 100, kGrey);
+  bench.bitmaps[30] = Image(40, 3, kWhite);
+  // An altimeter's hundreds pointer: 0 at the top, 900 at 324 degrees
+  // clockwise; 450 lies halfway round, at 162 degrees, not in the 36-degree
+  // gap between the two points.
+  static gf::NonlinearityEntry table[] = {{50, 10, 0, {}}, {26, 18, 900, {}}};
+  auto bg = gf::static_image(kBackground, {0, 0}, 0x1);
+  auto hand = gf::needle(30, {50, 50}, {2, 1}, 0x3, 74, nullptr, table);
+  Chain<decltype(bg), decltype(hand)> gauge(bg, hand);
+  bench.set(hand.head, 450);
+  const double top = -3.14159265 / 2;
+  const double a0 = top, a900 = std::atan2(18.0 - 50.0, 26.0 - 50.0);
+  const double halfway = a0 + (a900 + 2 * 3.14159265 - a0) / 2;
+  EXPECT_GT(white_along(bench.draw(bg.head), 50, 50, halfway, 36), 0.9);
+}
+
 TEST(Needle, WithoutATableTurnsClockwiseByItsValueInDegrees) {
   Bench bench;
   bench.bitmaps[kBackground] = solid(100, 100, kGrey);
