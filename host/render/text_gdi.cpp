@@ -31,14 +31,39 @@ bool text_coverage(const TextRequest& request, std::vector<uint8_t>& mask) {
   HGDIOBJ old_bitmap = SelectObject(dc, bitmap);
   // A positive height asks for a cell (ascent + descent) of h pixels: a
   // string's font fills its box.
-  HFONT font = CreateFontA(h, 0, 0, 0, request.weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
-                           DEFAULT_PITCH, request.face.c_str());
+  auto make_font = [&](int height) {
+    return CreateFontA(height, 0, 0, 0, request.weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
+                       DEFAULT_PITCH, request.face.c_str());
+  };
+  HFONT font = make_font(h);
   HGDIOBJ old_font = font ? SelectObject(dc, font) : nullptr;
+  std::string text = request.text;
+  // A line wider than its box is drawn at the smaller size that fits, as on
+  // the Linux bench.
+  if (font) {
+    int widest = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+      size_t end = (request.format & 0x20) ? text.size() : text.find('\n', start);
+      if (end == std::string::npos) end = text.size();
+      SIZE extent{};
+      if (end > start && GetTextExtentPoint32A(dc, text.c_str() + start, int(end - start), &extent))
+        widest = std::max<int>(widest, extent.cx);
+      start = end + 1;
+    }
+    if (widest > w) {
+      HFONT smaller = make_font(std::max(1, int(int64_t(h) * w / widest)));
+      if (smaller) {
+        SelectObject(dc, smaller);
+        DeleteObject(font);
+        font = smaller;
+      }
+    }
+  }
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(255, 255, 255));
   RECT box{0, 0, w, h};
-  std::string text = request.text;
   DrawTextA(dc, text.c_str(), int(text.size()), &box, request.format & 0x2F);
   GdiFlush();
   mask.resize(size_t(w) * size_t(h));

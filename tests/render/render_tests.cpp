@@ -355,11 +355,11 @@ TEST(String, TextLandsInsideItsBoxWhereTheFlagsPutIt) {
   EXPECT_EQ(ink.outside, 0);
   EXPECT_GT(ink.count, 40);
   EXPECT_GT(ink_of(out, yellow, 20, 10, 26, 26).count, 0) << "the first digit at the left edge";
-  EXPECT_GT(ink_of(out, yellow, 72, 10, 80, 26).count, 0) << "the last digit still shows";
+  EXPECT_GT(ink_of(out, yellow, 60, 10, 80, 26).count, 0) << "the last digits still show";
   int inked_rows = 0;
   for (int y = 10; y < 26; ++y) inked_rows += ink_of(out, yellow, 20, y, 80, y + 1).count > 0;
   EXPECT_LE(inked_rows, 8) << "fourteen digits fit only at a smaller size";
-  EXPECT_EQ(out.at(21, 11), (Rgba{0, 0, 90, 255}));
+  EXPECT_EQ(out.at(21, 25), (Rgba{0, 0, 90, 255})) << "the box is filled below the text";
   EXPECT_EQ(out.at(19, 11), kGrey);
 
   bench.frame.text = [](const gf::StringElement&) { return std::string("1"); };
