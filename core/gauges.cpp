@@ -1,5 +1,6 @@
 // The gauge table of mh409core, in the order panel configurations and the
 // host rely on. A gauge that lands later goes in its place in this list.
+#include "core/avionics/autopilot.h"
 #include "core/avionics/navcom.h"
 #include "core/controls/cabin.h"
 #include "core/controls/electrical.h"
@@ -21,6 +22,7 @@ GAUGE_LINKAGE(0, gf::no_module_routine, gf::no_module_routine,
               &LIGHTS2_gauge.head,
               &KING_KX155_NAVCOM_1_gauge.head,
               &KING_KX155_NAVCOM_2_gauge.head,
+              &AP_gauge.head,
               &RADIOMSTR_gauge.head,
               &CARBHT_gauge.head,
               &FLAPS_gauge.head,
@@ -47,6 +49,8 @@ GAUGE_LINKAGE(0, gf::no_module_routine, gf::no_module_routine,
               &COLLINS_VHF250_2_gauge.head,
               &KING_KX175B_NAVCOM_1_gauge.head,
               &KING_KX175B_NAVCOM_2_gauge.head,
+              &NAVGPS_gauge.head,
+              &NAVOMATIC_300_AP_gauge.head,
               &ASHTRAY_gauge.head,
               &COWLFLAP_gauge.head,
               &FUELOFF_gauge.head,
