@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "gps/map/map.h"
+#include "tests/gps_screen/bench_screen.h"
 #include "gps/nav/nav.h"
 #include "gps/screen/screen.h"
 #include "gps/state.h"
@@ -107,16 +108,12 @@ struct screen_point {
   int32_t x, y;
 };
 
-class Map : public ::testing::Test {
+class Map : public ::testing::Test, protected gps_test::BenchScreen {
  protected:
   void SetUp() override { attach(270, 80); }
   void TearDown() override { detach(); }
 
   void attach(int32_t w, int32_t h) {
-    width = w;
-    height = h;
-    rgba.assign(size_t(w) * size_t(h) * 4, 0);
-    bench = plat_draw_bench_surface(rgba.data(), w, h);
     if (!s) {
       s.reset(new gps_state{});
       s->powered = 1;
@@ -132,22 +129,14 @@ class Map : public ::testing::Test {
       s->entry.first_match = -1;
       orient(gpsnav::north_up, 0);
     }
-    s->surface = plat_draw_surface(bench);
-    s->surface_w = w;
-    s->surface_h = h;
-    s->sx = float(w) / 270.0f;
-    s->sy = float(h) / 80.0f;
+    open_surface(*s, w, h);
     // As the frame places the map at each surface.
     s->map_x = 175 * s->sx;
     s->map_y = 60 * s->sy;
     s->map_radius = s->map_y;
     gps::screen_attach(*s);
   }
-  void detach() {
-    gps::screen_release(*s);
-    plat_draw_bench_release(bench);
-    bench = nullptr;
-  }
+  void detach() { close_surface(*s); }
   void orient(int orientation, double up) {
     s->config.map_orientation = orientation;
     s->map_up = up;
@@ -160,25 +149,12 @@ class Map : public ::testing::Test {
   void draw() {
     for (int i = 0; i < navdb::layer_count; ++i)
       if (use_db[i]) s->maps[i] = dbs[i].view();
-    plat_draw_bench_clear_texts(bench);
-    s->redraw = 1;
-    gps::screen_draw(*s);
-  }
-  std::vector<std::string> texts() const {
-    std::vector<std::string> out;
-    for (int i = 0; i < plat_draw_bench_text_count(bench); ++i)
-      out.push_back(plat_draw_bench_text(bench, i)->text);
-    return out;
+    redraw(*s);
   }
   int count_of(const std::string& text) const {
     int n = 0;
     for (const std::string& t : texts()) n += t == text;
     return n;
-  }
-  const plat_drawn_text* find(const std::string& text) const {
-    for (int i = 0; i < plat_draw_bench_text_count(bench); ++i)
-      if (text == plat_draw_bench_text(bench, i)->text) return plat_draw_bench_text(bench, i);
-    return nullptr;
   }
   // A map label (the data column also shows identifiers, drawn in boxes).
   const plat_drawn_text* label(const std::string& text) const {
@@ -228,23 +204,10 @@ class Map : public ::testing::Test {
     EXPECT_NEAR(at.x, want.x, 1) << text;
     EXPECT_NEAR(at.y, want.y, 1) << text;
   }
-  uint32_t pixel(int x, int y) const {
-    const uint8_t* p = rgba.data() + (size_t(y) * size_t(width) + size_t(x)) * 4;
-    return plat_rgb(p[0], p[1], p[2]);
-  }
   void save_png(const char* name) const {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = uint32_t(width);
-    image.height = uint32_t(height);
-    image.format = PNG_FORMAT_RGBA;
-    const std::string path = std::string(MAP_TEST_OUTPUT_DIR) + "/" + name;
-    EXPECT_NE(png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr), 0) << path;
+    BenchScreen::save_png(std::string(MAP_TEST_OUTPUT_DIR) + "/" + name);
   }
 
-  int32_t width = 0, height = 0;
-  std::vector<uint8_t> rgba;
-  plat_surface* bench = nullptr;
   std::unique_ptr<gps_state> s;
   test_db dbs[navdb::layer_count];
   bool use_db[navdb::layer_count] = {true, true, true, true};

@@ -13,6 +13,7 @@
 #include "gps/screen/screen.h"
 #include "gps/state.h"
 #include "platform/portable/draw_control.h"
+#include "tests/gps_screen/bench_screen.h"
 
 namespace {
 
@@ -73,16 +74,12 @@ navdb::dir_record directory_record(const char* ident, const char* kind, double l
   return r;
 }
 
-class Screen : public ::testing::Test {
+class Screen : public ::testing::Test, protected gps_test::BenchScreen {
  protected:
   void SetUp() override { attach(270, 80); }
   void TearDown() override { detach(); }
 
   void attach(int32_t w, int32_t h) {
-    width = w;
-    height = h;
-    rgba.assign(size_t(w) * size_t(h) * 4, 0);
-    bench = plat_draw_bench_surface(rgba.data(), w, h);
     if (!s) {
       s.reset(new gps_state{});
       s->powered = 1;
@@ -96,35 +93,12 @@ class Screen : public ::testing::Test {
       s->dto_target.time_to_go = 0;
       s->entry.first_match = -1;
     }
-    s->surface = plat_draw_surface(bench);
-    s->surface_w = w;
-    s->surface_h = h;
-    s->sx = float(w) / 270.0f;
-    s->sy = float(h) / 80.0f;
+    open_surface(*s, w, h);
     gps::screen_attach(*s);
   }
-  void detach() {
-    gps::screen_release(*s);
-    plat_draw_bench_release(bench);
-    bench = nullptr;
-  }
+  void detach() { close_surface(*s); }
 
-  void draw() {
-    plat_draw_bench_clear_texts(bench);
-    s->redraw = 1;
-    gps::screen_draw(*s);
-  }
-  std::vector<std::string> texts() const {
-    std::vector<std::string> out;
-    for (int i = 0; i < plat_draw_bench_text_count(bench); ++i)
-      out.push_back(plat_draw_bench_text(bench, i)->text);
-    return out;
-  }
-  const plat_drawn_text* find(const std::string& text) const {
-    for (int i = 0; i < plat_draw_bench_text_count(bench); ++i)
-      if (text == plat_draw_bench_text(bench, i)->text) return plat_draw_bench_text(bench, i);
-    return nullptr;
-  }
+  void draw() { redraw(*s); }
   // `text` drawn in `rect` with the alignment and clipping given.
   void expect_text(const std::string& text, const plat_rect& rect, uint32_t flags) const {
     const plat_drawn_text* t = find(text);
@@ -133,27 +107,14 @@ class Screen : public ::testing::Test {
         << text << " in " << rect_string(t->rect) << ", expected " << rect_string(rect);
     EXPECT_EQ(t->flags, flags) << text;
   }
-  uint32_t pixel(int x, int y) const {
-    const uint8_t* p = rgba.data() + (size_t(y) * size_t(width) + size_t(x)) * 4;
-    return plat_rgb(p[0], p[1], p[2]);
-  }
   const plat_rect& row(int i) const { return s->rows[i]; }
 
   void save_png(const char* name) const {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = uint32_t(width);
-    image.height = uint32_t(height);
-    image.format = PNG_FORMAT_RGBA;
-    const std::string path = std::string(SCREEN_TEST_OUTPUT_DIR) + "/" + name;
-    EXPECT_NE(png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr), 0) << path;
+    BenchScreen::save_png(std::string(SCREEN_TEST_OUTPUT_DIR) + "/" + name);
   }
 
   void use_plan(host_plan_block& plan) { s->gps_data = plan.block.data(); }
 
-  int32_t width = 0, height = 0;
-  std::vector<uint8_t> rgba;
-  plat_surface* bench = nullptr;
   std::unique_ptr<gps_state> s;
 };
 
