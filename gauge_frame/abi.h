@@ -48,6 +48,24 @@ constexpr uint32_t kRightClick = 0x80000000u;
 constexpr uint32_t kRepeatWhileHeld = 0x00200000u;
 constexpr uint32_t kDragMove = 0x00800000u;
 constexpr uint32_t kDragLeave = 0x02000000u;
+// Stored with the masks as the tables give them; what it means is the host's.
+constexpr uint32_t kStoredBit = 0x00010000u;
+
+// The event masks the modules' mouse areas ask for.
+constexpr uint32_t kClickMask = kLeftClick | kRightClick;                    // 0xA0000000
+constexpr uint32_t kClickStoredMask = kClickMask | kStoredBit;               // 0xA0010000
+constexpr uint32_t kHeldMask = kClickMask | kRepeatWhileHeld;                // 0xA0200000
+constexpr uint32_t kKnobMask = kHeldMask | kStoredBit;                       // 0xA0210000
+constexpr uint32_t kLeverMask = kClickStoredMask | kDragMove | kDragLeave;   // 0xA2810000
+constexpr uint32_t kLeftMask = kLeftClick;                                   // 0x20000000
+constexpr uint32_t kLeftHeldMask = kLeftClick | kRepeatWhileHeld;            // 0x20200000
+static_assert(kKnobMask == 0xA0210000u && kLeverMask == 0xA2810000u);
+
+// Cursor shapes, in the host's numbering.
+constexpr int32_t kNoCursor = -1;
+constexpr int32_t kStepCursor = 1;    // a control's own box
+constexpr int32_t kSecondCursor = 2;  // a control's all-zero second area
+constexpr int32_t kHandCursor = 5;    // buttons, switches and click spots
 
 // Gauge callback service ids.
 enum Service : int32_t {

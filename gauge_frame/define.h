@@ -259,10 +259,10 @@ constexpr MouseRect mouse_entry(uint32_t kind, Box box, int32_t cursor, uint32_t
 }
 
 constexpr MouseRect parent(Box box = {}, uint32_t help = 0) {
-  return mouse_entry(kMouseParent, box, -1, help, 0, 0, nullptr);
+  return mouse_entry(kMouseParent, box, kNoCursor, help, 0, 0, nullptr);
 }
 constexpr MouseRect tooltip(const char* text) {
-  MouseRect r = mouse_entry(kMouseTooltip, {}, -1, 0, 0, 0, nullptr);
+  MouseRect r = mouse_entry(kMouseTooltip, {}, kNoCursor, 0, 0, 0, nullptr);
   r.tooltip = text;
   return r;
 }
@@ -275,8 +275,8 @@ constexpr MouseRect event_child(Box box, int32_t cursor, uint32_t mask, uint32_t
                                 uint32_t help = 0) {
   return mouse_entry(kMouseChild, box, cursor, help, mask, key_event, nullptr);
 }
-constexpr MouseRect parent_end() { return mouse_entry(kMouseParentEnd, {}, -1, 0, 0, 0, nullptr); }
-constexpr MouseRect list_end() { return mouse_entry(kMouseEnd, {}, -1, 0, 0, 0, nullptr); }
+constexpr MouseRect parent_end() { return mouse_entry(kMouseParentEnd, {}, kNoCursor, 0, 0, 0, nullptr); }
+constexpr MouseRect list_end() { return mouse_entry(kMouseEnd, {}, kNoCursor, 0, 0, 0, nullptr); }
 
 // ---- gauge headers and Linkage ----------------------------------------------
 

@@ -207,7 +207,7 @@ ApElements ap;
 
 #define AP_BUTTON(X, TEXT, HANDLER)               \
   gf::parent({X, 8, 52, 132}), gf::tooltip(TEXT), \
-      gf::child({0, 0, 52, 132}, 5, 0xA0000000, HANDLER), gf::parent_end()
+      gf::child({0, 0, 52, 132}, gf::kHandCursor, gf::kClickMask, HANDLER), gf::parent_end()
 
 gf::MouseRect ap_mouse[] = {
     gf::parent(),
@@ -332,14 +332,14 @@ NavomaticElements navomatic;
 
 #define NM_BUTTON(X, TEXT, HANDLER)               \
   gf::parent({X, 12, 35, 60}), gf::tooltip(TEXT), \
-      gf::child({0, 0, 35, 60}, 5, 0xA0000000, HANDLER), gf::parent_end()
+      gf::child({0, 0, 35, 60}, gf::kHandCursor, gf::kClickMask, HANDLER), gf::parent_end()
 
 gf::MouseRect navomatic_mouse[] = {
     gf::parent(),
     gf::tooltip("Cessna 300 Navomatic"),
     gf::parent({87, 90, 50, 60}),
     gf::tooltip("Master Switch"),
-    gf::event_child({0, 0, 50, 60}, 5, 0xA0000000, kMasterToggle),
+    gf::event_child({0, 0, 50, 60}, gf::kHandCursor, gf::kClickMask, kMasterToggle),
     gf::parent_end(),
     NM_BUTTON(122, "Heading Select", nm_heading),
     NM_BUTTON(204, "Nav Track", nm_nav_track),
@@ -389,7 +389,7 @@ NavGpsElements nav_gps;
 
 gf::MouseRect nav_gps_mouse[] = {
     gf::parent({}, 0xAB4D),
-    gf::child({0, 0, 77, 24}, 5, 0xA0000000, nav_gps_switch),
+    gf::child({0, 0, 77, 24}, gf::kHandCursor, gf::kClickMask, nav_gps_switch),
     gf::parent_end(),
     gf::list_end(),
 };

@@ -234,8 +234,8 @@ struct DrumTexts {
 
 #define DRUM_KNOB(S, K, BOX, TEXT)                                                  \
   gf::parent(BOX), gf::tooltip(TEXT),                                               \
-      gf::child({0, 0, (BOX).w, (BOX).h}, 1, 0xA0210000, knob<S, core::navcom::K>), \
-      gf::child({}, 2, 0xA0210000, knob_up<S, core::navcom::K>), gf::parent_end()
+      gf::child({0, 0, (BOX).w, (BOX).h}, gf::kStepCursor, gf::kKnobMask, knob<S, core::navcom::K>), \
+      gf::child({}, gf::kSecondCursor, gf::kKnobMask, knob_up<S, core::navcom::K>), gf::parent_end()
 
 #define DRUM_MOUSE(NAME, S, BOXES, TEXTS)                                 \
   gf::MouseRect NAME[] = {                                                \
@@ -247,11 +247,11 @@ struct DrumTexts {
       DRUM_KNOB(S, kNavFraction, BOXES.nav_fraction, TEXTS.nav_fraction), \
       gf::parent(BOXES.com_pull),                                         \
       gf::tooltip(TEXTS.com_pull),                                        \
-      gf::child(BOXES.pull_child, 5, 0xA0210000, com_pull<S>),            \
+      gf::child(BOXES.pull_child, gf::kHandCursor, gf::kKnobMask, com_pull<S>),            \
       gf::parent_end(),                                                   \
       gf::parent(BOXES.nav_pull),                                         \
       gf::tooltip(TEXTS.nav_pull),                                        \
-      gf::child(BOXES.pull_child, 5, 0xA0210000, nav_pull<S>),            \
+      gf::child(BOXES.pull_child, gf::kHandCursor, gf::kKnobMask, nav_pull<S>),            \
       gf::parent_end(),                                                   \
       gf::parent_end(),                                                   \
       gf::list_end(),                                                     \

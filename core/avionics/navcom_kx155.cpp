@@ -181,11 +181,11 @@ Kx155Elements<1> kx155_2;
 // One knob's parent: the box with its tooltip, the knob and its up area.
 #define KX155_KNOB(S, K, X, TEXT)                                         \
   gf::parent({X, 84, 27, 65}), gf::tooltip(TEXT),                         \
-      gf::child({0, 0, 27, 65}, 1, 0xA0210000, knob<S, core::navcom::K>), \
-      gf::child({}, 2, 0xA0210000, knob_up<S, core::navcom::K>), gf::parent_end()
+      gf::child({0, 0, 27, 65}, gf::kStepCursor, gf::kKnobMask, knob<S, core::navcom::K>), \
+      gf::child({}, gf::kSecondCursor, gf::kKnobMask, knob_up<S, core::navcom::K>), gf::parent_end()
 #define KX155_BUTTON(X, Y, TEXT, HANDLER)        \
   gf::parent({X, Y, 50, 50}), gf::tooltip(TEXT), \
-      gf::child({0, 0, 50, 50}, 5, 0xA0000000, HANDLER), gf::parent_end()
+      gf::child({0, 0, 50, 50}, gf::kHandCursor, gf::kClickMask, HANDLER), gf::parent_end()
 
 gf::MouseRect kx155_1_mouse[] = {
     gf::parent(),

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr uint32_t kClickMask = 0xA0000000;
-constexpr int32_t kHandCursor = 5;
 
 double flipped(double open) { return open == 0.0 ? 1.0 : 0.0; }
 
@@ -46,9 +44,9 @@ auto air_pushed = gf::plain_icon(8208, {2, 3}, 0x3);
 
 gf::MouseRect heat_mouse[] = {
     gf::parent(),        gf::parent({0, 0, 50, 62}),
-    gf::tooltip("Air"),  gf::child({0, 0, 50, 62}, kHandCursor, kClickMask, air_click),
+    gf::tooltip("Air"),  gf::child({0, 0, 50, 62}, gf::kHandCursor, gf::kClickMask, air_click),
     gf::parent_end(),    gf::parent({83, 0, 50, 62}),
-    gf::tooltip("Heat"), gf::child({0, 0, 50, 62}, kHandCursor, kClickMask, heat_click),
+    gf::tooltip("Heat"), gf::child({0, 0, 50, 62}, gf::kHandCursor, gf::kClickMask, heat_click),
     gf::parent_end(),    gf::parent_end(),
     gf::list_end(),
 };
@@ -74,7 +72,7 @@ gf::MouseRect glove_box_mouse[] = {
     gf::parent(),
     gf::parent({0, 0, 213, 128}),
     gf::tooltip("Glove Box"),
-    gf::child({0, 0, 213, 128}, kHandCursor, kClickMask, glove_box_click),
+    gf::child({0, 0, 213, 128}, gf::kHandCursor, gf::kClickMask, glove_box_click),
     gf::parent_end(),
     gf::parent_end(),
     gf::list_end(),
@@ -99,7 +97,7 @@ auto ashtray_opened = gf::plain_icon(22848, {0, 0}, 0x3);
 
 gf::MouseRect ashtray_mouse[] = {
     gf::parent(),           gf::parent({0, 0, 201, 85}),
-    gf::tooltip("Ashtray"), gf::child({0, 0, 201, 85}, kHandCursor, kClickMask, ashtray_click),
+    gf::tooltip("Ashtray"), gf::child({0, 0, 201, 85}, gf::kHandCursor, gf::kClickMask, ashtray_click),
     gf::parent_end(),       gf::parent_end(),
     gf::list_end(),
 };

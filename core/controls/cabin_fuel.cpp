@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr uint32_t kClickMask = 0xA0000000;
-constexpr int32_t kHandCursor = 5;
 
 // The simulator's tank selection (token 307, an enumeration).
 enum Selection : int32_t { kOff = 0, kBoth = 1, kLeft = 2, kRight = 3 };
@@ -64,7 +62,7 @@ gf::MouseRect fuel_shutoff_mouse[] = {
     gf::parent(),
     gf::parent({0, 0, 39, 54}),
     gf::tooltip("Fuel Shutoff"),
-    gf::child({0, 0, 39, 54}, kHandCursor, kClickMask, fuel_shutoff_click),
+    gf::child({0, 0, 39, 54}, gf::kHandCursor, gf::kClickMask, fuel_shutoff_click),
     gf::parent_end(),
     gf::parent_end(),
     gf::list_end(),
@@ -127,7 +125,7 @@ gf::MouseRect fuel_selector_mouse[] = {
     gf::parent(),
     gf::parent({0, 0, 90, 67}),
     gf::tooltip("Fuel Selector"),
-    gf::child({0, 0, 90, 67}, kHandCursor, kClickMask, fuel_selector_click),
+    gf::child({0, 0, 90, 67}, gf::kHandCursor, gf::kClickMask, fuel_selector_click),
     gf::parent_end(),
     gf::parent_end(),
     gf::list_end(),

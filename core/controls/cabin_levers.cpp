@@ -7,10 +7,6 @@
 
 namespace {
 
-constexpr uint32_t kClickMask = 0xA0000000;
-constexpr int32_t kHandCursor = 5;
-constexpr int32_t kIncreaseCursor = 1;
-constexpr int32_t kDecreaseCursor = 2;
 
 // ---- PARKBRAKE -----------------------------------------------------------------
 
@@ -45,7 +41,7 @@ gf::MouseRect parking_brake_mouse[] = {
     gf::parent(),
     gf::parent({0, 0, 117, 11}),
     gf::tooltip("Parking Brake"),
-    gf::child({0, 0, 117, 11}, kHandCursor, kClickMask, parking_brake_click),
+    gf::child({0, 0, 117, 11}, gf::kHandCursor, gf::kClickMask, parking_brake_click),
     gf::parent_end(),
     gf::parent_end(),
     gf::list_end(),
@@ -55,7 +51,6 @@ gf::MouseRect parking_brake_mouse[] = {
 
 constexpr uint32_t kCowlFlapsStep = 66243;      // right click and the second area
 constexpr uint32_t kCowlFlapsStepBack = 66244;  // left click
-constexpr uint32_t kLeverMask = 0xA0010000;
 
 // The knob stands 150 pixels lower closed than fully open.
 double GAUGE_CALL cowl_flap_knob_y(gf::Element* element) {
@@ -82,8 +77,8 @@ gf::MouseRect cowl_flap_mouse[] = {
     gf::parent(),
     gf::parent({0, 0, 40, 224}),
     gf::tooltip("Cowl Flaps"),
-    gf::child({0, 0, 40, 224}, kIncreaseCursor, kLeverMask, cowl_flap_click),
-    gf::child({}, kDecreaseCursor, kLeverMask, cowl_flap_second_area),
+    gf::child({0, 0, 40, 224}, gf::kStepCursor, gf::kClickStoredMask, cowl_flap_click),
+    gf::child({}, gf::kSecondCursor, gf::kClickStoredMask, cowl_flap_second_area),
     gf::parent_end(),
     gf::parent_end(),
     gf::list_end(),
@@ -93,7 +88,6 @@ gf::MouseRect cowl_flap_mouse[] = {
 
 constexpr uint32_t kRudderTrimStep = 66278;      // left click
 constexpr uint32_t kRudderTrimStepBack = 66279;  // right click and the second area
-constexpr uint32_t kWheelMask = 0xA0210000;      // repeats while held
 constexpr double kWheelPictures = 4;
 
 alignas(8) gf::TokenVar rudder_trim = gf::token_var(787);
@@ -136,8 +130,8 @@ gf::MouseRect rudder_trim_mouse[] = {
     gf::parent(),
     gf::parent({0, 0, 169, 62}),
     gf::tooltip("Rudder Trim Wheel"),
-    gf::child({0, 0, 169, 62}, kIncreaseCursor, kWheelMask, rudder_trim_click),
-    gf::child({}, kDecreaseCursor, kWheelMask, rudder_trim_second_area),
+    gf::child({0, 0, 169, 62}, gf::kStepCursor, gf::kKnobMask, rudder_trim_click),
+    gf::child({}, gf::kSecondCursor, gf::kKnobMask, rudder_trim_second_area),
     gf::parent_end(),
     gf::parent_end(),
     gf::list_end(),
@@ -159,7 +153,7 @@ gf::MouseRect alternate_static_mouse[] = {
     gf::parent(),
     gf::parent({0, 0, 41, 39}),
     gf::tooltip("Alternate Static"),
-    gf::event_child({0, 0, 41, 39}, kHandCursor, kClickMask, 66317),
+    gf::event_child({0, 0, 41, 39}, gf::kHandCursor, gf::kClickMask, 66317),
     gf::parent_end(),
     gf::parent_end(),
     gf::list_end(),
@@ -192,7 +186,7 @@ gf::MouseRect standby_vacuum_mouse[] = {
     gf::parent({0, 0, 45, 76}),
     // Named for itself: the pilot must not take it for the alternate static.
     gf::tooltip("Standby Vacuum Pump"),
-    gf::event_child({0, 0, 45, 76}, kHandCursor, kClickMask, 66290),
+    gf::event_child({0, 0, 45, 76}, gf::kHandCursor, gf::kClickMask, 66290),
     gf::parent_end(),
     gf::parent_end(),
     gf::list_end(),

@@ -17,7 +17,7 @@ gf::IconElement700 carb_heat_knob_out = gf::plain_icon(4640, {}, 0x3);
 
 gf::MouseRect carb_heat_mouse[] = {
     gf::parent({}, 0xA00F),
-    gf::event_child({0, 0, 45, 67}, 5, 0xA0000000, kCarbHeatToggle),
+    gf::event_child({0, 0, 45, 67}, gf::kHandCursor, gf::kClickMask, kCarbHeatToggle),
     gf::parent_end(),
     gf::list_end(),
 };

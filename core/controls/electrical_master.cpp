@@ -109,11 +109,11 @@ gf::MouseRect master_mouse[] = {
     gf::parent(),
     gf::parent({0, 0, 17, 57}),
     gf::tooltip("Alternator Master Switch"),
-    gf::child({0, 0, 17, 57}, 5, 0xA0000000, alternator_click),
+    gf::child({0, 0, 17, 57}, gf::kHandCursor, gf::kClickMask, alternator_click),
     gf::parent_end(),
     gf::parent({19, 0, 17, 57}),
     gf::tooltip("Battery Master Switch"),
-    gf::child({0, 0, 17, 57}, 5, 0xA0000000, battery_click),
+    gf::child({0, 0, 17, 57}, gf::kHandCursor, gf::kClickMask, battery_click),
     gf::parent_end(),
     gf::parent_end(),
     gf::list_end(),
@@ -143,7 +143,7 @@ auto radio_master_up = gf::plain_icon(10352, {0, 0}, 0x3);
 
 gf::MouseRect radio_master_mouse[] = {
     gf::parent({}, 0xAB0F),
-    gf::child({0, 0, 22, 26}, 5, 0xA0000000, radio_master_click),
+    gf::child({0, 0, 22, 26}, gf::kHandCursor, gf::kClickMask, radio_master_click),
     gf::parent_end(),
     gf::list_end(),
 };

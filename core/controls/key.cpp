@@ -40,11 +40,11 @@ gf::IconElement700 key_switch = gf::icon(4128, 6, {}, 0x3, 132, 3, key_picture);
 
 gf::MouseRect key_mouse[] = {
     gf::parent({}, 0xAB45),
-    gf::child({0, 0, 68, 50}, 1, 0xA0210000, key_turn),
-    gf::child({}, 2, 0xA0210000, key_turn_right),
+    gf::child({0, 0, 68, 50}, gf::kStepCursor, gf::kKnobMask, key_turn),
+    gf::child({}, gf::kSecondCursor, gf::kKnobMask, key_turn_right),
     gf::parent({0, 59, 68, 24}),
     gf::tooltip("Remove/Replace Ignition Key"),
-    gf::child({0, 0, 68, 24}, 1, 0xA0000000, key_remove),
+    gf::child({0, 0, 68, 24}, gf::kStepCursor, gf::kClickMask, key_remove),
     gf::parent_end(),
     gf::parent_end(),
     gf::list_end(),

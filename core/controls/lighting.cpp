@@ -14,8 +14,6 @@ int32_t avionics_lights = 0;
 
 namespace {
 
-constexpr uint32_t kClickMask = 0xA0000000;
-constexpr int32_t kHandCursor = 5;
 
 // The watched lights in the order they are checked. The avionics master is
 // watched by LIGHTS only (it has the switch); LIGHTS2 watches the taxi lights
@@ -74,7 +72,7 @@ gf::MouseRect panel_lights_mouse[] = {
     gf::parent(),
     gf::parent({0, 0, 43, 41}),
     gf::tooltip("Panel Lights Switch"),
-    gf::child({0, 0, 43, 41}, kHandCursor, kClickMask, panel_lights_click),
+    gf::child({0, 0, 43, 41}, gf::kHandCursor, gf::kClickMask, panel_lights_click),
     gf::parent_end(),
     gf::parent_end(),
     gf::list_end(),
@@ -115,10 +113,10 @@ auto lights_dome = gf::icon(20480, 2, {0, 0}, 0x3, 10, 3, switch_up_when_on);
 // either makes the host send the key event or calls a handler.
 #define SWITCH_EVENT(X, Y, W, H, TOOLTIP, EVENT)  \
   gf::parent({X, Y, W, H}), gf::tooltip(TOOLTIP), \
-      gf::event_child({0, 0, W, H}, kHandCursor, kClickMask, EVENT), gf::parent_end()
+      gf::event_child({0, 0, W, H}, gf::kHandCursor, gf::kClickMask, EVENT), gf::parent_end()
 #define SWITCH_HANDLER(X, Y, W, H, TOOLTIP, HANDLER) \
   gf::parent({X, Y, W, H}), gf::tooltip(TOOLTIP),    \
-      gf::child({0, 0, W, H}, kHandCursor, kClickMask, HANDLER), gf::parent_end()
+      gf::child({0, 0, W, H}, gf::kHandCursor, gf::kClickMask, HANDLER), gf::parent_end()
 
 gf::MouseRect lights_mouse[] = {
     gf::parent(),

@@ -20,7 +20,7 @@ gf::IconElement700 primer_knob_in = gf::plain_icon(4192, {}, 0x3);
 
 gf::MouseRect primer_mouse[] = {
     gf::parent({}, 0xA03D),
-    gf::child({0, 0, 75, 77}, 5, 0xA0000000, primer_click),
+    gf::child({0, 0, 75, 77}, gf::kHandCursor, gf::kClickMask, primer_click),
     gf::parent_end(),
     gf::list_end(),
 };

@@ -81,24 +81,23 @@ gf::SliderElement throttle_knob = gf::slider(4976, {2, 2}, 0x3, {}, {128, 1.0, l
 gf::SliderElement mixture_knob_slider =
     gf::slider(4960, {131, 4}, 0x3, {}, {130, 1.0, mixture_knob});
 
-constexpr uint32_t kLeverMask = 0xA2810000;
 
 gf::MouseRect throttle_mouse[] = {
     gf::parent(),
     gf::parent({0, 0, 50, 73}),
     gf::tooltip("Throttle Lever"),
-    gf::child({0, 0, 50, 73}, 1, kLeverMask, lever_move<kThrottle>),
-    gf::child({}, 2, kLeverMask, lever_push<kThrottle>),
+    gf::child({0, 0, 50, 73}, gf::kStepCursor, gf::kLeverMask, lever_move<kThrottle>),
+    gf::child({}, gf::kSecondCursor, gf::kLeverMask, lever_push<kThrottle>),
     gf::parent_end(),
     gf::parent({66, 0, 50, 73}),
     gf::tooltip("Propeller Lever"),
-    gf::child({0, 0, 50, 73}, 1, kLeverMask, lever_move<kPropeller>),
-    gf::child({}, 2, kLeverMask, lever_push<kPropeller>),
+    gf::child({0, 0, 50, 73}, gf::kStepCursor, gf::kLeverMask, lever_move<kPropeller>),
+    gf::child({}, gf::kSecondCursor, gf::kLeverMask, lever_push<kPropeller>),
     gf::parent_end(),
     gf::parent({129, 0, 50, 73}),
     gf::tooltip("Mixture Lever"),
-    gf::child({0, 0, 50, 73}, 1, kLeverMask, lever_move<kMixture>),
-    gf::child({}, 2, kLeverMask, lever_push<kMixture>),
+    gf::child({0, 0, 50, 73}, gf::kStepCursor, gf::kLeverMask, lever_move<kMixture>),
+    gf::child({}, gf::kSecondCursor, gf::kLeverMask, lever_push<kMixture>),
     gf::parent_end(),
     gf::parent_end(),
     gf::list_end(),

@@ -73,7 +73,7 @@ constexpr std::array<gf::MouseRect, 4 + 4 * kButtons> quickdeck_areas(std::index
   for (size_t b = 0; b < kButtons; ++b) {
     m[n++] = gf::parent({kQuickdeck[b].at.x, kQuickdeck[b].at.y, 16, 20});
     m[n++] = gf::tooltip(kQuickdeck[b].tooltip);
-    m[n++] = gf::child({0, 0, 16, 20}, 5, 0xA0000000, handlers[b]);
+    m[n++] = gf::child({0, 0, 16, 20}, gf::kHandCursor, gf::kClickMask, handlers[b]);
     m[n++] = gf::parent_end();
   }
   m[n++] = gf::parent_end();
@@ -126,7 +126,7 @@ constexpr auto spot_areas() {
   size_t n = 0;
   m[n++] = gf::parent({}, S.help);
   if (S.tooltip) m[n++] = gf::tooltip(S.tooltip);
-  m[n++] = gf::child({0, 0, 100, 100}, 5, 0xA0000000, spot_click<S>);
+  m[n++] = gf::child({0, 0, 100, 100}, gf::kHandCursor, gf::kClickMask, spot_click<S>);
   m[n++] = gf::parent_end();
   m[n++] = gf::list_end();
   return m;

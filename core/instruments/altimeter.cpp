@@ -32,9 +32,6 @@ constexpr uint32_t kBarometric = 75;    // Kollsman setting, millibars
 constexpr uint32_t kAltHelp = 43783;    // 0xAB07
 constexpr uint32_t kBaroStepA = 65884;  // left click on the knob
 constexpr uint32_t kBaroStepB = 65883;  // right click on the knob
-constexpr uint32_t kKnobMask = 0xA0210000;
-constexpr uint32_t kClickMask = 0xA0000000;
-constexpr int32_t kHandCursor = 5;
 constexpr double kStandardMillibars = 1013.25;
 
 bool covered() { return alt_cover == 1.0; }
@@ -175,14 +172,14 @@ uint32_t GAUGE_CALL centre_click(gf::MousePosition*, uint32_t flags) {
 // The knob lists its second area first.
 #define ALT_KNOB_AREA                                                                             \
   gf::parent({0, 226, 80, 80}), gf::tooltip("Altimeter Barometric Calibration Knob"),             \
-      gf::child({}, 2, kKnobMask, baro_knob), gf::child({0, 0, 80, 80}, 1, kKnobMask, baro_knob), \
+      gf::child({}, gf::kSecondCursor, gf::kKnobMask, baro_knob), gf::child({0, 0, 80, 80}, gf::kStepCursor, gf::kKnobMask, baro_knob), \
       gf::parent_end()
 
 #define ALT_BUG_AREA(X, Y, TIP, BUG)            \
   gf::parent({X, Y, 80, 80}), gf::tooltip(TIP), \
-      gf::child({0, 0, 80, 80}, 1, kKnobMask, set_bug<&BUG>), gf::parent_end()
+      gf::child({0, 0, 80, 80}, gf::kStepCursor, gf::kKnobMask, set_bug<&BUG>), gf::parent_end()
 
-#define ALT_CENTRE_AREA gf::child({94, 91, 125, 125}, kHandCursor, kClickMask, centre_click)
+#define ALT_CENTRE_AREA gf::child({94, 91, 125, 125}, gf::kHandCursor, gf::kClickMask, centre_click)
 
 gf::MouseRect alt_mouse[] = {
     gf::parent({}, kAltHelp),

@@ -8,8 +8,6 @@ namespace {
 
 constexpr uint32_t kClockSecond = 5;
 constexpr uint32_t kBusPowered = 769;
-constexpr uint32_t kClickMask = 0xA0000000;
-constexpr int32_t kHandCursor = 5;
 constexpr uint32_t kFigures = 17232;  // 0 to 9, ten pictures
 
 alignas(8) gf::TokenVar hobbs_clock_second = gf::token_var(kClockSecond);
@@ -52,7 +50,7 @@ gf::MouseRect hobbs_mouse[] = {
     gf::parent(),
     gf::parent({0, 0, 128, 76}),
     gf::tooltip("Hobbsmeter"),
-    gf::child({0, 0, 128, 76}, kHandCursor, kClickMask, hobbs_click),
+    gf::child({0, 0, 128, 76}, gf::kHandCursor, gf::kClickMask, hobbs_click),
     gf::parent_end(),
     gf::parent_end(),
     gf::list_end(),

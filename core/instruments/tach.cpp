@@ -12,8 +12,6 @@ constexpr uint32_t kEngineSpeed = 135;  // raw; times the scaler / 65536 is RPM
 constexpr uint32_t kEngineSpeedScaler = 154;
 constexpr uint32_t kClockSecond = 5;
 constexpr uint32_t kTachHelp = 43880;        // 0xAB68
-constexpr uint32_t kClickMask = 0xA0000000;  // left and right click
-constexpr int32_t kHandCursor = 5;
 
 alignas(8) gf::TokenVar engine_speed = gf::token_var(kEngineSpeed);
 alignas(8) gf::TokenVar engine_speed_scaler = gf::token_var(kEngineSpeedScaler);
@@ -108,7 +106,7 @@ uint32_t GAUGE_CALL digitach_click(gf::MousePosition*, uint32_t) {
 
 gf::MouseRect tach_mouse[] = {
     gf::parent({}, kTachHelp),
-    gf::child({0, 0, 194, 192}, kHandCursor, kClickMask, tach_click),
+    gf::child({0, 0, 194, 192}, gf::kHandCursor, gf::kClickMask, tach_click),
     gf::parent_end(),
     gf::list_end(),
 };
@@ -123,7 +121,7 @@ gf::MouseRect digitach_mouse[] = {
     gf::parent(),
     gf::parent({0, 0, 106, 31}),
     gf::tooltip("Hide/Display Digital RPM readout"),
-    gf::child({0, 0, 106, 31}, kHandCursor, kClickMask, digitach_click),
+    gf::child({0, 0, 106, 31}, gf::kHandCursor, gf::kClickMask, digitach_click),
     gf::parent_end(),
     gf::parent_end(),
     gf::list_end(),

@@ -14,10 +14,6 @@ using gf::parent;
 using gf::parent_end;
 using gf::tooltip;
 
-constexpr uint32_t kLeft = gf::kLeftClick;
-constexpr uint32_t kLeftRepeat = gf::kLeftClick | gf::kRepeatWhileHeld;
-// Knobs turn with either button, repeating while held.
-constexpr uint32_t kKnob = gf::kRightClick | gf::kLeftClick | 0x00010000u | gf::kRepeatWhileHeld;
 
 static gf::StaticImageElement gar_bezel = gf::static_image(kBezelBitmap, {0, 0}, 0x1);
 static gf::StaticImageElement gar_screen = gf::static_image(kScreenBitmap, {49, 21}, 0x26);
@@ -40,29 +36,28 @@ static gf::MouseRect gar_mouse[] = {
     GAR_TIP(363, 72, 30, 66, g_gps.tooltip_d),
     GAR_TIP(397, 72, 30, 66, g_gps.tooltip_e),
     GAR_TIP(170, 107, 31, 31, "Route Key"),
-    child({12, 98, 31, 31}, 5, kLeft, power_knob),
-    child({0, 0, 0, 0}, 1, kLeftRepeat, brightness_up_area),
-    child({0, 0, 0, 0}, 2, kLeftRepeat, brightness_down_area),
-    child({91, 107, 31, 31}, 5, kLeftRepeat, zoom_out_key),
-    child({52, 107, 31, 31}, 5, kLeftRepeat, zoom_in_key),
-    child({286, 107, 31, 31}, 5, kLeft, msg_key),
-    child({0, 0, 0, 0}, 2, kKnob, inner_knob_second),
-    child({397, 72, 30, 66}, 1, kKnob, inner_knob),
-    child({362, 9, 22, 35}, 5, kLeft, clr_key),
-    child({389, 9, 22, 35}, 5, kLeft, ent_key),
-    child({335, 9, 22, 35}, 5, kLeft, direct_to_key),
-    child({247, 107, 31, 31}, 5, kLeft, nav_key),
-    child({0, 0, 0, 0}, 2, kKnob, outer_knob_second),
-    child({363, 72, 30, 66}, 1, kKnob, outer_knob),
-    child({331, 47, 31, 31}, 5, kLeft, crsr_key),
-    child({170, 107, 31, 31}, 5, kLeft, rte_key),
+    child({12, 98, 31, 31}, gf::kHandCursor, gf::kLeftMask, power_knob),
+    child({0, 0, 0, 0}, gf::kStepCursor, gf::kLeftHeldMask, brightness_up_area),
+    child({0, 0, 0, 0}, gf::kSecondCursor, gf::kLeftHeldMask, brightness_down_area),
+    child({91, 107, 31, 31}, gf::kHandCursor, gf::kLeftHeldMask, zoom_out_key),
+    child({52, 107, 31, 31}, gf::kHandCursor, gf::kLeftHeldMask, zoom_in_key),
+    child({286, 107, 31, 31}, gf::kHandCursor, gf::kLeftMask, msg_key),
+    child({0, 0, 0, 0}, gf::kSecondCursor, gf::kKnobMask, inner_knob_second),
+    child({397, 72, 30, 66}, gf::kStepCursor, gf::kKnobMask, inner_knob),
+    child({362, 9, 22, 35}, gf::kHandCursor, gf::kLeftMask, clr_key),
+    child({389, 9, 22, 35}, gf::kHandCursor, gf::kLeftMask, ent_key),
+    child({335, 9, 22, 35}, gf::kHandCursor, gf::kLeftMask, direct_to_key),
+    child({247, 107, 31, 31}, gf::kHandCursor, gf::kLeftMask, nav_key),
+    child({0, 0, 0, 0}, gf::kSecondCursor, gf::kKnobMask, outer_knob_second),
+    child({363, 72, 30, 66}, gf::kStepCursor, gf::kKnobMask, outer_knob),
+    child({331, 47, 31, 31}, gf::kHandCursor, gf::kLeftMask, crsr_key),
+    child({170, 107, 31, 31}, gf::kHandCursor, gf::kLeftMask, rte_key),
     parent_end(),
     gf::list_end(),
 };
 #undef GAR_TIP
 
 static_assert(sizeof gar_mouse / sizeof gar_mouse[0] == 1 + 14 * 3 + 16 + 2, "GAR mouse list");
-static_assert(kKnob == 0xA0210000u, "knob event flags");
 
 }  // namespace gps
 

@@ -46,13 +46,13 @@ gf::StringElement switch_readout =
 gf::MouseRect switch_mouse[] = {
     gf::parent({}, 0xAB45),
     gf::tooltip("Whole gauge"),
-    gf::child({0, 0, 20, 20}, 1, 0xA0000000, report<1>),
-    gf::child({}, 2, 0xA0000000, report<2>),
+    gf::child({0, 0, 20, 20}, gf::kStepCursor, gf::kClickMask, report<1>),
+    gf::child({}, gf::kSecondCursor, gf::kClickMask, report<2>),
     gf::parent({10, 30, 40, 20}),
     gf::tooltip("Inner"),
-    gf::event_child({5, 5, 10, 10}, 1, 0x20000000, 65571),
+    gf::event_child({5, 5, 10, 10}, gf::kStepCursor, 0x20000000, 65571),
     gf::parent({20, 0, 20, 20}),
-    gf::child({0, 0, 20, 20}, 5, 0x20200000, report<3>),
+    gf::child({0, 0, 20, 20}, gf::kHandCursor, 0x20200000, report<3>),
     gf::parent_end(),
     gf::parent_end(),
     gf::list_end(),
@@ -72,8 +72,8 @@ gf::MouseRect lever_mouse[] = {
     gf::parent(),
     gf::parent({0, 0, 50, 73}),
     gf::tooltip("Lever"),
-    gf::child({0, 0, 50, 73}, 1, 0xA2810000, report<4>),
-    gf::child({}, 2, 0xA2810000, report<5>),
+    gf::child({0, 0, 50, 73}, gf::kStepCursor, gf::kLeverMask, report<4>),
+    gf::child({}, gf::kSecondCursor, gf::kLeverMask, report<5>),
     gf::parent_end(),
     gf::parent_end(),
     gf::list_end(),
@@ -83,7 +83,7 @@ gf::MouseRect lever_mouse[] = {
 gf::StaticImageElement closer_background = gf::static_image(300, {}, 0x1);
 gf::MouseRect closer_mouse[] = {
     gf::parent(),
-    gf::child({0, 0, 100, 100}, 5, 0xA0000000, report<6>),
+    gf::child({0, 0, 100, 100}, gf::kHandCursor, gf::kClickMask, report<6>),
     gf::parent_end(),
     gf::list_end(),
 };
