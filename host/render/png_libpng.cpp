@@ -36,7 +36,9 @@ bool write_png(const Image& image, const std::string& path) {
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  return std::fflush(file.get()) == 0;
+  // A write the system could not finish shows at the flush or the close.
+  const bool flushed = std::fflush(file.get()) == 0;
+  return std::fclose(file.release()) == 0 && flushed;
 }
 
 }  // namespace bench::render

@@ -107,7 +107,9 @@ bool write_png(const Image& image, const std::string& path) {
   std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
   if (!file) return false;
   if (std::fwrite(png.data(), 1, png.size(), file.get()) != png.size()) return false;
-  return std::fflush(file.get()) == 0;
+  // A write the system could not finish shows at the flush or the close.
+  const bool flushed = std::fflush(file.get()) == 0;
+  return std::fclose(file.release()) == 0 && flushed;
 }
 
 }  // namespace bench::render

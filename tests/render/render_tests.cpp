@@ -563,6 +563,10 @@ TEST(Png, FailsWithoutWritingWhenItCannot) {
       {"a folder that does not exist", Image(2, 2, kGrey), dir + "no-such-folder/x.png"},
       {"an empty image", Image(), dir + "empty.png"},
       {"a path that is a folder", Image(2, 2, kGrey), dir},
+#ifndef _WIN32
+      // Every write to it fails for want of room: the full disk's case.
+      {"a device with no room", Image(64, 64, kGrey), "/dev/full"},
+#endif
   };
   std::remove((dir + "empty.png").c_str());
   for (const Case& c : cases) EXPECT_FALSE(render::write_png(c.image, c.path)) << c.what;
