@@ -44,6 +44,14 @@ for script in "$@"; do
      --log "$(to_windows_path "$work/run/windows-$name.log")") \
      >"$work/run/windows-$name.out" 2>&1
   windows_rc=$?
+  # Pictures of two different states would say nothing: the runs must agree
+  # on every event first, as the scenario comparison asks.
+  if [ -f "$work/run/linux-$name.log" ] && [ -f "$work/run/windows-$name.log" ] &&
+     ! diff -u --label linux.log --label windows.log "$work/run/linux-$name.log" \
+       <(tr -d '\r' <"$work/run/windows-$name.log"); then
+    echo "FAIL: $name.bench logged differently on the two benches (above: - Linux, + Wine)"
+    status=1
+  fi
   for side in linux windows; do
     rc_var=${side}_rc
     if [ "${!rc_var}" != 0 ]; then
