@@ -10,7 +10,11 @@
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+// After windows.h, which brings the COM declarations the codec header needs.
+#include <wincodec.h>
+#else
 #include <png.h>
 #endif
 
@@ -454,36 +458,122 @@ TEST(Chain, OddHostDataDrawsWhatItCanAndReturns) {
   EXPECT_FALSE(bench.draw(bg2.head).empty());
 }
 
+// Reads a PNG back with a decoder other than the writer's own code path, so
+// a channel order or alpha slip in write_png shows.
 #ifndef _WIN32
-TEST(Png, WritesWhatWasDrawn) {
-  if (!render::png_supported()) GTEST_SKIP() << "this build has no PNG library";
-  Image image(3, 2, kGrey);
-  image.at(2, 1) = kRed;
-  image.at(0, 0) = Rgba{0, 0, 0, 0};
+bool read_png(const std::string& path, int& width, int& height, std::vector<Rgba>& pixels) {
+  png_image read{};
+  read.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&read, path.c_str())) return false;
+  read.format = PNG_FORMAT_RGBA;
+  width = int(read.width);
+  height = int(read.height);
+  pixels.assign(PNG_IMAGE_SIZE(read) / 4, Rgba{});
+  return png_image_finish_read(&read, nullptr, pixels.data(), 0, nullptr) != 0;
+}
+#else
+bool read_png(const std::string& path, int& width, int& height, std::vector<Rgba>& pixels) {
+  if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))) return false;
+  bool ok = false;
+  IWICImagingFactory* factory = nullptr;
+  IWICBitmapDecoder* decoder = nullptr;
+  IWICBitmapFrameDecode* frame = nullptr;
+  IWICBitmapSource* bgra = nullptr;
+  std::wstring wide(path.begin(), path.end());
+  UINT w = 0, h = 0;
+  if (SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                 IID_PPV_ARGS(&factory))) &&
+      SUCCEEDED(factory->CreateDecoderFromFilename(wide.c_str(), nullptr, GENERIC_READ,
+                                                   WICDecodeMetadataCacheOnDemand, &decoder)) &&
+      SUCCEEDED(decoder->GetFrame(0, &frame)) &&
+      SUCCEEDED(WICConvertBitmapSource(GUID_WICPixelFormat32bppBGRA, frame, &bgra)) &&
+      SUCCEEDED(bgra->GetSize(&w, &h))) {
+    std::vector<BYTE> bytes(size_t(w) * h * 4);
+    if (SUCCEEDED(bgra->CopyPixels(nullptr, w * 4, UINT(bytes.size()), bytes.data()))) {
+      width = int(w);
+      height = int(h);
+      pixels.resize(size_t(w) * h);
+      for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = Rgba{bytes[i * 4 + 2], bytes[i * 4 + 1], bytes[i * 4], bytes[i * 4 + 3]};
+      ok = true;
+    }
+  }
+  if (bgra) bgra->Release();
+  if (frame) frame->Release();
+  if (decoder) decoder->Release();
+  if (factory) factory->Release();
+  CoUninitialize();
+  return ok;
+}
+#endif
+
+TEST(Png, EveryChannelOfEveryPixelComesBack) {
+  // Each channel takes values across its whole range, alpha included: fully
+  // transparent pixels keep their colour, half transparent ones are not
+  // premultiplied, and rows and columns are not swapped (the image is not
+  // square).
+  Image image(17, 9);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      image.at(x, y) = Rgba{uint8_t(x * 15), uint8_t(y * 31), uint8_t((x * 7 + y * 13) & 0xFF),
+                            uint8_t(x == 0    ? 0
+                                    : x == 16 ? 255
+                                              : (x * 37 + y * 11) & 0xFF)};
+  image.at(0, 0) = Rgba{10, 20, 30, 0};
+  image.at(16, 8) = kRed;
   const std::string path = testing::TempDir() + "render_test.png";
   ASSERT_TRUE(render::write_png(image, path));
 
-  png_image read{};
-  read.version = PNG_IMAGE_VERSION;
-  ASSERT_TRUE(png_image_begin_read_from_file(&read, path.c_str()));
-  read.format = PNG_FORMAT_RGBA;
-  std::vector<Rgba> pixels(PNG_IMAGE_SIZE(read) / 4);
-  ASSERT_TRUE(png_image_finish_read(&read, nullptr, pixels.data(), 0, nullptr));
-  EXPECT_EQ(read.width, 3u);
-  EXPECT_EQ(read.height, 2u);
-  EXPECT_EQ(pixels[5], kRed);
-  EXPECT_EQ(pixels[1], kGrey);
-  EXPECT_EQ(pixels[0].a, 0);
-  std::remove(path.c_str());
+  int width = 0, height = 0;
+  std::vector<Rgba> pixels;
+  ASSERT_TRUE(read_png(path, width, height, pixels)) << path;
+  EXPECT_EQ(width, 17);
+  EXPECT_EQ(height, 9);
+  ASSERT_EQ(pixels.size(), image.pixels().size());
+  int wrong = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const Rgba& got = pixels[size_t(y) * 17 + size_t(x)];
+      const Rgba& want = image.at(x, y);
+      if (got == want) continue;
+      if (++wrong <= 5)
+        ADD_FAILURE() << "pixel " << x << "," << y << ": " << int(got.r) << "," << int(got.g) << ","
+                      << int(got.b) << "," << int(got.a) << ", wanted " << int(want.r) << ","
+                      << int(want.g) << "," << int(want.b) << "," << int(want.a);
+    }
+  EXPECT_EQ(wrong, 0) << "pixels that did not come back as written";
 
-  EXPECT_FALSE(render::write_png(image, "/nonexistent-folder/x.png"));
-  EXPECT_FALSE(render::write_png(Image(), testing::TempDir() + "empty.png"));
+  // Writing again replaces the file rather than appending to it.
+  Image small(2, 3, kGreen);
+  ASSERT_TRUE(render::write_png(small, path));
+  ASSERT_TRUE(read_png(path, width, height, pixels));
+  EXPECT_EQ(width, 2);
+  EXPECT_EQ(height, 3);
+  EXPECT_EQ(pixels.at(5), kGreen);
+  std::remove(path.c_str());
 }
-#else
-TEST(Png, WindowsBenchSaysItWritesNoPng) {
-  EXPECT_FALSE(render::png_supported());
-  EXPECT_FALSE(render::write_png(Image(2, 2, kGrey), testing::TempDir() + "x.png"));
-}
+
+TEST(Png, FailsWithoutWritingWhenItCannot) {
+  const std::string dir = testing::TempDir();
+  struct Case {
+    const char* what;
+    Image image;
+    std::string path;
+  } cases[] = {
+      {"a folder that does not exist", Image(2, 2, kGrey), dir + "no-such-folder/x.png"},
+      {"an empty image", Image(), dir + "empty.png"},
+      {"a path that is a folder", Image(2, 2, kGrey), dir},
+#ifndef _WIN32
+      // Every write to it fails for want of room: the full disk's case.
+      {"a device with no room", Image(64, 64, kGrey), "/dev/full"},
 #endif
+  };
+  std::remove((dir + "empty.png").c_str());
+  for (const Case& c : cases) EXPECT_FALSE(render::write_png(c.image, c.path)) << c.what;
+  // An empty image is refused before the file is made.
+  FILE* left = std::fopen((dir + "empty.png").c_str(), "rb");
+  EXPECT_EQ(left, nullptr) << "an empty image left a file";
+  if (left) std::fclose(left);
+}
 
 }  // namespace
