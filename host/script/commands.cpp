@@ -1,5 +1,6 @@
 #include "host/script/commands.h"
 
+#include "host/script/engine_command.h"
 #include "host/script/gps_commands.h"
 #include "host/script/panel_command.h"
 #include "host/script/snapshot.h"
@@ -12,6 +13,7 @@ void register_bench_commands() {
   register_contact_sheet_command();
   register_panel_command();
   register_soundtrack_command();
+  register_engine_command();
 }
 
 }  // namespace bench

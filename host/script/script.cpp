@@ -60,6 +60,20 @@ std::vector<Word> split_words(const std::string& line, std::string* without_comm
             case '\\':
               w.text += '\\';
               break;
+            case 'x': {
+              // A byte by two hex digits, for texts outside ASCII ("\xB0" the degree sign).
+              auto hex = [](char h) {
+                if (h >= '0' && h <= '9') return h - '0';
+                if (h >= 'a' && h <= 'f') return h - 'a' + 10;
+                if (h >= 'A' && h <= 'F') return h - 'A' + 10;
+                return -1;
+              };
+              if (i + 2 > n || hex(line[i]) < 0 || hex(line[i + 1]) < 0)
+                throw ScriptError("\\x needs two hex digits");
+              w.text += char(hex(line[i]) * 16 + hex(line[i + 1]));
+              i += 2;
+              break;
+            }
             default:
               throw ScriptError(std::string("unknown escape \\") + e);
           }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/sim/engine_model.h"
 #include "host/sim/flight.h"
 
 namespace bench {
@@ -107,6 +108,9 @@ const std::vector<EventRow>& default_event_rows() {
       {65958, Effect::kStep, 307, "fuel from the right tank", 0, 3, 3},
       {66042, Effect::kSetArg, 107, "autopilot heading selector", 0, 0, 360},
       {66070, Effect::kCount, 0, "starter_events"},
+      {66081, Effect::kStep, 145, "EGT reference up", +100, 0, 16384},
+      {66082, Effect::kStep, 145, "EGT reference down", -100, 0, 16384},
+      {66083, Effect::kSetArg, 145, "EGT reference", 0, 0, 16384},
       {66238, Effect::kCount, 0, "primer_strokes"},
       {66239, Effect::kToggle, 368, "beacon"},
       {66240, Effect::kToggle, 369, "taxi lights"},
@@ -119,6 +123,7 @@ const std::vector<EventRow>& default_event_rows() {
       {66290, Effect::kToggle, 778, "standby vacuum pump"},
       {66293, Effect::kToggle, 740, "avionics master"},
       {66317, Effect::kToggle, 397, "alternate static source"},
+      {66339, Effect::kToggle, 367, "electric fuel pump"},
       {66372, Effect::kSwap, 23, "COM1 active and standby", 0, 0, 0, 617},
       {66374, Effect::kToggle, 364, "battery master with the alternator"},
       {66374, Effect::kToggle, 363, "alternator with the battery master"},
@@ -271,6 +276,7 @@ void Aircraft::advance(uint32_t ms) {
   tick_ms_ += ms;
   clock_ms_ += ms;
   fly(*this, ms);
+  run_engine(*this, ms);
 }
 
 void Aircraft::set_second(int second) {

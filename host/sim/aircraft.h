@@ -70,6 +70,11 @@ class Aircraft {
   void advance(uint32_t ms);
   void set_second(int second);
 
+  // The engine and fuel model (host/sim/engine_model.h) runs with the clock
+  // while this is on; off, the engine tokens stay as scripts set them.
+  bool engine_runs() const { return engine_runs_; }
+  void set_engine_runs(bool on) { engine_runs_ = on; }
+
  private:
   void sync_followers(uint32_t token);
 
@@ -81,6 +86,7 @@ class Aircraft {
   std::vector<EventRow> rows_;
   uint32_t tick_ms_ = 0;
   uint64_t clock_ms_ = 0;  // simulator time of day, only its seconds are seen
+  bool engine_runs_ = false;
 };
 
 constexpr uint32_t kClockSecondToken = 5;
