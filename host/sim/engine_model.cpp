@@ -33,11 +33,12 @@ double lever(const Aircraft& a, uint32_t token) {
   return limit(a.get(token), 0, kLeverMax) / kLeverMax;
 }
 
-// The share of the power a mixture gives: best a little lean of full rich,
-// nothing when pulled to cut-off.
+// The share of the power a mixture gives: all of it from 0.8 of the lever to
+// full rich, less as it is leaned, nothing when pulled to cut-off.
 double mixture_power(double m) {
   if (m < 0.05) return 0;
-  double d = m - 0.8;
+  if (m >= 0.8) return 1;
+  double d = 0.8 - m;
   return limit(1 - 1.5 * d * d, 0, 1);
 }
 
@@ -109,7 +110,7 @@ void step(Aircraft& a, double dt) {
     if (magnetos == 1 || magnetos == 2) target -= 75;  // one magneto drops a little
   }
   if (cranking && target < kCrankingRpm) target = kCrankingRpm;
-  rpm = toward(rpm, target, dt, fires ? 1.2 : 2.0);
+  rpm = toward(rpm, target, dt, fires ? 1.2 : cranking ? 0.6 : 2.0);
   if (!fires && !cranking && rpm < 20) rpm = 0;
   const double running = rpm / 2700;  // share of full speed
 
