@@ -253,8 +253,10 @@ void GAUGE_CALL adi_callback(gf::GaugeHeader* gauge, int32_t service, uint32_t) 
   if (service == gf::kServicePreUpdate) flight::follow_cover(gauge, adi_cover, kAdiCover);
 }
 
-void aircraft_down() { adi_aircraft_offset = std::fmax(adi_aircraft_offset - 1.0, 0.0); }
-void aircraft_up() { adi_aircraft_offset = std::fmin(adi_aircraft_offset + 1.0, 27.0); }
+// A height that is no number starts again from the middle of the travel.
+double aircraft_height() { return std::isnan(adi_aircraft_offset) ? 20.0 : adi_aircraft_offset; }
+void aircraft_down() { adi_aircraft_offset = std::fmax(aircraft_height() - 1.0, 0.0); }
+void aircraft_up() { adi_aircraft_offset = std::fmin(aircraft_height() + 1.0, 27.0); }
 
 uint32_t GAUGE_CALL adi_click(gf::MousePosition*, uint32_t) {
   adi_cover = toggled_cover(adi_cover);
