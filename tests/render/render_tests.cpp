@@ -215,11 +215,11 @@ TEST(Needle, TwoPointsSpanningMostOfATurnGoTheWayOfTheDial) {
 // run counter-clockwise for negative values, and the small suction dial.
 TEST(Needle, InstrumentDialsPointThroughEveryTablePoint) {
   using Entry = gf::NonlinearityEntry;
-  static Entry asi[] = {{83, 38, 30, {}},   {100, 43, 40, {}},  {109, 53, 50, {}},
-                        {119, 69, 60, {}},  {112, 90, 70, {}},  {100, 107, 80, {}},
-                        {82, 114, 90, {}},  {66, 115, 100, {}}, {52, 109, 110, {}},
-                        {44, 99, 120, {}},  {39, 89, 130, {}},  {37, 76, 140, {}},
-                        {39, 60, 150, {}},  {45, 49, 160, {}},  {57, 39, 170, {}}};
+  static Entry asi[] = {{83, 38, 30, {}},  {100, 43, 40, {}},  {109, 53, 50, {}},
+                        {119, 69, 60, {}}, {112, 90, 70, {}},  {100, 107, 80, {}},
+                        {82, 114, 90, {}}, {66, 115, 100, {}}, {52, 109, 110, {}},
+                        {44, 99, 120, {}}, {39, 89, 130, {}},  {37, 76, 140, {}},
+                        {39, 60, 150, {}}, {45, 49, 160, {}},  {57, 39, 170, {}}};
   static Entry vsi[] = {{148, 93, -2000, {}}, {127, 133, -1500, {}}, {77, 145, -1000, {}},
                         {37, 121, -500, {}},  {23, 87, 0, {}},       {35, 51, 500, {}},
                         {76, 27, 1000, {}},   {127, 39, 1500, {}},   {149, 78, 2000, {}}};
@@ -256,8 +256,8 @@ TEST(Needle, InstrumentDialsPointThroughEveryTablePoint) {
     bench.bitmaps[kBackground] = solid(200, 200, kGrey);
     bench.bitmaps[30] = Image(d.length + 2, 3, kWhite);
     auto bg = gf::static_image(kBackground, {0, 0}, 0x1);
-    auto hand = gf::detail::needle(30, d.pivot, {2, 1}, 0x3, 1, nullptr, d.table, d.entries, 0,
-                                   nullptr);
+    auto hand =
+        gf::detail::needle(30, d.pivot, {2, 1}, 0x3, 1, nullptr, d.table, d.entries, 0, nullptr);
     Chain<decltype(bg), decltype(hand)> gauge(bg, hand);
     for (uint32_t i = 0; i < d.entries; ++i) {
       const Entry& point = d.table[i];
