@@ -26,6 +26,7 @@ enum class Effect {
   kBcdWhole,     // whole megahertz += amount, wrapping within the band
   kBcdFraction,  // amount 25 kHz channels (x.x0 x.x2 x.x5 x.x7), wrapping within the megahertz
   kSwap,         // token and partner exchange their values
+  kStepRound,    // token += amount, wrapping round within [min, max): a heading
 };
 
 struct EventRow {
