@@ -401,4 +401,6 @@ bitmap(16480, "clock_minute_hand", (40, 15), polygon([(0, 6), (39, 6.5), (39, 8.
 
 # The dial is the panel's (the backing is transparent): only the pointer is the gauge's.
 bitmap(21808, "oat_backing", (93, 77))
-bitmap(21824, "oat_needle", (67, 15), needle_right(33, 8, (33, 7), 12, hub=5))
+# Dark, to read on the pale dial.
+bitmap(21824, "oat_needle", (67, 15),
+       needle_right(33, 8, (33, 7), 12, colour=rgb(30, 30, 34), hub=5))
