@@ -31,15 +31,15 @@ const char* const kSetupNames[] = {"Map Setup Page", "Display Setup Page",
 const char* const kKeyTexts[] = {"Zoom Out Key", "Zoom In Key", "Select Next Duplicate Waypoint",
                                  "Select Previous Duplicate Waypoint"};
 
-struct alignas(8) token_rec {
+struct alignas(8) TokenRec {
   gf::TokenVar var;
 };
-token_rec gps_data_var{gf::token_var(0)};
-token_rec fuel_var{gf::token_var(386)};
-token_rec flow_var{gf::token_var(137)};
-token_rec dtk_var{gf::token_var(836)};
-token_rec lat_var{gf::token_var(71)};
-token_rec lon_var{gf::token_var(72)};
+TokenRec gps_data_var{gf::token_var(0)};
+TokenRec fuel_var{gf::token_var(386)};
+TokenRec flow_var{gf::token_var(137)};
+TokenRec dtk_var{gf::token_var(836)};
+TokenRec lat_var{gf::token_var(71)};
+TokenRec lon_var{gf::token_var(72)};
 
 template <typename T>
 T field(const uint8_t* block, uint32_t offset) {
@@ -56,7 +56,7 @@ bool starts_identifier(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c
 
 // ---- tooltips ------------------------------------------------------------------------
 
-void set_tooltip(int index, char* buffer, tooltip_table table) {
+void set_tooltip(int index, char* buffer, TooltipTable table) {
   const char* const* names = kPageNames;
   int count = 6;
   switch (table) {
@@ -111,8 +111,8 @@ void gps_data_lookup(gps_state& g) {
   g.gps_data = static_cast<const uint8_t*>(gps_data_var.var.host_ptr);
 }
 
-host_plan read_host_plan(const gps_state& g) {
-  host_plan p{};
+HostPlan read_host_plan(const gps_state& g) {
+  HostPlan p{};
   const uint8_t* b = g.gps_data;
   if (!b || field<uint32_t>(b, 0x00) < kGpsDataMinSize) return p;
   p.known = true;
@@ -132,8 +132,8 @@ host_plan read_host_plan(const gps_state& g) {
   return p;
 }
 
-bool read_host_waypoint(const host_plan& plan, int32_t index, host_waypoint& out) {
-  out = host_waypoint{};
+bool read_host_waypoint(const HostPlan& plan, int32_t index, HostWaypoint& out) {
+  out = HostWaypoint{};
   if (!plan.active || !plan.waypoints || index < 0 || index >= plan.count) return false;
   const uint8_t* w = plan.waypoints + size_t(index) * kHostWaypointBytes;
   out.record_size = field<uint32_t>(w, 0x00);
@@ -145,8 +145,8 @@ bool read_host_waypoint(const host_plan& plan, int32_t index, host_waypoint& out
   return true;
 }
 
-void host_ident(const host_plan& plan, int32_t index, char (&out)[kHostIdentBytes + 1]) {
-  host_waypoint w;
+void host_ident(const HostPlan& plan, int32_t index, char (&out)[kHostIdentBytes + 1]) {
+  HostWaypoint w;
   read_host_waypoint(plan, index, w);
   std::memcpy(out, w.ident, sizeof out);
 }
@@ -157,7 +157,7 @@ double fuel_gallons() { return gf::read_float(fuel_var.var); }
 double fuel_flow_gph() { return gf::read_float(flow_var.var); }
 double desired_track_rad() { return gf::read_float(dtk_var.var); }
 
-gpsnav::position read_present_position(gps_state& g) {
+gpsnav::Position read_present_position(gps_state& g) {
   g.sim.lat_token = gf::read_float(lat_var.var);
   g.sim.lon_token = gf::read_float(lon_var.var);
   g.present = gpsnav::present_position(g.sim.lat_token, g.sim.lon_token);
