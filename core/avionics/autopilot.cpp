@@ -8,11 +8,20 @@
 
 namespace core {
 
+namespace {
+// Century 21 rocker picture: 0 after the master engaged, 1 after it
+// disengaged, 2 neutral.
 int32_t ap_rocker_picture = 2;
+// The master (token 103, truncated) as last seen; both autopilot gauges
+// read and write it.
 int32_t ap_master_seen = 0;
+// Clock second at which the rocker returns to neutral.
 int32_t ap_rocker_release = 0;
+// The Navomatic's NAV intercept latch, 0.0 or 1.0.
 double navomatic_intercept = 0.0;
+// Token 848 as NAVGPS last saw it.
 double nav_gps_seen = 0.0;
+}  // namespace
 
 }  // namespace core
 

@@ -560,7 +560,7 @@ void Host::mouse_event(Placement& p, const MouseHit& hit, uint32_t flags) {
   caller_ = p.name;
   if (r->key_event) {
     // The host sends an area's own key event; the area has no handler.
-    events_.push_back({r->key_event, 0, p.name + " area"});
+    events_.push_back({r->key_event, 0});
     log_.line(p.name + ": area event " + std::to_string(r->key_event) + " 0");
     pending_events_.push_back({r->key_event, 0});
   } else if (r->handler) {
@@ -599,7 +599,7 @@ uint32_t Host::svc_window(const std::string& op, uint32_t id) {
 }
 
 uint32_t Host::svc_send_key_event(uint32_t id, uint32_t value) {
-  events_.push_back({id, value, caller_});
+  events_.push_back({id, value});
   log_.line(caller_ + ": event " + std::to_string(id) + " " + std::to_string(value));
   if (events_at_once_)
     aircraft_.apply_event(id, value);
