@@ -32,12 +32,6 @@ double wrap_longitude(double lon) {
   return lon;
 }
 
-uint32_t read_u32(const uint8_t* at) {
-  uint32_t v;
-  std::memcpy(&v, at, sizeof v);
-  return v;
-}
-
 // The settings' order of the layers differs from the databases'.
 struct LayerInfo {
   navdb::MapLayer db;
@@ -135,24 +129,21 @@ void draw_map_fail(Painter& p) {
 // One waypoint of the host plan as the map may use it: inside the plan and a
 // record of the size the map knows. Read again at every use, since the host
 // owns the block and may change it between two reads.
-bool usable_waypoint(const gps_state& s, const screen_impl::PlanView& plan, int32_t i) {
-  if (!s.gps_data || read_u32(s.gps_data) < screen_impl::kPlanBlockMinBytes) return false;
-  if (!plan.active || i < 0 || i >= plan.count) return false;
-  return read_u32(plan.waypoints + size_t(i) * screen_impl::kWaypointBytes) ==
-         uint32_t(screen_impl::kWaypointBytes);
+bool usable_waypoint(const gps_state& s, const HostPlan& plan, int32_t i, HostWaypoint& w) {
+  if (!read_host_plan(s).known) return false;
+  return read_host_waypoint(plan, i, w) && w.record_size == uint32_t(kHostWaypointBytes);
 }
 
-bool in_host_plan(const gps_state& s, const screen_impl::PlanView& plan, const char* ident) {
+bool in_host_plan(const gps_state& s, const HostPlan& plan, const char* ident) {
+  HostWaypoint w;
   for (int32_t i = 0; i < plan.count; ++i) {
-    if (!usable_waypoint(s, plan, i)) continue;
-    const char* field = reinterpret_cast<const char*>(plan.waypoints) +
-                        size_t(i) * screen_impl::kWaypointBytes + 0x38;
-    if (std::strncmp(field, ident, screen_impl::kWaypointIdentBytes) == 0) return true;
+    if (!usable_waypoint(s, plan, i, w)) continue;
+    if (std::strncmp(w.ident, ident, kHostIdentBytes) == 0) return true;
   }
   return false;
 }
 
-void draw_layers(Painter& p, const Projection& pr, const screen_impl::PlanView& plan) {
+void draw_layers(Painter& p, const Projection& pr, const HostPlan& plan) {
   gps_state& s = p.s;
   const GpsConfig& c = s.config;
   const int32_t range = range_nm(c.range_index);
@@ -226,22 +217,21 @@ void draw_direct_to(Painter& p) {
 
 void draw_host_route(Painter& p, const Projection& pr) {
   gps_state& s = p.s;
-  const screen_impl::PlanView plan = screen_impl::read_plan(s);
+  const HostPlan plan = read_host_plan(s);
   if (!plan.known || !plan.active) return;
   bool have_previous = false;
   int32_t px0 = 0, py0 = 0;
   for (int32_t i = 0; i < plan.count; ++i) {
-    if (!usable_waypoint(s, plan, i)) continue;
+    HostWaypoint w;
+    if (!usable_waypoint(s, plan, i, w)) continue;
     gpsnav::RoutePoint at;
-    if (!screen_impl::plan_point(plan, i, at)) continue;
+    if (!screen_impl::plan_point(&plan, i, at)) continue;
     int32_t x, y;
     bool placed = false;
     const bool inside = map_point(pr, at.lat_rad, at.lon_rad, x, y, &placed);
     if (!placed) continue;
     if (inside) {
-      char ident[screen_impl::kWaypointIdentBytes + 1];
-      screen_impl::plan_ident(plan, i, ident);
-      draw_symbol(p, symbol_flight_plan, x, y, ident);
+      draw_symbol(p, symbol_flight_plan, x, y, w.ident);
     }
     if (have_previous) {
       p.select_pen(s.objects.text_pen);
@@ -395,7 +385,7 @@ void draw_content(Painter& p) {
   exclude(p.surface, s.aircraft_box);
 
   const Projection pr = projection_of(s);
-  draw_layers(p, pr, screen_impl::read_plan(s));
+  draw_layers(p, pr, read_host_plan(s));
   if (s.entry.dto_active) draw_direct_to(p);
   draw_host_route(p, pr);
 

@@ -47,16 +47,16 @@ struct HostWaypoint {
   char ident[kHostIdentBytes + 1];  // the 8-byte field, always terminated
 };
 
-// A checked view of the block: usable only when the block is known, its size
-// word covers every field read (0xB0 bytes) and, for the plan, the waypoint
-// array is non-null.
+// A checked view of the block (host_plan.cpp): usable only when the block is
+// known, its size word covers every field read (0xB0 bytes) and, for the
+// plan, the waypoint array is non-null and its indexes usable.
 struct HostPlan {
   bool known;            // the block exists and is large enough to read
   bool active;           // a plan is active and its indexes can be used
   int32_t active_index;  // 0..count-1 while active
   int32_t count;         // waypoints, 0 unless active
   double distance_m;     // to the active waypoint (0 unless known and finite)
-  double crosstrack_m;
+  double crosstrack_m;   // signed; NaN when the block is not known
   const uint8_t* waypoints;
 };
 

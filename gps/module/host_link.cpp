@@ -1,7 +1,7 @@
-// What the navigator exchanges with the world outside the gauge: the host's
-// flight-plan block, the tokens read on demand, the host's pause word, the
-// keyboard library's hook, and the dynamic tooltips.
-#include <cmath>
+// What the navigator exchanges with the world outside the gauge: the lookup
+// of the host's flight-plan block (read in host_plan.cpp), the tokens read on
+// demand, the host's pause word, the keyboard library's hook, and the dynamic
+// tooltips.
 #include <cstdio>
 #include <cstring>
 
@@ -40,15 +40,6 @@ TokenRec flow_var{gf::token_var(137)};
 TokenRec dtk_var{gf::token_var(836)};
 TokenRec lat_var{gf::token_var(71)};
 TokenRec lon_var{gf::token_var(72)};
-
-template <typename T>
-T field(const uint8_t* block, uint32_t offset) {
-  T v;
-  std::memcpy(&v, block + offset, sizeof v);
-  return v;
-}
-
-double finite_or_zero(double x) { return std::isfinite(x) ? x : 0; }
 
 bool starts_identifier(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
@@ -109,46 +100,6 @@ void gps_data_lookup(gps_state& g) {
   if (g.gps_data) return;
   gf::bind_named_var(gps_data_var.var, kGpsDataName);
   g.gps_data = static_cast<const uint8_t*>(gps_data_var.var.host_ptr);
-}
-
-HostPlan read_host_plan(const gps_state& g) {
-  HostPlan p{};
-  const uint8_t* b = g.gps_data;
-  if (!b || field<uint32_t>(b, 0x00) < kGpsDataMinSize) return p;
-  p.known = true;
-  p.distance_m = finite_or_zero(field<double>(b, 0x80));
-  p.crosstrack_m = finite_or_zero(field<double>(b, 0x90));
-  const uint32_t active = field<uint32_t>(b, 0x40);
-  const int32_t index = field<int32_t>(b, 0x48);
-  const int32_t count = field<int32_t>(b, 0xA8);
-  const uint32_t array = field<uint32_t>(b, 0xAC);
-  // A plan is only as good as its indexes: an active waypoint outside the
-  // array would send every reader into the host's memory.
-  if (!active || !array || count <= 0 || index < 0 || index >= count) return p;
-  p.active = true;
-  p.active_index = index;
-  p.count = count;
-  p.waypoints = reinterpret_cast<const uint8_t*>(uintptr_t(array));
-  return p;
-}
-
-bool read_host_waypoint(const HostPlan& plan, int32_t index, HostWaypoint& out) {
-  out = HostWaypoint{};
-  if (!plan.active || !plan.waypoints || index < 0 || index >= plan.count) return false;
-  const uint8_t* w = plan.waypoints + size_t(index) * kHostWaypointBytes;
-  out.record_size = field<uint32_t>(w, 0x00);
-  out.lat_rad = gpsnav::host_latitude_rad(field<int64_t>(w, 0x08));
-  out.lon_deg = gpsnav::host_longitude_deg(field<int64_t>(w, 0x10));
-  // The identifier field is 8 bytes; a name that fills it has no terminator.
-  std::memcpy(out.ident, w + 0x38, kHostIdentBytes);
-  out.ident[kHostIdentBytes] = '\0';
-  return true;
-}
-
-void host_ident(const HostPlan& plan, int32_t index, char (&out)[kHostIdentBytes + 1]) {
-  HostWaypoint w;
-  read_host_waypoint(plan, index, w);
-  std::memcpy(out, w.ident, sizeof out);
 }
 
 // ---- values read on demand ----------------------------------------------------------

@@ -158,16 +158,17 @@ double wind_component(double heading, double wind_dir, double wind_speed) {
   return std::isfinite(c) ? c : 0;
 }
 
-double route_distance(const RoutePoint* points, int32_t count, bool plan_active, int32_t from,
-                      int32_t to) {
-  if (!plan_active || !points || from >= to) return 0;
+double route_distance(RoutePointReader read, const void* route, int32_t count, bool plan_active,
+                      int32_t from, int32_t to) {
+  if (!plan_active || !read || from >= to) return 0;
   // The indices come from the host's block: stay inside its array.
   if (from < 0) from = 0;
   if (to > count - 1) to = count - 1;
   double sum = 0;
+  RoutePoint a{}, b{};
   for (int32_t i = from; i < to; ++i) {
-    const RoutePoint& a = points[i];
-    const RoutePoint& b = points[i + 1];
+    read(route, i, a);
+    read(route, i + 1, b);
     sum += great_circle(a.lat_rad, a.lon_rad, b.lat_rad, b.lon_rad) * kNmPerRad;
   }
   return sum;
@@ -263,8 +264,8 @@ double fuel_at_dest(const FuelPlan& plan, bool want_fuel, char* text, size_t siz
         copy_text(text, size, "---.-");
         return -1;
       }
-      d = plan.host_distance +
-          route_distance(plan.points, plan.count, plan.plan_active, plan.active, plan.count - 1);
+      d = plan.host_distance + route_distance(plan.read_point, plan.route, plan.count,
+                                              plan.plan_active, plan.active, plan.count - 1);
       break;
     default: {
       int32_t leg = plan.plan_mode - 1;
@@ -272,8 +273,8 @@ double fuel_at_dest(const FuelPlan& plan, bool want_fuel, char* text, size_t siz
         copy_text(text, size, "---.-");
         return -1;
       }
-      d = plan.host_distance +
-          route_distance(plan.points, plan.count, plan.plan_active, plan.active, leg);
+      d = plan.host_distance + route_distance(plan.read_point, plan.route, plan.count,
+                                              plan.plan_active, plan.active, leg);
       break;
     }
   }

@@ -96,9 +96,13 @@ double wind_component(double heading, double wind_dir, double wind_speed);
 struct RoutePoint {
   double lat_rad, lon_rad;
 };
-// Sum of the legs from waypoint `from` to waypoint `to`, nautical miles.
-double route_distance(const RoutePoint* points, int32_t count, bool plan_active, int32_t from,
-                      int32_t to);
+// Waypoint `index` of `route` into `out`; false where there is none. The
+// route is read where it lies (the host's plan), never copied.
+using RoutePointReader = bool (*)(const void* route, int32_t index, RoutePoint& out);
+// Sum of the legs from waypoint `from` to waypoint `to` of a route of `count`
+// waypoints, nautical miles.
+double route_distance(RoutePointReader read, const void* route, int32_t count, bool plan_active,
+                      int32_t from, int32_t to);
 int32_t route_legs(bool plan_active, int32_t waypoints);
 
 // Hours shown in the map's time field.
@@ -128,7 +132,8 @@ struct FuelPlan {
   int32_t plan_mode;     // 0 direct-to, 1 whole route, k+1 route leg k
   double dto_distance;   // nautical miles
   double host_distance;  // nautical miles to the active waypoint
-  const RoutePoint* points;
+  RoutePointReader read_point;  // the host's waypoints, `count` of them
+  const void* route;
   int32_t count;
   bool plan_active;
   int32_t active;  // index of the active waypoint

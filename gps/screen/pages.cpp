@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "gps/map/map.h"
 #include "gps/navdb/navdb.h"
@@ -171,11 +170,9 @@ void draw_trip_time(Painter& p, Rows6& r) {
 
 void draw_fuel_plan(Painter& p, Rows6& r) {
   gps_state& s = p.s;
-  const PlanView& plan = p.plan;
+  const HostPlan& plan = p.plan;
   s.route_legs = gpsnav::route_legs(plan.active, plan.count);
 
-  std::vector<gpsnav::RoutePoint> points(size_t(plan.active ? plan.count : 0));
-  for (int32_t i = 0; i < int32_t(points.size()); ++i) plan_point(plan, i, points[size_t(i)]);
   const double ground_speed = finite(s.sim.ground_speed) ? s.sim.ground_speed : 0;
   const double fuel = finite(s.sim.fuel_gallons) ? s.sim.fuel_gallons : 0;
   const double flow = finite(s.sim.fuel_flow) ? s.sim.fuel_flow : 0;
@@ -188,8 +185,9 @@ void draw_fuel_plan(Painter& p, Rows6& r) {
   fp.plan_mode = s.plan_mode;
   fp.dto_distance = finite(s.dto_target.distance) ? s.dto_target.distance : 0;
   fp.host_distance = plan_distance_nm(plan);
-  fp.points = points.data();
-  fp.count = int32_t(points.size());
+  fp.read_point = plan_point;
+  fp.route = &plan;
+  fp.count = plan.active ? plan.count : 0;
   fp.plan_active = plan.active;
   fp.active = plan.active_index;
   fp.legs = s.route_legs;
@@ -221,7 +219,7 @@ void draw_fuel_plan(Painter& p, Rows6& r) {
   }
 
   // 4: the subject's waypoints
-  char a[kWaypointIdentBytes + 1], b[kWaypointIdentBytes + 1];
+  char a[kHostIdentBytes + 1], b[kHostIdentBytes + 1];
   if (s.plan_mode == 0) {
     std::snprintf(r.text[4], kText, "%s",
                   s.entry.dto_active ? s.dto_target.ident : "No Active Wpt");
@@ -231,8 +229,8 @@ void draw_fuel_plan(Painter& p, Rows6& r) {
     const int32_t k = s.plan_mode - 1;
     const int32_t from = s.plan_mode == 1 ? 0 : k - 1;
     const int32_t to = s.plan_mode == 1 ? plan.count - 1 : k;
-    plan_ident(plan, from, a);
-    plan_ident(plan, to, b);
+    host_ident(plan, from, a);
+    host_ident(plan, to, b);
     std::snprintf(r.text[4], kText, "%s%s%s", a, " -> ", b);
   }
 
@@ -491,7 +489,7 @@ void draw_nav_summary(Painter& p) {
 
   const bool direct = e.dto_entry || e.dto_active;
   const bool found = s.nav_found;
-  const PlanView& plan = p.plan;
+  const HostPlan& plan = p.plan;
   Rows6 r;
 
   bool course_known = false;
@@ -525,9 +523,9 @@ void draw_nav_summary(Painter& p) {
   } else if (e.dto_active) {
     std::snprintf(r.text[3], kText, "%s%.5s", "Go to: ", s.dto_target.ident);
   } else if (plan.active) {
-    char from[kWaypointIdentBytes + 1], to[kWaypointIdentBytes + 1];
-    plan_ident(plan, plan.active_index - 1, from);
-    plan_ident(plan, plan.active_index, to);
+    char from[kHostIdentBytes + 1], to[kHostIdentBytes + 1];
+    host_ident(plan, plan.active_index - 1, from);
+    host_ident(plan, plan.active_index, to);
     std::snprintf(r.text[3], kText, "%s%s%s", from, " --> ", to);
   } else {
     std::snprintf(r.text[3], kText, "_____ --> _____");
@@ -629,7 +627,7 @@ void draw_route(Painter& p) {
   p.page_font(row_height(s));
   p.use_text_colour();
   draw_title_row(p, false);
-  const PlanView& plan = p.plan;
+  const HostPlan& plan = p.plan;
 
   const plat_rect& header = row_rect(s, 4);
   const char* column0 = s.config.route_cum ? "Cum" : "Leg";
@@ -656,9 +654,9 @@ void draw_route(Painter& p) {
     return;
   }
 
-  char a[kWaypointIdentBytes + 1], b[kWaypointIdentBytes + 1];
-  plan_ident(plan, plan.active_index - 1, a);
-  plan_ident(plan, plan.active_index, b);
+  char a[kHostIdentBytes + 1], b[kHostIdentBytes + 1];
+  host_ident(plan, plan.active_index - 1, a);
+  host_ident(plan, plan.active_index, b);
   std::snprintf(text, sizeof text, "%s%s%s", a, " -> ", b);
   p.text(row_rect(s, 1), text, PLAT_DT_LEFT);
 
@@ -671,7 +669,7 @@ void draw_route(Painter& p) {
     const int32_t e = int32_t(index);
     const plat_rect& left = row_rect(s, 2 + slot);
     const plat_rect& right = row_rect(s, 5 + slot);
-    plan_ident(plan, e, a);
+    host_ident(plan, e, a);
     std::snprintf(text, sizeof text, "%s%s", "    ", a);
     p.text(left, text, PLAT_DT_LEFT);
 
@@ -774,7 +772,7 @@ void draw_map_frame(Painter& p) {
   p.select_pen(s.objects.text_pen);
   p.line(p.px(80), 0, p.px(80), s.surface_h);
 
-  const PlanView& plan = p.plan;
+  const HostPlan& plan = p.plan;
   const DtoEntryBlock& e = s.entry;
   char rows[4][kText];
   bool known = true;
@@ -788,8 +786,8 @@ void draw_map_frame(Painter& p) {
     known = finite(s.dto_target.course);
     course = trunc_int(s.dto_target.course);
   } else if (plan.active) {
-    char ident[kWaypointIdentBytes + 1];
-    plan_ident(plan, plan.active_index, ident);
+    char ident[kHostIdentBytes + 1];
+    host_ident(plan, plan.active_index, ident);
     std::snprintf(rows[0], kText, "%s", ident);
     std::snprintf(rows[1], kText, "%4.1f%s", plan_distance_nm(plan), " nm");
     known = plan_course(s, course);

@@ -8,91 +8,27 @@
 namespace gps {
 namespace screen_impl {
 
-namespace {
-
-uint32_t read_u32(const uint8_t* at) {
-  uint32_t v;
-  std::memcpy(&v, at, sizeof v);
-  return v;
-}
-int64_t read_s64(const uint8_t* at) {
-  int64_t v;
-  std::memcpy(&v, at, sizeof v);
-  return v;
-}
-double read_f64(const uint8_t* at) {
-  double v;
-  std::memcpy(&v, at, sizeof v);
-  return v;
-}
-
-}  // namespace
-
 // ---- host flight plan ----------------------------------------------------------------
 
-PlanView read_plan(const gps_state& s) {
-  PlanView plan{};
-  plan.crosstrack_m = NAN;
-  const uint8_t* block = s.gps_data;
-  if (!block || read_u32(block) < kPlanBlockMinBytes) return plan;
-  plan.known = true;
-  const double metres = read_f64(block + 0x80);
-  plan.distance_m = std::isfinite(metres) ? metres : 0;
-  plan.crosstrack_m = read_f64(block + 0x90);
-  const uint32_t active = read_u32(block + 0x40);
-  const int32_t index = int32_t(read_u32(block + 0x48));
-  const uint32_t count = read_u32(block + 0xA8);
-  const auto* waypoints = reinterpret_cast<const uint8_t*>(uintptr_t(read_u32(block + 0xAC)));
-  // An active index outside the waypoint list would name waypoints that are
-  // not there: such a plan reads as no plan.
-  if (active == 0 || !waypoints || count == 0 || count > uint32_t(INT32_MAX) / kWaypointBytes ||
-      index < 0 || uint32_t(index) >= count)
-    return plan;
-  plan.active = true;
-  plan.active_index = index;
-  plan.count = int32_t(count);
-  plan.waypoints = waypoints;
-  return plan;
-}
-
-void plan_ident(const PlanView& plan, int32_t index, char (&out)[kWaypointIdentBytes + 1]) {
-  out[0] = 0;
-  if (!plan.active || index < 0 || index >= plan.count) return;
-  const uint8_t* field = plan.waypoints + size_t(index) * kWaypointBytes + 0x38;
-  size_t n = 0;
-  while (n < kWaypointIdentBytes && field[n] != 0) ++n;
-  std::memcpy(out, field, n);
-  out[n] = 0;
-}
-
-bool plan_point(const PlanView& plan, int32_t index, gpsnav::RoutePoint& out) {
+bool plan_point(const void* plan, int32_t index, gpsnav::RoutePoint& out) {
   out = {};
-  if (!plan.active || index < 0 || index >= plan.count) return false;
-  const uint8_t* record = plan.waypoints + size_t(index) * kWaypointBytes;
-  out.lat_rad = gpsnav::host_latitude_rad(read_s64(record + 0x08));
-  out.lon_rad = gpsnav::host_longitude_deg(read_s64(record + 0x10)) / gpsnav::kDegPerRad;
+  HostWaypoint w;
+  if (!read_host_waypoint(*static_cast<const HostPlan*>(plan), index, w)) return false;
+  out.lat_rad = w.lat_rad;
+  out.lon_rad = w.lon_deg / gpsnav::kDegPerRad;
   return true;
 }
 
-double plan_distance(const PlanView& plan, int32_t from, int32_t to) {
-  if (!plan.active) return 0;
-  if (from < 0) from = 0;
-  if (to > plan.count - 1) to = plan.count - 1;
-  double sum = 0;
-  gpsnav::RoutePoint a, b;
-  for (int32_t i = from; i < to; ++i) {
-    plan_point(plan, i, a);
-    plan_point(plan, i + 1, b);
-    sum += gpsnav::great_circle(a.lat_rad, a.lon_rad, b.lat_rad, b.lon_rad) * gpsnav::kNmPerRad;
-  }
-  return sum;
+double plan_distance(const HostPlan& plan, int32_t from, int32_t to) {
+  return gpsnav::route_distance(plan_point, &plan, plan.count, plan.active, from, to);
 }
 
-double plan_distance_nm(const PlanView& plan) { return plan.distance_m * gpsnav::kNmPerMetre; }
+double plan_distance_nm(const HostPlan& plan) { return plan.distance_m * gpsnav::kNmPerMetre; }
 
 // ---- painter --------------------------------------------------------------------------
 
-Painter::Painter(gps_state& state) : s(state), surface(state.surface), plan(read_plan(state)) {}
+Painter::Painter(gps_state& state)
+    : s(state), surface(state.surface), plan(read_host_plan(state)) {}
 
 Painter::~Painter() {
   restore_objects();

@@ -1,10 +1,11 @@
 // Inside the screen: what one draw carries around (surface, colours, the page
-// font) and the host flight plan as the pages read it.
+// font, the host's flight plan as the frame read it for this draw).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "gps/module/frame.h"
 #include "gps/nav/nav.h"
 #include "gps/screen/screen.h"
 #include "gps/state.h"
@@ -13,30 +14,13 @@
 namespace gps {
 namespace screen_impl {
 
-// ---- the host's flight plan ------------------------------------------------------
+// ---- the host's flight plan, as the frame read it ------------------------------
 
-constexpr uint32_t kPlanBlockMinBytes = 0xB0;  // every field read below lies inside it
-constexpr int32_t kWaypointBytes = 64;
-constexpr int32_t kWaypointIdentBytes = 8;
-
-// A checked view of "FS2002 GPS DATA": known only when the block is there and
-// covers every field read; active only when its indexes can be used.
-struct PlanView {
-  bool known;
-  bool active;
-  int32_t active_index;  // 0..count-1 while active
-  int32_t count;         // waypoints, 0 unless active
-  double distance_m;     // to the active waypoint; 0 unless finite
-  double crosstrack_m;   // signed; NaN when the host gave no usable number
-  const uint8_t* waypoints;
-};
-PlanView read_plan(const gps_state& s);
-// The identifier of waypoint `index` (its 8-byte field, terminated), "" outside the plan.
-void plan_ident(const PlanView& plan, int32_t index, char (&out)[kWaypointIdentBytes + 1]);
-bool plan_point(const PlanView& plan, int32_t index, gpsnav::RoutePoint& out);
+// Waypoint `index` of a HostPlan as a route point (a RoutePointReader).
+bool plan_point(const void* plan, int32_t index, gpsnav::RoutePoint& out);
 // route_distance over the plan's waypoints.
-double plan_distance(const PlanView& plan, int32_t from, int32_t to);
-double plan_distance_nm(const PlanView& plan);  // to the active waypoint
+double plan_distance(const HostPlan& plan, int32_t from, int32_t to);
+double plan_distance_nm(const HostPlan& plan);  // to the active waypoint
 
 // ---- one draw ----------------------------------------------------------------------
 
@@ -48,7 +32,7 @@ struct Painter {
   plat_draw_object* first_pen = nullptr;
   plat_draw_object* first_brush = nullptr;
   plat_draw_object* first_font = nullptr;
-  PlanView plan{};
+  HostPlan plan{};
 
   explicit Painter(gps_state& state);
   ~Painter();

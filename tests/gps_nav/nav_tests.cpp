@@ -241,17 +241,29 @@ std::vector<RoutePoint> route(std::initializer_list<std::pair<double, double>> d
   return r;
 }
 
+// A route read where it lies, as the pages read the host's plan; a read
+// outside the route is a fault of the caller.
+bool vector_point(const void* route, int32_t index, RoutePoint& out) {
+  const auto& points = *static_cast<const std::vector<RoutePoint>*>(route);
+  if (index < 0 || size_t(index) >= points.size()) {
+    ADD_FAILURE() << "read of waypoint " << index << " of " << points.size();
+    return false;
+  }
+  out = points[size_t(index)];
+  return true;
+}
+
 TEST(Route, LegSumsStayInsideThePlan) {
   auto r = route({{0, 0}, {0, 1}, {0, 3}, {1, 3}});
   double leg = kNmPerRad / kDegPerRad;  // one degree of arc
-  EXPECT_NEAR(route_distance(r.data(), 4, true, 0, 3), 4 * leg, 1e-6);
-  EXPECT_NEAR(route_distance(r.data(), 4, true, 1, 2), 2 * leg, 1e-6);
-  EXPECT_EQ(route_distance(r.data(), 4, false, 0, 3), 0);
-  EXPECT_EQ(route_distance(r.data(), 4, true, 2, 2), 0);
-  EXPECT_EQ(route_distance(r.data(), 4, true, 3, 1), 0);
+  EXPECT_NEAR(route_distance(vector_point, &r, 4, true, 0, 3), 4 * leg, 1e-6);
+  EXPECT_NEAR(route_distance(vector_point, &r, 4, true, 1, 2), 2 * leg, 1e-6);
+  EXPECT_EQ(route_distance(vector_point, &r, 4, false, 0, 3), 0);
+  EXPECT_EQ(route_distance(vector_point, &r, 4, true, 2, 2), 0);
+  EXPECT_EQ(route_distance(vector_point, &r, 4, true, 3, 1), 0);
   // Indices from the host that run off the array are kept inside it.
-  EXPECT_NEAR(route_distance(r.data(), 4, true, -5, 50), 4 * leg, 1e-6);
-  EXPECT_EQ(route_distance(nullptr, 4, true, 0, 3), 0);
+  EXPECT_NEAR(route_distance(vector_point, &r, 4, true, -5, 50), 4 * leg, 1e-6);
+  EXPECT_EQ(route_distance(nullptr, &r, 4, true, 0, 3), 0);
   EXPECT_EQ(route_legs(true, 4), 3);
   EXPECT_EQ(route_legs(false, 4), 0);
 }
@@ -290,7 +302,8 @@ TEST(Fuel, FuelAndReserveAtTheSubject) {
   base.fuel = 40;
   base.flow = 10;
   base.mpg = 12;
-  base.points = r.data();
+  base.read_point = vector_point;
+  base.route = &r;
   base.count = 3;
   base.plan_active = true;
   base.active = 1;

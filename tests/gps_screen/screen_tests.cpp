@@ -767,6 +767,42 @@ TEST_F(Screen, BrokenHostPlansReadAsNoPlan) {
   EXPECT_EQ(texts(), (std::vector<std::string>{"No Active Route", "Leg", "eta"}));
 }
 
+// The host's waypoint count is a number in its block, not the size of anything
+// the unit holds: a count far past the array it points at must neither be
+// allocated for nor walked by a page that shows a few waypoints, and a count
+// whose records cannot lie in the address space reads as no plan.
+TEST_F(Screen, HostWaypointCountSizesNothing) {
+  struct {
+    uint32_t count;
+    int32_t legs;           // route_legs as the Fuel Plan computes it
+    const char* route_row;  // left row 1 of the Route Page
+  } cases[] = {
+      {4, 3, "KSFO -> KOAK"},
+      {uint32_t(INT32_MAX) / 64, INT32_MAX / 64 - 1, "KSFO -> KOAK"},
+      {uint32_t(INT32_MAX) / 64 + 1, 0, "No Active Rte"},
+      {0xFFFFFFFFu, 0, "No Active Rte"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    HostPlanBlock plan({"KSFO", "KOAK", "KSAC", "KRNO"}, 0, 1, 1, 30 * 1852, 0);
+    plan.put<uint32_t>(plan.block, 0xA8, c.count);
+    use_plan(plan);
+    s->route_page = 0;
+    s->page = gps::page_menu;
+    s->menu_function = gps::menu_fuel;
+    s->plan_mode = 0;  // the direct-to waypoint: the route is not summed
+    s->config.reserve_mode = 1;
+    draw();
+    EXPECT_EQ(s->route_legs, c.legs);
+    expect_text("Lfob ---.- GL", row(6), kDt | PLAT_DT_RIGHT | PLAT_DT_NOCLIP);
+
+    s->route_page = 1;
+    s->list_row = 0;
+    draw();
+    expect_text(c.route_row, row(1), kDt);
+  }
+}
+
 // ---- Direct-to confirmation ---------------------------------------------------------------------
 
 TEST_F(Screen, DirectToConfirmation) {
