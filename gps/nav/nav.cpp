@@ -31,10 +31,16 @@ void split_hours(double hours, int32_t& whole, int32_t& minutes) {
 }
 
 // Hours and minutes for the endurance and reserve texts: truncated, each capped.
+// The hours come out of metres, miles per gallon and gallons per hour, so a
+// round time arrives a hair short (3.4999999999999996 h for 3:30); it is put
+// on the nearest millionth of a minute first, so only a real fraction of a
+// minute is cut.
 void hours_minutes_text(char* out, size_t size, double hours) {
-  int32_t h = to_int(hours);
+  double minutes = hours * 60.0;
+  if (std::fabs(minutes) < 1e9) minutes = std::round(minutes * 1e6) / 1e6;
+  int32_t h = to_int(minutes / 60.0);
   if (h > 99) h = 99;
-  double rest = (hours - h) * 60.0;
+  double rest = minutes - 60.0 * h;
   if (rest > 59) rest = 59;
   std::snprintf(out, size, "%2d%s%02d", h, ":", to_int(rest));
 }

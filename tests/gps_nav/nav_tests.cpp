@@ -274,8 +274,19 @@ TEST(Fuel, EnduranceAndRangeTexts) {
     double fuel, flow;
     const char* text;
   } endurance[] = {
-      {40, 10, " 4:00"},    {45, 10, " 4:30"},   {40, 0.05, "------"}, {40, 0, "------"},
-      {40, kNaN, "------"}, {5000, 10, "99:59"}, {10, 6, " 1:40"},
+      {40, 10, " 4:00"},
+      {45, 10, " 4:30"},
+      {40, 0.05, "------"},
+      {40, 0, "------"},
+      {40, kNaN, "------"},
+      {5000, 10, "99:59"},
+      {10, 6, " 1:40"},
+      // Quotients a hair below a whole minute still read that minute; a real
+      // fraction of a minute is still cut.
+      {29, 10, " 2:54"},
+      {0.7, 1, " 0:42"},
+      {30.99, 60, " 0:30"},
+      {2.4915, 1, " 2:29"},
   };
   for (const auto& c : endurance) {
     endurance_time_text(out, sizeof out, c.fuel, c.flow);
@@ -343,6 +354,20 @@ TEST(Fuel, FuelAndReserveAtTheSubject) {
   p.plan_mode = 2;  // leg behind the aircraft
   EXPECT_EQ(fuel_at_dest(p, true, text, sizeof text), -1);
   EXPECT_EQ(fuel_at_dest(p, true, nullptr, 0), -1);
+
+  // Reserve times at round values: 111120 m is 60 nm and a hair, which
+  // leaves 34.999999999999996 gallons, 3.4999999999999996 hours at 10 gal/h.
+  struct {
+    double fuel;
+    const char* text;
+  } reserves[] = {{40, " 3:30"}, {35, " 3:00"}, {30, " 2:30"}, {30.1, " 2:30"}, {30.2, " 2:31"}};
+  for (const auto& c : reserves) {
+    p = base;
+    p.fuel = c.fuel;
+    p.dto_distance = 111120 * kNmPerMetre;
+    fuel_at_dest(p, false, text, sizeof text);
+    EXPECT_STREQ(text, c.text) << c.fuel << " gallons";
+  }
 
   EXPECT_EQ(fuel_subject(0), 0);
   EXPECT_EQ(fuel_subject(1), 1);
