@@ -136,6 +136,14 @@ void fill_shared_vars(gps_state& g) {
   std::snprintf(v.route_text, sizeof v.route_text, "GOTO ----");
 }
 
+// The configuration as the unit takes it up: a display mode edited while the
+// unit was off shows in the palette from the next draw, not only after the
+// field is toggled.
+void load_config(gps_state& g) {
+  read_config(g.config);
+  apply_display_mode(g);
+}
+
 void update(gps_state& g) {
   keys::entry_keep_in_bounds(g);
   read_simulator(g);
@@ -335,7 +343,7 @@ void GAUGE_CALL gar_callback(gf::GaugeHeader* gauge, int32_t service, uint32_t e
       forget_surface(g);
       g.page_count = kPageCount;
       g.menu_function = menu_list;
-      read_config(g.config);
+      load_config(g);
       g.page = g.config.page;
       set_tooltip(g.page, g.tooltip_a, tips_pages);
       set_tooltip(0, g.tooltip_b, tips_keys);
@@ -372,7 +380,7 @@ uint32_t GAUGE_CALL power_knob(gf::MousePosition*, uint32_t) {
     g.powered = 1;
     g.self_test = 1;
     g.power_on_ms = plat_tick_count();
-    read_config(g.config);
+    load_config(g);
     // The page the configuration keeps is the one shown after the power-up
     // screens (the keys keep the two in step from then on).
     g.page = g.config.page;
