@@ -1,5 +1,6 @@
 #include "gps/map/map.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -143,6 +144,17 @@ bool in_host_plan(const gps_state& s, const HostPlan& plan, const char* ident) {
   return false;
 }
 
+// How far from the aircraft a drawn point can lie, in ranges: the map area's
+// farthest corner (past the data column, inside the frame) in radii, and a
+// pixel for the truncation. A host that draws the unit wider or taller than
+// its design shape stretches one axis only, and the corners move out with it.
+double map_reach(const Projection& pr) {
+  const double left = 70.0f * pr.sx, right = pr.width - 1.0, top = 1, bottom = pr.height - 1.0;
+  const double dx = std::max(std::fabs(pr.centre_x - left), std::fabs(right - pr.centre_x));
+  const double dy = std::max(std::fabs(pr.centre_y - top), std::fabs(bottom - pr.centre_y));
+  return (std::hypot(dx, dy) + 1) / pr.radius;
+}
+
 void draw_layers(Painter& p, const Projection& pr, const HostPlan& plan) {
   gps_state& s = p.s;
   const GpsConfig& c = s.config;
@@ -150,7 +162,7 @@ void draw_layers(Painter& p, const Projection& pr, const HostPlan& plan) {
   const gpsnav::Position here = gpsnav::present_position(s.sim.lat_token, s.sim.lon_token);
   int32_t cells[kMaxCells];
   map_cells(here.lat_deg, here.lon_deg, range, cells);
-  const double lat_reach = 3.0 * range / 60.0;
+  const double lat_reach = map_reach(pr) * range / 60.0;
   for (const LayerInfo& layer : kLayers) {
     const int32_t symbol_range = c.symbol_range[layer.setting];
     const int32_t ident_range = c.ident_range[layer.setting];
@@ -170,8 +182,9 @@ void draw_layers(Painter& p, const Projection& pr, const HostPlan& plan) {
       for (int32_t i = 0; i < count; ++i) {
         const navdb::map_record& r = records[i];
         if (layer.db == navdb::layer_airports && c.apt_declutter && r.declutter == 0) continue;
-        // Three ranges north or south is past every corner of the screen
-        // (the farthest lies 1.75 radii away): no need for the trigonometry.
+        // A degree of latitude is 60 nm of any path: a record further north
+        // or south than the map reaches is off the screen without the
+        // trigonometry.
         if (std::fabs(r.latitude - here.lat_deg) > lat_reach) continue;
         int32_t x, y;
         if (!map_point(pr, r.latitude / gpsnav::kDegPerRad, r.longitude / gpsnav::kDegPerRad, x, y))

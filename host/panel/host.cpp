@@ -1,5 +1,7 @@
 #include "host/panel/host.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -500,6 +502,20 @@ bool bitmap_size(const ModuleFile& m, uint32_t id, int32_t& w, int32_t& h) {
   return w > 0 && h > 0 && w <= 8192 && h <= 8192;
 }
 
+// A placement drawn at another size than the gauge's own (its first element's
+// bitmap) gets its surfaces at that scale in each axis, as the simulator's
+// panel gives them: a self-drawing gauge learns its real pixels only from the
+// image record. A width without a height keeps the proportions.
+void scale_to_placement(const Placement& p, int32_t& w, int32_t& h) {
+  if (p.w <= 0 || !p.gauge->elements || !p.gauge->elements[0]) return;
+  int32_t own_w = 0, own_h = 0;
+  if (!bitmap_size(*p.module, p.gauge->elements[0]->bitmap, own_w, own_h)) return;
+  const double kx = double(p.w) / own_w;
+  const double ky = p.h > 0 ? double(p.h) / own_h : kx;
+  w = int32_t(std::clamp(std::lround(w * kx), 1L, 8192L));
+  h = int32_t(std::clamp(std::lround(h * ky), 1L, 8192L));
+}
+
 }  // namespace
 
 void Host::attach_surfaces(Placement& p) {
@@ -516,6 +532,7 @@ void Host::attach_surfaces(Placement& p) {
                 std::to_string(e->bitmap) + " missing)");
       return;
     }
+    scale_to_placement(p, w, h);
     s.context = env_.create_surface(w, h);
     if (!s.context) {
       log_.line(p.name + ": no surface for element " + std::to_string(i) + " (none offered)");

@@ -435,6 +435,43 @@ TEST_F(Map, PointsOfNeighbouringCellsShowNearABorder) {
   EXPECT_NE(label("OWN2"), nullptr);
 }
 
+// A host may draw the unit stretched (a panel designer's size): the map then
+// reaches further in the stretched axis, and points out there in the side
+// strips show in every orientation, while a tall screen still shows its
+// corners. Points beyond the frame stay off.
+TEST_F(Map, StretchedSurfacesShowTheirSideStrips) {
+  struct {
+    int32_t w, h;
+    int orientation;
+    double up;           // map up: the track or heading that points up
+    double d_nm, b_deg;  // from the aircraft, at the 20 nm range
+    bool shown;
+  } cases[] = {
+      {540, 80, gpsnav::track_up, 90, 66, 0, true},       // 3.3 ranges north, on the left
+      {540, 80, gpsnav::heading_up, 270, 62, 0, true},    // 3.1 ranges north, on the right
+      {540, 80, gpsnav::track_up, 90, 66, 180, false},    // past the right edge
+      {540, 80, gpsnav::north_up, 0, 66, 270, true},      // west, as before
+      {270, 160, gpsnav::north_up, 0, 24.6, 38.3, true},  // near a corner of a tall screen
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " at " +
+                 std::to_string(c.b_deg));
+    detach();
+    attach(c.w, c.h);
+    dbs[navdb::layer_vors] = TestDb{};
+    dbs[navdb::layer_vors].add_at("FAR", c.d_nm, c.b_deg);
+    show_layers(20);
+    orient(c.orientation, c.up);
+    s->track = c.up;
+    s->sim.heading_mag = c.up;
+    draw();
+    if (c.shown)
+      expect_label_at("FAR", expected(c.d_nm, c.b_deg));
+    else
+      EXPECT_EQ(label("FAR"), nullptr);
+  }
+}
+
 // ---- data fields ------------------------------------------------------------------------------
 
 TEST_F(Map, DataFieldsAndTheNorthBox) {
