@@ -221,12 +221,10 @@ bool obtain_surface(gps_state& g, gf::GaugeHeader* gauge) {
   gf::Element* first = gauge ? gf::first_element(gauge) : nullptr;
   gf::Element* screen = first && first->children ? first->children[0] : nullptr;
   if (!screen || screen->kind != gf::kStaticImage) return false;
-  auto* image = reinterpret_cast<gf::StaticImageElement*>(screen);
-  auto* descriptor = reinterpret_cast<const int32_t*>(uintptr_t(image->host[0]));
-  void* context = reinterpret_cast<void*>(uintptr_t(image->host[5]));
-  if (!descriptor || !context) return false;
-  const int32_t w = descriptor[1], h = descriptor[2];
-  if (w <= 0 || h <= 0) return false;
+  void* context = nullptr;
+  int32_t w = 0, h = 0;
+  if (!read_image_record(*reinterpret_cast<gf::StaticImageElement*>(screen), context, w, h))
+    return false;
   plat_surface* surface = plat_draw_surface(context);
   if (!surface) return false;
   g.surface = surface;

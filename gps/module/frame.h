@@ -47,7 +47,7 @@ struct HostWaypoint {
   char ident[kHostIdentBytes + 1];  // the 8-byte field, always terminated
 };
 
-// A checked view of the block (host_plan.cpp): usable only when the block is
+// A checked view of the block (host_memory.cpp): usable only when the block is
 // known, its size word covers every field read (0xB0 bytes) and, for the
 // plan, the waypoint array is non-null and its indexes usable.
 struct HostPlan {
@@ -68,6 +68,13 @@ HostPlan read_host_plan(const gps_state& g);
 bool read_host_waypoint(const HostPlan& plan, int32_t index, HostWaypoint& out);
 // The identifier of waypoint `index`, or "" outside the plan.
 void host_ident(const HostPlan& plan, int32_t index, char (&out)[kHostIdentBytes + 1]);
+
+// ---- the screen element's host words --------------------------------------------
+
+// The drawing context (at 0x50) and the size of the image record (at 0x3C,
+// width and height in its words 1 and 2) the host keeps in the screen
+// element; false while either is missing or the size is not positive.
+bool read_image_record(const gf::StaticImageElement& image, void*& context, int32_t& w, int32_t& h);
 
 // ---- values read on demand ------------------------------------------------------
 

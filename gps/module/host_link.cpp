@@ -1,5 +1,5 @@
 // What the navigator exchanges with the world outside the gauge: the lookup
-// of the host's flight-plan block (read in host_plan.cpp), the tokens read on
+// of the host's flight-plan block (read in host_memory.cpp), the tokens read on
 // demand, the host's pause word, the keyboard library's hook, and the dynamic
 // tooltips.
 #include <cstdio>

@@ -24,8 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Every gauge of the module in Linkage order; the table holds those built
-// so far, in this order and nothing else.
+// Every gauge of the module in Linkage order; the module's table holds a
+// subsequence of it: this order, nothing else.
 // clang-format off
 const char* const kGauges[] = {
     "KEY", "PARKBRAKE", "PRIMR", "MSTR", "PNLTS", "LIGHTS", "LIGHTS2", "VACUUM", "VSI",

@@ -1,7 +1,9 @@
-// The host's flight-plan block, "FS2002 GPS DATA". The host owns the block and
-// may rewrite it between two reads, so this file is the only one that reads
-// it: every page, the map and the published block work from what these
-// functions return, each read checked against the block's own size and counts.
+// Everything the navigator reads from the host's own memory: the flight-plan
+// block "FS2002 GPS DATA" and the screen element's image record. The host owns
+// both and may rewrite the block between two reads, so this file is the only
+// one that reads them: the pages, the map and the published block work from
+// what these functions return, each read checked against the block's own size
+// and counts.
 #include <cmath>
 #include <cstring>
 
@@ -63,6 +65,16 @@ void host_ident(const HostPlan& plan, int32_t index, char (&out)[kHostIdentBytes
   HostWaypoint w;
   read_host_waypoint(plan, index, w);
   std::memcpy(out, w.ident, sizeof out);
+}
+
+bool read_image_record(const gf::StaticImageElement& image, void*& context, int32_t& w,
+                       int32_t& h) {
+  const auto* descriptor = reinterpret_cast<const int32_t*>(uintptr_t(image.host[0]));
+  context = reinterpret_cast<void*>(uintptr_t(image.host[5]));
+  if (!descriptor || !context) return false;
+  w = descriptor[1];
+  h = descriptor[2];
+  return w > 0 && h > 0;
 }
 
 }  // namespace gps
