@@ -512,8 +512,9 @@ void scale_to_placement(const Placement& p, int32_t& w, int32_t& h) {
   if (!bitmap_size(*p.module, p.gauge->elements[0]->bitmap, own_w, own_h)) return;
   const double kx = double(p.w) / own_w;
   const double ky = p.h > 0 ? double(p.h) / own_h : kx;
-  w = int32_t(std::clamp(std::lround(w * kx), 1L, 8192L));
-  h = int32_t(std::clamp(std::lround(h * ky), 1L, 8192L));
+  // Kept to the sizes a bitmap may have, whatever the panel file says.
+  w = int32_t(std::lround(std::clamp(w * kx, 1.0, 8192.0)));
+  h = int32_t(std::lround(std::clamp(h * ky, 1.0, 8192.0)));
 }
 
 }  // namespace
