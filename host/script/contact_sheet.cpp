@@ -14,6 +14,7 @@
 #include "host/render/render.h"
 #include "host/render/text.h"
 #include "host/script/panel_command.h"
+#include "host/element_chain.h"
 #include "host/script/script.h"
 
 namespace bench {
@@ -73,16 +74,6 @@ void label(render::Image& img, int x, int y, int w, int h, const std::string& te
   }
 }
 
-// Chain indexes in the host's order, as placements keep their values.
-void index_elements(gf::Element** list, int& next, std::map<const gf::Element*, int>& out,
-                    int depth = 0) {
-  if (!list || depth > kMaxElements) return;
-  for (int i = 0; list[i] && next < kMaxElements; ++i) {
-    out[list[i]] = next++;
-    index_elements(list[i]->children, next, out, depth + 1);
-  }
-}
-
 struct Tile {
   std::string name;
   uint32_t width_mm = 0;
@@ -117,9 +108,7 @@ void contact_sheet(CommandContext& c) {
     const Placement* ran = nullptr;
     for (const auto& p : c.host.placements())
       if (p->gauge == g && p->frames > 0 && !ran) ran = p.get();
-    std::map<const gf::Element*, int> index;
-    int next = 0;
-    index_elements(g->elements, next, index);
+    const std::map<const gf::Element*, int> index = chain_indexes(g->elements, kMaxElements);
     render::Frame frame;
     if (ran) {
       frame.values = [&](const gf::Element& e) {

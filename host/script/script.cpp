@@ -10,6 +10,8 @@
 #include <random>
 #include <sstream>
 
+#include "host/element_chain.h"
+
 namespace fs = std::filesystem;
 
 namespace bench {
@@ -668,19 +670,7 @@ struct RunnerState {
   }
 
   gf::Element* element(Placement& p, int index) {
-    gf::Element* found = nullptr;
-    int i = 0;
-    std::function<void(gf::Element**, int)> walk = [&](gf::Element** list, int depth) {
-      if (!list || depth > kMaxElements || found) return;
-      for (int k = 0; list[k] && !found && i <= index && i < kMaxElements; ++k) {
-        if (i++ == index) {
-          found = list[k];
-          return;
-        }
-        walk(list[k]->children, depth + 1);
-      }
-    };
-    walk(p.gauge->elements, 0);
+    gf::Element* found = chain_element(p.gauge->elements, index, kMaxElements);
     if (!found) fail_syntax(p.name + " has no element " + std::to_string(index));
     return found;
   }

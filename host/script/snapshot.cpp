@@ -7,21 +7,11 @@
 #include <memory>
 
 #include "host/render/render.h"
+#include "host/element_chain.h"
 #include "host/script/script.h"
 
 namespace bench {
 namespace {
-
-// The chain in the host's order, so that values kept by chain index can be
-// found by element.
-void index_elements(gf::Element** list, int& next, std::map<const gf::Element*, int>& out,
-                    int depth = 0) {
-  if (!list || depth > kMaxElements) return;
-  for (int i = 0; list[i] && next < kMaxElements; ++i) {
-    out[list[i]] = next++;
-    index_elements(list[i]->children, next, out, depth + 1);
-  }
-}
 
 // What one placement needs for drawing: its bitmaps and its last frame.
 struct PlacementView {
@@ -41,8 +31,7 @@ std::unique_ptr<PlacementView> view_of(Placement& p) {
     return b;
   });
   v->source = v->cache->source();
-  int next = 0;
-  index_elements(p.gauge->elements, next, v->index);
+  v->index = chain_indexes(p.gauge->elements, kMaxElements);
   PlacementView* raw = v.get();
   v->frame.values = [raw, &p](const gf::Element& e) {
     render::ElementValues out;
@@ -72,10 +61,7 @@ std::unique_ptr<PlacementView> view_of(Placement& p) {
 // pixels per gauge pixel.
 void overlay_surfaces(render::Image& canvas, CommandContext& c, Placement& p, int ox, int oy,
                       double scale_x, double scale_y) {
-  std::map<const gf::Element*, int> index;
-  int next = 0;
-  index_elements(p.gauge->elements, next, index);
-  for (const auto& [element, i] : index) {
+  for (const auto& [element, i] : chain_indexes(p.gauge->elements, kMaxElements)) {
     void* context = c.host.surface_of(element);
     if (!context || (element->image_flags & gf::kHiddenFlag)) continue;
     std::vector<uint8_t> rgba;
