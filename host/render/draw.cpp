@@ -211,8 +211,7 @@ class Painter {
     // power, 0 to 2) is shown or hidden by the gauge, not by its value, and
     // an index past the range must never reach another element's bitmap.
     if (!std::isfinite(values.value) || values.value < 0) return;
-    const uint32_t index =
-        values.value >= double(pictures) ? pictures - 1 : uint32_t(values.value);
+    const uint32_t index = values.value >= double(pictures) ? pictures - 1 : uint32_t(values.value);
     picture(e, e.bitmap + index, translation(e.x, e.y));
   }
 

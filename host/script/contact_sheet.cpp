@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "host/element_chain.h"
 #include "host/render/render.h"
 #include "host/render/text.h"
 #include "host/script/panel_command.h"
-#include "host/element_chain.h"
 #include "host/script/script.h"
 
 namespace bench {

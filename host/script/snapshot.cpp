@@ -6,8 +6,8 @@
 #include <map>
 #include <memory>
 
-#include "host/render/render.h"
 #include "host/element_chain.h"
+#include "host/render/render.h"
 #include "host/script/script.h"
 
 namespace bench {

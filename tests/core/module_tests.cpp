@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "gauge_frame/abi.h"
-#include "tests/core/gauge_records.h"
 #include "platform/portable/control.h"
+#include "tests/core/gauge_records.h"
 
 namespace {
 

@@ -536,12 +536,12 @@ TEST_F(TestModule, ClickOnAClosedWindowIsAScriptError) {
 TEST_F(TestModule, SoundsAndMessageBoxesFromTheEnvironment) {
   SoundBufferState s;
   s.serial = 1;
-  s.source = "res:24576";
+  platctl_set_sound_source(s, "res:24576");
   s.playing = true;
   s.plays = 1;
   env.buffers.push_back(s);
   s.serial = 2;
-  s.source = "CLEAR.wav";
+  platctl_set_sound_source(s, "CLEAR.wav");
   s.playing = false;
   s.released = true;
   env.buffers.push_back(s);
