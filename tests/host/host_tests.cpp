@@ -12,6 +12,7 @@
 #include "host/script/script.h"
 #include "host/sim/aircraft.h"
 #include "host/sim/flight_plan.h"
+#include "tests/support/bench_script.h"
 
 namespace fs = std::filesystem;
 using namespace bench;
@@ -310,19 +311,11 @@ TEST(ScriptWords, QuotesEscapesAndComments) {
 
 class ScriptFiles : public testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("host-tests-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-           testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
   fs::path write(const std::string& name, const std::string& text) {
-    fs::path p = dir / name;
-    std::ofstream(p, std::ios::binary) << text;
-    return p;
+    return folder.write(name, text);
   }
-  fs::path dir;
+  bench_test::ScriptFolder folder;
+  const fs::path& dir = folder.dir();
 };
 
 TEST_F(ScriptFiles, IncludesAndVariables) {
@@ -366,12 +359,11 @@ TEST_F(ScriptFiles, BadScriptsAreErrorsNamingTheLine) {
   write("self.bench", "include self.bench\n");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    auto path = write("bad.bench", c.text);
     RecordingEnvironment env;
     EventLog log;
-    ScriptRunner runner(env, log, {dir.string(), {}});
-    EXPECT_EQ(runner.run(path.string()), kRunError);
-    EXPECT_NE(runner.error().find(c.message), std::string::npos) << runner.error();
+    auto run = bench_test::run_script(c.text, env, log, folder, {dir.string(), {}}, "bad.bench");
+    EXPECT_EQ(run.status, kRunError);
+    EXPECT_NE(run.error().find(c.message), std::string::npos) << run.error();
   }
 }
 
@@ -382,11 +374,12 @@ class TestModule : public ScriptFiles {
   // The script runs after "module bench_test_gauges" and "forget events" (the
   // module's init sends one), so its first line is line 3.
   RunStatus run(const std::string& text, bool forget_init_event = true) {
-    auto path =
-        write("t.bench", "module bench_test_gauges\n" +
-                             std::string(forget_init_event ? "forget events\n" : "") + text);
-    runner = std::make_unique<ScriptRunner>(env, log, RunOptions{TEST_MODULES_DIR, {}});
-    return runner->run(path.string());
+    last =
+        bench_test::run_script("module bench_test_gauges\n" +
+                                   std::string(forget_init_event ? "forget events\n" : "") + text,
+                               env, log, folder, {TEST_MODULES_DIR, {}}, "t.bench");
+    runner = last.runner.get();
+    return last.status;
   }
   bool logged(const std::string& line) const {
     for (auto& l : log.lines())
@@ -395,7 +388,8 @@ class TestModule : public ScriptFiles {
   }
   RecordingEnvironment env;
   EventLog log;
-  std::unique_ptr<ScriptRunner> runner;
+  bench_test::ScriptRun last;
+  ScriptRunner* runner = nullptr;
 };
 
 TEST_F(TestModule, LifeCycleServicesInOrder) {

@@ -10,6 +10,7 @@
 #include "host/environment.h"
 #include "host/script/script.h"
 #include "host/script/snapshot.h"
+#include "tests/support/bench_script.h"
 
 namespace fs = std::filesystem;
 using namespace bench;
@@ -37,20 +38,19 @@ bool read_png(const fs::path& path, Png& out) {
 
 TEST(Snapshot, GaugeWithItsPaintedSurface) {
   register_snapshot_command();
-  fs::path dir = fs::temp_directory_path() / "host-snapshot-tests";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  std::ofstream(dir / "s.bench", std::ios::binary)
-      << "module bench_test_drawing\n"
-         "place SCREEN on 1\npanel open 1\n"
-         "snapshot SCREEN before.png\n"  // no frame yet: nothing painted
-         "frame\n"
-         "snapshot SCREEN after.png scale 2\n"
-         "snapshot window 1 window.png\n";
+  bench_test::ScriptFolder folder;
+  const fs::path& dir = folder.dir();
   auto env = make_environment();
   EventLog log;
-  ScriptRunner runner(*env, log, {TEST_MODULES_DIR, {}});
-  ASSERT_EQ(runner.run((dir / "s.bench").string()), kRunPassed) << runner.error();
+  auto run = bench_test::run_script(
+      "module bench_test_drawing\n"
+      "place SCREEN on 1\npanel open 1\n"
+      "snapshot SCREEN before.png\n"  // no frame yet: nothing painted
+      "frame\n"
+      "snapshot SCREEN after.png scale 2\n"
+      "snapshot window 1 window.png\n",
+      *env, log, folder, {TEST_MODULES_DIR, {}});
+  ASSERT_EQ(run.status, kRunPassed) << run.error();
 
   Png before, after, window;
   ASSERT_TRUE(read_png(dir / "before.png", before));
@@ -75,5 +75,4 @@ TEST(Snapshot, GaugeWithItsPaintedSurface) {
   EXPECT_EQ(opaque(after, 0, 0, 54, 8), 0);
   EXPECT_EQ(opaque(after, 0, 0, 8, 16), 0);
   EXPECT_GT(opaque(window, 4, 4, 27, 8), 0);
-  fs::remove_all(dir);
 }

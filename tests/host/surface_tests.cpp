@@ -7,6 +7,7 @@
 
 #include "host/environment.h"
 #include "host/script/script.h"
+#include "tests/support/bench_script.h"
 
 namespace fs = std::filesystem;
 using namespace bench;
@@ -53,65 +54,58 @@ class CountingEnvironment : public Environment {
 // A reloaded module gets fresh surfaces (its elements may sit where the old
 // ones did), and every surface is released at unload.
 TEST(Surfaces, ReleasedAtUnloadAndMadeAgainAfterAReload) {
-  fs::path dir = fs::temp_directory_path() / "host-surface-reload";
-  fs::create_directories(dir);
-  fs::path script = dir / "r.bench";
-  std::ofstream(script, std::ios::binary) << "module bench_test_drawing\n"
-                                             "place SCREEN on 1\npanel open 1\nframe\n"
-                                             "unload\n"
-                                             "module bench_test_drawing\n"
-                                             "place SCREEN on 1\npanel open 1\nframe\n"
-                                             "expect events 7400 0x1B0008, 7400 0x1B0008\n";
+  bench_test::ScriptFolder folder;
   CountingEnvironment env(make_environment());
   EventLog log;
   {
-    ScriptRunner runner(env, log, {TEST_MODULES_DIR, {}});
-    EXPECT_EQ(runner.run(script.string()), kRunPassed) << testing::PrintToString(runner.failures());
+    auto run = bench_test::run_script(
+        "module bench_test_drawing\n"
+        "place SCREEN on 1\npanel open 1\nframe\n"
+        "unload\n"
+        "module bench_test_drawing\n"
+        "place SCREEN on 1\npanel open 1\nframe\n"
+        "expect events 7400 0x1B0008, 7400 0x1B0008\n",
+        env, log, folder, {TEST_MODULES_DIR, {}});
+    EXPECT_EQ(run.status, kRunPassed) << testing::PrintToString(run.failures());
   }
   EXPECT_EQ(env.made, 2);
   EXPECT_EQ(env.released, 2);
-  fs::remove_all(dir);
 }
 
 #if defined(_WIN32)
 // The Windows bench hands out a memory device context; it cannot see the
 // texts drawn on it (that needs an import hook), so only the hand-over is checked.
 TEST(Surfaces, SelfDrawnElementGetsADeviceContextOfItsBitmapSize) {
-  fs::path dir = fs::temp_directory_path() / "host-surface-tests";
-  fs::create_directories(dir);
-  fs::path script = dir / "s.bench";
-  std::ofstream(script, std::ios::binary) << "module bench_test_drawing\n"
-                                             "place SCREEN on 1\npanel open 1\n"
-                                             "frame\n"
-                                             "expect events 7400 0x1B0008\n";
+  bench_test::ScriptFolder folder;
   auto env = make_environment();
   EventLog log;
-  ScriptRunner runner(*env, log, {TEST_MODULES_DIR, {}});
-  EXPECT_EQ(runner.run(script.string()), kRunPassed) << testing::PrintToString(runner.failures());
-  fs::remove_all(dir);
+  auto run = bench_test::run_script(
+      "module bench_test_drawing\n"
+      "place SCREEN on 1\npanel open 1\n"
+      "frame\n"
+      "expect events 7400 0x1B0008\n",
+      *env, log, folder, {TEST_MODULES_DIR, {}});
+  EXPECT_EQ(run.status, kRunPassed) << testing::PrintToString(run.failures());
 }
 #else
 TEST(Surfaces, SelfDrawnElementGetsASurfaceOfItsBitmapSize) {
-  fs::path dir = fs::temp_directory_path() / "host-surface-tests";
-  fs::create_directories(dir);
-  fs::path script = dir / "s.bench";
-  std::ofstream(script, std::ios::binary) << "module bench_test_drawing\n"
-                                             "place SCREEN on 1\npanel open 1\n"
-                                             "frame\n"
-                                             "expect events 7400 0x1B0008\n"
-                                             "expect drawn SCREEN 1 \"HELLO\"\n"
-                                             "expect drawn SCREEN 1 \"BYE\"\n"
-                                             "expect drawn SCREEN 0 none\n";
+  bench_test::ScriptFolder folder;
   auto env = make_environment();
   EventLog log;
-  ScriptRunner runner(*env, log, {TEST_MODULES_DIR, {}});
-  EXPECT_EQ(runner.run(script.string()), kRunFailed);
-  ASSERT_EQ(runner.failures().size(), 2u) << testing::PrintToString(runner.failures());
-  EXPECT_EQ(runner.failures()[0],
-            "s.bench:7: expected SCREEN element 1 drawn \"BYE\", got \"HELLO\"");
-  EXPECT_EQ(runner.failures()[1],
+  auto run = bench_test::run_script(
+      "module bench_test_drawing\n"
+      "place SCREEN on 1\npanel open 1\n"
+      "frame\n"
+      "expect events 7400 0x1B0008\n"
+      "expect drawn SCREEN 1 \"HELLO\"\n"
+      "expect drawn SCREEN 1 \"BYE\"\n"
+      "expect drawn SCREEN 0 none\n",
+      *env, log, folder, {TEST_MODULES_DIR, {}});
+  EXPECT_EQ(run.status, kRunFailed);
+  ASSERT_EQ(run.failures().size(), 2u) << testing::PrintToString(run.failures());
+  EXPECT_EQ(run.failures()[0], "s.bench:7: expected SCREEN element 1 drawn \"BYE\", got \"HELLO\"");
+  EXPECT_EQ(run.failures()[1],
             "s.bench:8: expected SCREEN element 0 drawn nothing, got no drawing surface (or no "
             "frame yet)");
-  fs::remove_all(dir);
 }
 #endif
