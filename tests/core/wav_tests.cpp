@@ -27,15 +27,6 @@ Bytes chunks(std::vector<std::pair<const char*, Bytes>> list) {
   return b;
 }
 
-Bytes fmt_cut_off_by_the_end() {
-  Bytes b = wave({});
-  put_id(b, "fmt ");
-  put32(b, 16);
-  put16(b, 1);
-  put16(b, 1);
-  return b;
-}
-
 std::vector<Damaged> damaged_sources() {
   Bytes fmt = fmt_body(1, 1);
   return {
@@ -45,7 +36,7 @@ std::vector<Damaged> damaged_sources() {
       {"RIFF of another form", riff("AVI ", chunks({{"fmt ", fmt}, {"data", pcm8_samples(8)}}))},
       {"no fmt chunk", wave(chunks({{"data", pcm8_samples(8)}}))},
       {"no data chunk", wave(chunks({{"fmt ", fmt}}))},
-      {"fmt cut off by the end", fmt_cut_off_by_the_end()},
+      {"fmt cut off by the end", fmt_cut_short()},
       {"data of size 0", wav(fmt, {})},
       {"data past the end", wav(fmt, pcm8_samples(10), 1000)},
       {"data size near 4 GB", wav(fmt, pcm8_samples(10), 0xFFFFFFF0)},

@@ -69,6 +69,17 @@ inline Bytes wav(const Bytes& fmt, const Bytes& data, int64_t declared_data = -1
   return wave(chunk("fmt ", fmt) + chunk("data", data, declared_data));
 }
 
+// A WAVE file that ends four bytes into a "fmt " chunk that says 16, and
+// whose RIFF size says it holds nothing.
+inline Bytes fmt_cut_short() {
+  Bytes b = wave({});
+  put_id(b, "fmt ");
+  put32(b, 16);
+  put16(b, 1);
+  put16(b, 1);
+  return b;
+}
+
 // 8-bit PCM samples near the middle of the range, never silent.
 inline Bytes pcm8_samples(size_t n) {
   Bytes s(n);

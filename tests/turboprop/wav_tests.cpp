@@ -102,15 +102,6 @@ struct Damaged {
   Bytes bytes;
 };
 
-Bytes fmt_cut_short() {
-  Bytes b = wave({});
-  put_id(b, "fmt ");
-  put32(b, 16);
-  put16(b, 1);
-  put16(b, 1);
-  return b;
-}
-
 std::vector<Damaged> damaged_files() {
   Bytes fmt = pcm_format(1, 11025, 8);
   Bytes ima_no_extra = fmt_head(0x11, 1, 11025, 256, 4);  // 16 bytes, no extra size
