@@ -554,6 +554,95 @@ TEST_F(TestModule, SoundsAndMessageBoxesFromTheEnvironment) {
   EXPECT_EQ(runner->failures()[0], "t.bench:11: expected sound snd_click looping, got playing");
 }
 
+// A flag word given as it is reaches the area whose mask has any of its bits,
+// unchanged, so handlers can be shown what no button press sends.
+TEST_F(TestModule, ExplicitFlagWords) {
+  EXPECT_EQ(run("place SWITCH on 30\npanel open 30\n"
+                "click SWITCH flags 0x00200000 at 35,35\n"  // the repeat bit alone
+                "expect events 7003 0x50005, 7100 0x200000\n"
+                "click SWITCH flags 0xA0000000 at 3,4\n"  // both buttons at once
+                "expect events 7001 0x30004, 7100 0xA0000000\n"
+                "click SWITCH flags 0x00800000 at 3,4\n"  // a bit no mask has
+                "expect no events\n"),
+            kRunPassed)
+      << testing::PrintToString(runner->failures()) << runner->error();
+  EXPECT_TRUE(logged("SWITCH: mouse area 8 flags 0x200000 at 5,5"));
+  EXPECT_TRUE(logged("SWITCH: no area"));
+}
+
+TEST_F(TestModule, SoundLengthsAndFormats) {
+  SoundBufferState s;
+  s.serial = 1;
+  platctl_set_sound_source(s, "res:24576");
+  s.length = 4410;
+  s.format.channels = 2;
+  s.format.samples_per_sec = 22050;
+  s.format.bits_per_sample = 16;
+  env.buffers.push_back(s);
+  EXPECT_EQ(run("sound snd = res:24576\n"
+                "expect sound snd bytes 4410\n"
+                "expect sound snd format 2,22050,16\n"
+                "expect sound snd bytes 4409\n"
+                "expect sound snd format 1,22050,16\n"
+                "expect sound other bytes 1\n"),
+            kRunFailed);
+  EXPECT_EQ(runner->failures(),
+            (std::vector<std::string>{
+                "t.bench:6: expected sound snd bytes 4409, got 4410",
+                "t.bench:7: expected sound snd format 1,22050,16, got 2,22050,16",
+                "t.bench:8: expected sound other bytes 1, got no such sound",
+            }));
+}
+
+// The raw form writes all 8 identifier bytes and no terminator; the plain
+// form keeps 7 characters, as the simulator writes them.
+TEST_F(TestModule, FlightPlanIdentifiers) {
+  auto ident_of = [&](int index) {
+    const auto* block = static_cast<const uint8_t*>(runner->host().flight_plan().block());
+    uint32_t array = 0;
+    std::memcpy(&array, block + 0xAC, 4);
+    const auto* w =
+        reinterpret_cast<const char*>(uintptr_t(array)) + index * FlightPlan::kWaypointSize + 0x38;
+    return std::string(w, 8);
+  };
+  ASSERT_EQ(run("flightplan waypoint raw ABCDEFGH 47 -122\n"
+                "flightplan waypoint ABCDEFGH 47 -122\n"
+                "flightplan waypoint raw ABC 47 -122\n"),
+            kRunPassed)
+      << runner->error();
+  EXPECT_EQ(ident_of(0), "ABCDEFGH");
+  EXPECT_EQ(ident_of(1), std::string("ABCDEFG\0", 8));
+  EXPECT_EQ(ident_of(2), std::string("ABC\0\0\0\0\0", 8));
+}
+
+// A script named by a relative path and a module folder given relative to the
+// starting folder still mean what they did once `workdir` has moved it.
+TEST_F(ScriptFiles, PathsStayTheScriptsAfterWorkdir) {
+  write("data.txt", "the script's own file\n");
+  fs::create_directories(dir / "scripts");
+  write("scripts/s.bench",
+        "simfolder temp\n"
+        "workdir simfolder\n"
+        "simfile copy.txt from ../data.txt\n"
+        "expect simfile copy.txt == \"the script's own file\\n\"\n"
+        "module bench_test_gauges\n");
+  // A module folder of its own, so that it can be named relative to `dir`.
+  fs::create_directories(dir / "modules");
+  const std::string module = ModuleFile::file_name("bench_test_gauges");
+  fs::copy_file(fs::path(TEST_MODULES_DIR) / module, dir / "modules" / module);
+  const fs::path start = fs::current_path();
+  fs::current_path(dir);
+  RecordingEnvironment env;
+  EventLog log;
+  {
+    ScriptRunner runner(env, log, {"modules", {}});
+    EXPECT_EQ(runner.run("scripts/s.bench"), kRunPassed)
+        << testing::PrintToString(runner.failures()) << runner.error();
+    EXPECT_EQ(fs::current_path(), dir);  // back where it started once the run is over
+  }
+  fs::current_path(start);
+}
+
 TEST_F(TestModule, CommandsAddedFromOutside) {
   register_script_commands({
       {"probe", "probe NAME",
@@ -604,7 +693,16 @@ TEST_F(TestModule, MalformedLinesQuoteTheirRowsUsage) {
       {"place SWITCH on 30 near 1,1", "unknown option near; usage: place GAUGE"},
       {"expect sound",
        "'expect sound': usage: expect sound NAME STATE | expect sound NAME "
-       "plays N | expect sound NAME volume V | expect sound device open|closed"},
+       "plays N | expect sound NAME volume V | expect sound NAME bytes N | expect sound NAME "
+       "format CH,RATE,BITS | expect sound device open|closed"},
+      {"expect sound X format 1,22050", "a format is CHANNELS,RATE,BITS; usage: expect sound"},
+      {"flightplan waypoint raw ABCDEFGHI 1 2",
+       "an identifier is at most 8 bytes; usage: "
+       "flightplan waypoint raw IDENT LAT LON"},
+      {"click SWITCH flags at 1,1",
+       "usage: click GAUGE BUTTON at X,Y | click GAUGE BUTTON "
+       "second at X,Y | click GAUGE flags F at X,Y"},
+      {"expect not drawn SWITCH 1", "usage: expect not drawn GAUGE N \"TEXT\""},
       {"expect block \"B\" i64 0 == 1", "usage: expect block \"NAME\" published|withdrawn | "},
       {"panel shut 30", "unknown command 'panel shut'; panel goes with open, close, toggle"},
       {"expect nothing", "unknown command 'expect nothing'; expect goes with events, no events"},

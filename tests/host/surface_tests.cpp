@@ -108,4 +108,31 @@ TEST(Surfaces, SelfDrawnElementGetsASurfaceOfItsBitmapSize) {
             "s.bench:8: expected SCREEN element 0 drawn nothing, got no drawing surface (or no "
             "frame yet)");
 }
+
+// The negative check: a text the element did not draw passes, one it drew
+// fails naming what it drew, and an element without a surface fails.
+TEST(Surfaces, TextsNotDrawnOnTheSurface) {
+  bench_test::ScriptFolder folder;
+  auto env = make_environment();
+  EventLog log;
+  auto run = bench_test::run_script(
+      "module bench_test_drawing\n"
+      "place SCREEN on 1\npanel open 1\n"
+      "expect not drawn SCREEN 1 \"HELLO\"\n"  // no frame yet
+      "frame\n"
+      "expect not drawn SCREEN 1 \"BYE\"\n"
+      "expect not drawn SCREEN 1 \"HELL\"\n"
+      "expect not drawn SCREEN 1 \"HELLO\"\n"
+      "expect not drawn SCREEN 0 \"HELLO\"\n",
+      *env, log, folder, {TEST_MODULES_DIR, {}});
+  EXPECT_EQ(run.status, kRunFailed);
+  EXPECT_EQ(run.failures(),
+            (std::vector<std::string>{
+                "s.bench:4: expected SCREEN element 1 not drawn \"HELLO\", got no drawing surface "
+                "(or no frame yet)",
+                "s.bench:8: expected SCREEN element 1 not drawn \"HELLO\", got \"HELLO\"",
+                "s.bench:9: expected SCREEN element 0 not drawn \"HELLO\", got no drawing surface "
+                "(or no frame yet)",
+            }));
+}
 #endif
