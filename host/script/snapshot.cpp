@@ -11,6 +11,7 @@
 
 #include "host/element_chain.h"
 #include "host/render/render.h"
+#include "host/script/last_frame.h"
 #include "host/script/script.h"
 
 namespace bench {
@@ -21,7 +22,6 @@ struct PlacementView {
   std::unique_ptr<render::BitmapCache> cache;
   render::BitmapSource source;
   render::Frame frame;
-  std::map<const gf::Element*, int> index;
 };
 
 std::unique_ptr<PlacementView> view_of(Placement& p) {
@@ -34,27 +34,7 @@ std::unique_ptr<PlacementView> view_of(Placement& p) {
     return b;
   });
   v->source = v->cache->source();
-  v->index = chain_indexes(p.gauge->elements, kMaxElements);
-  PlacementView* raw = v.get();
-  v->frame.values = [raw, &p](const gf::Element& e) {
-    render::ElementValues out;
-    auto i = raw->index.find(&e);
-    if (i == raw->index.end()) return out;
-    auto it = p.values.find(i->second);
-    if (it == p.values.end()) return out;
-    const ElementValue& ev = it->second;
-    out.value = ev.main;
-    out.x = ev.x;
-    out.y = ev.y;
-    out.rotation = ev.rotation;
-    return out;
-  };
-  v->frame.text = [raw, &p](const gf::StringElement& s) {
-    auto i = raw->index.find(&s.head);
-    if (i == raw->index.end()) return std::string();
-    auto it = p.values.find(i->second);
-    return it == p.values.end() ? std::string() : it->second.text;
-  };
+  v->frame = last_frame(p);
   return v;
 }
 
@@ -278,6 +258,33 @@ void expect_pixel(CommandContext& c) {
 }
 
 }  // namespace
+
+render::Frame last_frame(const Placement& p) {
+  auto index = std::make_shared<const std::map<const gf::Element*, int>>(
+      chain_indexes(p.gauge->elements, kMaxElements));
+  auto value_of = [index, &p](const gf::Element& e) -> const ElementValue* {
+    auto i = index->find(&e);
+    if (i == index->end()) return nullptr;
+    auto it = p.values.find(i->second);
+    return it == p.values.end() ? nullptr : &it->second;
+  };
+  render::Frame frame;
+  frame.values = [value_of](const gf::Element& e) {
+    render::ElementValues out;
+    if (const ElementValue* v = value_of(e)) {
+      out.value = v->main;
+      out.x = v->x;
+      out.y = v->y;
+      out.rotation = v->rotation;
+    }
+    return out;
+  };
+  frame.text = [value_of](const gf::StringElement& s) {
+    const ElementValue* v = value_of(s.head);
+    return v ? v->text : std::string();
+  };
+  return frame;
+}
 
 void register_snapshot_command() {
   register_script_commands({
