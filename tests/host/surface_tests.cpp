@@ -49,6 +49,9 @@ class CountingEnvironment : public Environment {
   std::unique_ptr<Environment> inner_;
 };
 
+// The drawing module's screen gauge, placed on an open window.
+constexpr char kScreen[] = "module bench_test_drawing\nplace SCREEN on 1\npanel open 1\n";
+
 }  // namespace
 
 // A reloaded module gets fresh surfaces (its elements may sit where the old
@@ -58,14 +61,10 @@ TEST(Surfaces, ReleasedAtUnloadAndMadeAgainAfterAReload) {
   CountingEnvironment env(make_environment());
   EventLog log;
   {
-    auto run = bench_test::run_script(
-        "module bench_test_drawing\n"
-        "place SCREEN on 1\npanel open 1\nframe\n"
-        "unload\n"
-        "module bench_test_drawing\n"
-        "place SCREEN on 1\npanel open 1\nframe\n"
-        "expect events 7400 0x1B0008, 7400 0x1B0008\n",
-        env, log, folder, {TEST_MODULES_DIR, {}});
+    auto run = bench_test::run_script(std::string(kScreen) + "frame\nunload\n" + kScreen +
+                                          "frame\n"
+                                          "expect events 7400 0x1B0008, 7400 0x1B0008\n",
+                                      env, log, folder, {TEST_MODULES_DIR, {}});
     EXPECT_EQ(run.status, kRunPassed) << testing::PrintToString(run.failures());
   }
   EXPECT_EQ(env.made, 2);
@@ -79,12 +78,10 @@ TEST(Surfaces, SelfDrawnElementGetsADeviceContextOfItsBitmapSize) {
   bench_test::ScriptFolder folder;
   auto env = make_environment();
   EventLog log;
-  auto run = bench_test::run_script(
-      "module bench_test_drawing\n"
-      "place SCREEN on 1\npanel open 1\n"
-      "frame\n"
-      "expect events 7400 0x1B0008\n",
-      *env, log, folder, {TEST_MODULES_DIR, {}});
+  auto run = bench_test::run_script(std::string(kScreen) +
+                                        "frame\n"
+                                        "expect events 7400 0x1B0008\n",
+                                    *env, log, folder, {TEST_MODULES_DIR, {}});
   EXPECT_EQ(run.status, kRunPassed) << testing::PrintToString(run.failures());
 }
 #else
@@ -92,15 +89,13 @@ TEST(Surfaces, SelfDrawnElementGetsASurfaceOfItsBitmapSize) {
   bench_test::ScriptFolder folder;
   auto env = make_environment();
   EventLog log;
-  auto run = bench_test::run_script(
-      "module bench_test_drawing\n"
-      "place SCREEN on 1\npanel open 1\n"
-      "frame\n"
-      "expect events 7400 0x1B0008\n"
-      "expect drawn SCREEN 1 \"HELLO\"\n"
-      "expect drawn SCREEN 1 \"BYE\"\n"
-      "expect drawn SCREEN 0 none\n",
-      *env, log, folder, {TEST_MODULES_DIR, {}});
+  auto run = bench_test::run_script(std::string(kScreen) +
+                                        "frame\n"
+                                        "expect events 7400 0x1B0008\n"
+                                        "expect drawn SCREEN 1 \"HELLO\"\n"
+                                        "expect drawn SCREEN 1 \"BYE\"\n"
+                                        "expect drawn SCREEN 0 none\n",
+                                    *env, log, folder, {TEST_MODULES_DIR, {}});
   EXPECT_EQ(run.status, kRunFailed);
   ASSERT_EQ(run.failures().size(), 2u) << testing::PrintToString(run.failures());
   EXPECT_EQ(run.failures()[0], "s.bench:7: expected SCREEN element 1 drawn \"BYE\", got \"HELLO\"");
@@ -115,16 +110,14 @@ TEST(Surfaces, TextsNotDrawnOnTheSurface) {
   bench_test::ScriptFolder folder;
   auto env = make_environment();
   EventLog log;
-  auto run = bench_test::run_script(
-      "module bench_test_drawing\n"
-      "place SCREEN on 1\npanel open 1\n"
-      "expect not drawn SCREEN 1 \"HELLO\"\n"  // no frame yet
-      "frame\n"
-      "expect not drawn SCREEN 1 \"BYE\"\n"
-      "expect not drawn SCREEN 1 \"HELL\"\n"
-      "expect not drawn SCREEN 1 \"HELLO\"\n"
-      "expect not drawn SCREEN 0 \"HELLO\"\n",
-      *env, log, folder, {TEST_MODULES_DIR, {}});
+  auto run = bench_test::run_script(std::string(kScreen) +
+                                        "expect not drawn SCREEN 1 \"HELLO\"\n"  // no frame yet
+                                        "frame\n"
+                                        "expect not drawn SCREEN 1 \"BYE\"\n"
+                                        "expect not drawn SCREEN 1 \"HELL\"\n"
+                                        "expect not drawn SCREEN 1 \"HELLO\"\n"
+                                        "expect not drawn SCREEN 0 \"HELLO\"\n",
+                                    *env, log, folder, {TEST_MODULES_DIR, {}});
   EXPECT_EQ(run.status, kRunFailed);
   EXPECT_EQ(run.failures(),
             (std::vector<std::string>{
