@@ -337,7 +337,7 @@ TEST(GpsFrame, DisplayModeEditedWhileOffShowsAtPowerOn) {
       for (const DrawnText& t : drawn) EXPECT_EQ(t.colour, c.text_colour) << t.text;
     };
     // Set up with the written mode, on and off again, the mode edited, on.
-    run_script("display-mode", std::string("probe 0\n") + kPowerOn +
+    run_gar(std::string("probe 0\n") + kPowerOn +
                                    "click GAR left at 20,110\nframe\nprobe 1\n" + kPowerOn +
                                    "probe 2\n");
   }
