@@ -6,6 +6,7 @@
 #include "core/controls/electrical.h"
 #include "core/gauges.h"
 #include "core/instruments/altimeter.h"
+#include "core/instruments/nav_indicators.h"
 #include "core/instruments/tach.h"
 
 using namespace core;
@@ -34,6 +35,10 @@ GAUGE_LINKAGE(0, gf::no_module_routine, gf::no_module_routine,
               &Alt_gauge.head,
               &VC_ALT_gauge.head,
               &Alt2_gauge.head,
+              &VOR1_gauge.head,
+              &VOR2_gauge.head,
+              &VC_VOR1_gauge.head,
+              &VC_VOR2_gauge.head,
               &BOX_gauge.head,
               &HEAT_gauge.head,
               &CLICK_L_YOKE_gauge.head,
@@ -42,6 +47,11 @@ GAUGE_LINKAGE(0, gf::no_module_routine, gf::no_module_routine,
               &CLICK_RADIOS_gauge.head,
               &GPSPANEL_gauge.head,
               &DIGITACH_gauge.head,
+              &ADFIND_KO_gauge.head,
+              &CLOCK_KO_gauge.head,
+              &TACH_KO_gauge.head,
+              &VOR1_KO_gauge.head,
+              &VOR2_KO_gauge.head,
               &TACH_gauge.head,
               &VC_TACH_gauge.head,
               &HOBBS_gauge.head,
