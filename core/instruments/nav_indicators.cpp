@@ -1,10 +1,12 @@
 // VOR1, VOR2 and their VC twins: course deviation indicators with glideslope
-// needles on the NAV receivers; the blank knock-out plates that fill a hole
-// where the panel designer leaves an instrument out.
+// needles on the NAV receivers; ADF_IND and VC_ADF_IND: the ADF bearing
+// pointer over a card turned by hand; the blank knock-out plates that fill a
+// hole where the panel designer leaves an instrument out.
 #include "core/instruments/nav_indicators.h"
 
 #include <cmath>
 
+#include "core/avionics/adf.h"
 #include "core/avionics/navcom.h"
 #include "gauge_frame/gauge_frame.h"
 
@@ -205,6 +207,115 @@ void GAUGE_CALL cdi_callback(gf::GaugeHeader* gauge, int32_t service, uint32_t) 
   gf::show_element(first, kCdiKnob);
 }
 
+// ---- ADF bearing indicators ---------------------------------------------------
+
+constexpr uint32_t kCardHeading = 22;   // the card's heading, set with the knob
+constexpr uint32_t kAdfBearing = 39;    // relative bearing of the station, degrees
+constexpr uint32_t kCardDown = 65881;   // left click on the knob
+constexpr uint32_t kCardUp = 65882;     // right click
+constexpr uint32_t kAdfHelp = 43776;    // 0xAB00
+constexpr double kParked = 90.0;        // pointing right, away from any station ahead
+
+bool adf_covered() { return adf_cover == 1.0; }
+
+// The pointer parks with the receiver off, its T12D selector at off or the
+// frequency outside the T12D's band; the needle test sweeps it one degree
+// per update of every indicator on screen. A value that is no number parks
+// it too.
+double GAUGE_CALL adf_needle(gf::Element* e) {
+  double v = reinterpret_cast<gf::NeedleElement*>(e)->token.value.f;
+  if (adf_power == 0 || t12d_mode == 0.0) v = kParked;
+  if (adf_out_of_band == 1.0) v = kParked;
+  if (adf_test_active == 1.0) {
+    v = adf_test_needle;
+    adf_test_needle += 1.0;
+  }
+  return std::isfinite(v) ? v : kParked;
+}
+
+double GAUGE_CALL adf_knob(gf::Element*) { return knob_shown(adf_knob_picture); }
+
+template <bool Twin>
+double GAUGE_CALL card_readout(gf::Element* e) {
+  auto* text = reinterpret_cast<gf::StringElement*>(e);
+  double heading = text->token[0].value.f;
+  if (!Twin && readout_adf == 1 && !adf_covered() && std::isfinite(heading))
+    gf::write_text(text, "%3.0f", heading);
+  else
+    gf::write_text(text, "%s", "");
+  return heading;
+}
+
+uint32_t GAUGE_CALL card_knob(gf::MousePosition*, uint32_t flags) {
+  if (flags == gf::kLeftClick) {
+    gf::send_key_event(kCardDown, 0);
+    adf_knob_picture = knob_picture_down(adf_knob_picture);
+  } else if (flags == gf::kRightClick) {
+    gf::send_key_event(kCardUp, 0);
+    adf_knob_picture = knob_picture_up(adf_knob_picture);
+  }
+  return 0;
+}
+
+uint32_t GAUGE_CALL card_knob_second_area(gf::MousePosition*, uint32_t) {
+  gf::send_key_event(kCardDown, 0);
+  adf_knob_picture = knob_picture_down(adf_knob_picture);
+  return 0;
+}
+
+uint32_t GAUGE_CALL adf_face_click(gf::MousePosition*, uint32_t flags) {
+  if (flags == gf::kLeftClick) {
+    if (!adf_covered()) readout_adf = toggled_readout(readout_adf);
+  } else if (flags == gf::kRightClick) {
+    adf_cover = toggled_cover(adf_cover);
+  }
+  return 0;
+}
+
+enum AdfPart { kAdfCard = 1, kAdfNeedle = 2, kAdfKnob = 3, kAdfLubber = 4, kAdfCover = 5,
+               kAdfReadout = 6 };
+
+template <bool Twin>
+struct AdfFace {
+  gf::StaticImageElement face = gf::static_image(16768, {}, 0x4001);
+  gf::SpriteElement card =
+      gf::sprite(16672, {27, 25}, {101, 99}, 0x4083, {0, 0, 0, 0, nullptr, kCardHeading, 1.0});
+  gf::NeedleElement needle =
+      gf::needle(16704, {101, 99}, {10, 52}, 0x4083, kAdfBearing, adf_needle, 3, electric_failures);
+  gf::IconElement700 knob = gf::icon(16720, 8, {10, 160}, 0x3, 0, 3, adf_knob);
+  gf::IconElement700 lubber = gf::plain_icon(21040, {95, 13}, 0x4003);
+  gf::IconElement700 cover = gf::plain_icon(16752, {}, 0x3);
+  gf::StringElement readout =
+      gf::string_element({125, 140}, 60, 50, {0x00FFFF, 0x000000, 0x000000}, gf::kArialBold, 0x5,
+                         3, card_readout<Twin>, kCardHeading, 0, 0, 0x7);
+};
+
+AdfFace<false> adf_ind;
+AdfFace<true> vc_adf_ind;
+
+gf::MouseRect adf_ind_mouse[] = {
+    gf::parent({}, kAdfHelp),
+    gf::parent({7, 151, 50, 50}),
+    gf::tooltip("ADF Heading Adjust Knob"),
+    gf::child({0, 0, 50, 50}, gf::kStepCursor, gf::kKnobMask, card_knob),
+    gf::child({}, gf::kSecondCursor, gf::kKnobMask, card_knob_second_area),
+    gf::parent_end(),
+    gf::child({29, 29, 140, 120}, gf::kHandCursor, gf::kHeldMask, adf_face_click),
+    gf::parent_end(),
+    gf::list_end(),
+};
+gf::MouseRect vc_adf_ind_mouse[] = {gf::parent({}, kAdfHelp), gf::parent_end(), gf::list_end()};
+
+void GAUGE_CALL adf_callback(gf::GaugeHeader* gauge, int32_t service, uint32_t) {
+  if (service != gf::kServicePreUpdate) return;
+  gf::Element* first = gf::first_element(gauge);
+  bool on = adf_covered();
+  gf::show_if(first, kAdfCover, on);
+  gf::show_if(first, kAdfReadout, !on && readout_adf == 1);
+  for (int n : {kAdfCard, kAdfNeedle, kAdfLubber}) gf::show_if(first, n, !on);
+  gf::show_element(first, kAdfKnob);
+}
+
 // ---- knock-out plates ----------------------------------------------------------
 
 // A plate only fills its hole: nothing to click, nothing to do.
@@ -233,6 +344,13 @@ CDI_GAUGE(VOR1, vor1, vor1_mouse, kNav1);
 CDI_GAUGE(VOR2, vor2, vor2_mouse, kNav2);
 CDI_GAUGE(VC_VOR1, vc_vor1, vc_vor1_mouse, kNav1);
 CDI_GAUGE(VC_VOR2, vc_vor2, vc_vor2_mouse, kNav2);
+
+#define ADF_GAUGE(NAME, FACE, MOUSE)                                                          \
+  GAUGE_700(NAME, 200, MOUSE, adf_callback, FACE.face, FACE.card, FACE.needle, FACE.knob,      \
+            FACE.lubber, FACE.cover, FACE.readout)
+
+ADF_GAUGE(ADF_IND, adf_ind, adf_ind_mouse);
+ADF_GAUGE(VC_ADF_IND, vc_adf_ind, vc_adf_ind_mouse);
 
 GAUGE_700(ADFIND_KO, 130, adfind_ko_mouse, plate_callback, adfind_ko_plate);
 GAUGE_700(CLOCK_KO, 93, clock_ko_mouse, plate_callback, clock_ko_plate);
