@@ -62,11 +62,33 @@ struct Cdi {
   const char* tooltip;
 };
 
-constexpr Cdi kNav1 = {&navcom1_power,  &vor1_cover, &readout_vor1, &vor1_knob_picture,
-                       &nav1_glideslope_valid, 45, 40, 41, 43, 6400, 65663, 65662, 43890,
+constexpr Cdi kNav1 = {&navcom1_power,
+                       &vor1_cover,
+                       &readout_vor1,
+                       &vor1_knob_picture,
+                       &nav1_glideslope_valid,
+                       45,
+                       40,
+                       41,
+                       43,
+                       6400,
+                       65663,
+                       65662,
+                       43890,
                        "Omni Bearing Selector Knob NAV1"};
-constexpr Cdi kNav2 = {&navcom2_power,  &vor2_cover, &readout_vor2, &vor2_knob_picture,
-                       &nav2_glideslope_valid, 54, 50, 882, 52, 16528, 65665, 65664, 43892,
+constexpr Cdi kNav2 = {&navcom2_power,
+                       &vor2_cover,
+                       &readout_vor2,
+                       &vor2_knob_picture,
+                       &nav2_glideslope_valid,
+                       54,
+                       50,
+                       882,
+                       52,
+                       16528,
+                       65665,
+                       65664,
+                       43892,
                        "Omni Bearing Selector Knob NAV2"};
 
 bool covered(const Cdi& c) { return *c.cover == 1.0; }
@@ -156,8 +178,8 @@ struct CdiFace {
   // The card turns against the course: the selected course stands at the top.
   gf::NonlinearityEntry card_table[4] = {
       {90, 0, 360, {}}, {150, 89, 270, {}}, {90, 150, 180, {}}, {89, 0, 0, {}}};
-  gf::NeedleElement card = gf::needle(6512, {90, 89}, {74, 74}, 0x4083, C.course, nullptr,
-                                      card_table);
+  gf::NeedleElement card =
+      gf::needle(6512, {90, 89}, {74, 74}, 0x4083, C.course, nullptr, card_table);
   gf::NonlinearityEntry glideslope_table[3] = {
       {126, 59, -127, {}}, {150, 89, 0, {}}, {126, 120, 127, {}}};
   gf::NeedleElement glideslope = gf::needle(6432, {40, 89}, {0, 2}, 0x4083, C.glideslope,
@@ -170,8 +192,8 @@ struct CdiFace {
   gf::IconElement700 knob = gf::icon(6464, 8, {10, 141}, 0x3, 0, 3, cdi_knob<C>);
   gf::IconElement700 cover = gf::plain_icon(6528, {}, 0x3);
   gf::StringElement readout =
-      gf::string_element({120, 145}, 60, 50, {0x00FFFF, 0x000000, 0x00FFFF}, gf::kArialBold, 0x5,
-                         3, course_readout<C, Twin>, C.course, 0, 0, 0x7);
+      gf::string_element({120, 145}, 60, 50, {0x00FFFF, 0x000000, 0x00FFFF}, gf::kArialBold, 0x5, 3,
+                         course_readout<C, Twin>, C.course, 0, 0, 0x7);
 };
 
 CdiFace<kNav1, false> vor1;
@@ -179,12 +201,11 @@ CdiFace<kNav2, false> vor2;
 CdiFace<kNav1, true> vc_vor1;
 CdiFace<kNav2, true> vc_vor2;
 
-#define CDI_MOUSE(C)                                                                            \
-  gf::parent({}, C.help), gf::parent({0, 131, 50, 50}), gf::tooltip(C.tooltip),                 \
-      gf::child({0, 0, 45, 45}, gf::kStepCursor, gf::kKnobMask, obs_knob<C>),                   \
-      gf::child({}, gf::kSecondCursor, gf::kKnobMask, obs_knob_second_area<C>),                 \
-      gf::parent_end(), gf::child({0, 0, 180, 124}, gf::kHandCursor, gf::kClickMask,            \
-                                  cdi_face_click<C>),                                           \
+#define CDI_MOUSE(C)                                                                              \
+  gf::parent({}, C.help), gf::parent({0, 131, 50, 50}), gf::tooltip(C.tooltip),                   \
+      gf::child({0, 0, 45, 45}, gf::kStepCursor, gf::kKnobMask, obs_knob<C>),                     \
+      gf::child({}, gf::kSecondCursor, gf::kKnobMask, obs_knob_second_area<C>), gf::parent_end(), \
+      gf::child({0, 0, 180, 124}, gf::kHandCursor, gf::kClickMask, cdi_face_click<C>),            \
       gf::parent_end(), gf::list_end()
 
 gf::MouseRect vor1_mouse[] = {CDI_MOUSE(kNav1)};
@@ -209,12 +230,12 @@ void GAUGE_CALL cdi_callback(gf::GaugeHeader* gauge, int32_t service, uint32_t) 
 
 // ---- ADF bearing indicators ---------------------------------------------------
 
-constexpr uint32_t kCardHeading = 22;   // the card's heading, set with the knob
-constexpr uint32_t kAdfBearing = 39;    // relative bearing of the station, degrees
-constexpr uint32_t kCardDown = 65881;   // left click on the knob
-constexpr uint32_t kCardUp = 65882;     // right click
-constexpr uint32_t kAdfHelp = 43776;    // 0xAB00
-constexpr double kParked = 90.0;        // pointing right, away from any station ahead
+constexpr uint32_t kCardHeading = 22;  // the card's heading, set with the knob
+constexpr uint32_t kAdfBearing = 39;   // relative bearing of the station, degrees
+constexpr uint32_t kCardDown = 65881;  // left click on the knob
+constexpr uint32_t kCardUp = 65882;    // right click
+constexpr uint32_t kAdfHelp = 43776;   // 0xAB00
+constexpr double kParked = 90.0;       // pointing right, away from any station ahead
 
 bool adf_covered() { return adf_cover == 1.0; }
 
@@ -272,8 +293,14 @@ uint32_t GAUGE_CALL adf_face_click(gf::MousePosition*, uint32_t flags) {
   return 0;
 }
 
-enum AdfPart { kAdfCard = 1, kAdfNeedle = 2, kAdfKnob = 3, kAdfLubber = 4, kAdfCover = 5,
-               kAdfReadout = 6 };
+enum AdfPart {
+  kAdfCard = 1,
+  kAdfNeedle = 2,
+  kAdfKnob = 3,
+  kAdfLubber = 4,
+  kAdfCover = 5,
+  kAdfReadout = 6
+};
 
 template <bool Twin>
 struct AdfFace {
@@ -286,8 +313,8 @@ struct AdfFace {
   gf::IconElement700 lubber = gf::plain_icon(21040, {95, 13}, 0x4003);
   gf::IconElement700 cover = gf::plain_icon(16752, {}, 0x3);
   gf::StringElement readout =
-      gf::string_element({125, 140}, 60, 50, {0x00FFFF, 0x000000, 0x000000}, gf::kArialBold, 0x5,
-                         3, card_readout<Twin>, kCardHeading, 0, 0, 0x7);
+      gf::string_element({125, 140}, 60, 50, {0x00FFFF, 0x000000, 0x000000}, gf::kArialBold, 0x5, 3,
+                         card_readout<Twin>, kCardHeading, 0, 0, 0x7);
 };
 
 AdfFace<false> adf_ind;
@@ -345,8 +372,8 @@ CDI_GAUGE(VOR2, vor2, vor2_mouse, kNav2);
 CDI_GAUGE(VC_VOR1, vc_vor1, vc_vor1_mouse, kNav1);
 CDI_GAUGE(VC_VOR2, vc_vor2, vc_vor2_mouse, kNav2);
 
-#define ADF_GAUGE(NAME, FACE, MOUSE)                                                          \
-  GAUGE_700(NAME, 200, MOUSE, adf_callback, FACE.face, FACE.card, FACE.needle, FACE.knob,      \
+#define ADF_GAUGE(NAME, FACE, MOUSE)                                                      \
+  GAUGE_700(NAME, 200, MOUSE, adf_callback, FACE.face, FACE.card, FACE.needle, FACE.knob, \
             FACE.lubber, FACE.cover, FACE.readout)
 
 ADF_GAUGE(ADF_IND, adf_ind, adf_ind_mouse);

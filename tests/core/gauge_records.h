@@ -51,6 +51,12 @@ inline void describe_element(std::ostringstream& out, gf::Element* e) {
     out << " x " << m->x_token.id << " " << m->x_min << ".." << m->x_max
         << (m->x_callback ? " callback" : "") << " y " << m->y_token.id << " " << m->y_min
         << ".." << m->y_max << (m->y_callback ? " callback" : "");
+  } else if (e->kind == gf::kSprite) {
+    auto* s = reinterpret_cast<gf::SpriteElement*>(e);
+    out << " x " << s->x_token.id << " scale " << s->x_scale << " y " << s->y_token.id
+        << " scale " << s->y_scale << (s->y_callback ? " callback" : "") << " rotation "
+        << s->rotation_token.id << " scale " << s->rotation_scale << " texture "
+        << s->texture_scale_x << "," << s->texture_scale_y;
   }
 }
 
