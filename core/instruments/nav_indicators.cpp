@@ -62,34 +62,17 @@ struct Cdi {
   const char* tooltip;
 };
 
-constexpr Cdi kNav1 = {&navcom1_power,
-                       &vor1_cover,
-                       &readout_vor1,
-                       &vor1_knob_picture,
-                       &nav1_glideslope_valid,
-                       45,
-                       40,
-                       41,
-                       43,
-                       6400,
-                       65663,
-                       65662,
-                       43890,
-                       "Omni Bearing Selector Knob NAV1"};
-constexpr Cdi kNav2 = {&navcom2_power,
-                       &vor2_cover,
-                       &readout_vor2,
-                       &vor2_knob_picture,
-                       &nav2_glideslope_valid,
-                       54,
-                       50,
-                       882,
-                       52,
-                       16528,
-                       65665,
-                       65664,
-                       43892,
-                       "Omni Bearing Selector Knob NAV2"};
+// clang-format off
+//                     power           cover        readout        knob picture
+//                     glideslope valid        course dev  GS   TO/FROM face
+//                     knob down, up  help   tooltip
+constexpr Cdi kNav1 = {&navcom1_power, &vor1_cover, &readout_vor1, &vor1_knob_picture,
+                       &nav1_glideslope_valid, 45,    40, 41,  43,     6400,
+                       65663, 65662,  43890, "Omni Bearing Selector Knob NAV1"};
+constexpr Cdi kNav2 = {&navcom2_power, &vor2_cover, &readout_vor2, &vor2_knob_picture,
+                       &nav2_glideslope_valid, 54,    50, 882, 52,     16528,
+                       65665, 65664,  43892, "Omni Bearing Selector Knob NAV2"};
+// clang-format on
 
 bool covered(const Cdi& c) { return *c.cover == 1.0; }
 
