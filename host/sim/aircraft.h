@@ -16,6 +16,7 @@ enum class TokenType { kFloat, kInt };
 enum class Effect {
   kToggle,      // token becomes 1.0 if it was not exactly 1.0, else 0.0
   kStep,        // token += amount, kept within [min, max]
+  kStepWrap,    // token += amount, wrapping round within [min, max) (a compass course)
   kNotchUp,     // token moves to the next notch above its value
   kNotchDown,   // token moves to the next notch below its value
   kSetArg,      // token = argument, kept within [min, max]
