@@ -27,11 +27,11 @@ extern uint32_t xpdr_second;
 extern int32_t xpdr_reply_light, xpdr_blink_phase;
 extern uint32_t xpdr_blink_next;
 
-// The selector's left (-1) and right (+1) steps of the KT76A, shared with the
+// The KT76A selector's left (-1) or right (+1) step, shared with the
 // keyboard gauge's transponder keys: clamped at OFF and TST without sound,
-// and entering TST starts its two-second spring-back from `clock_second`.
-// Returns whether the step clicks.
-bool xpdr_selector_step(int direction, double clock_second);
+// silent from TST back to ALT, and entering TST starts its two-second
+// spring-back from the simulator's clock second. Returns whether it clicked.
+bool xpdr_selector_step(int direction);
 
 extern gf::GaugeHeader700 KING_KT76A_XPNDR_gauge, COLLINS_TDR950L_XPNDR_gauge,
     CESSNA_300_XPNDR_gauge;

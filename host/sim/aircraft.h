@@ -27,6 +27,7 @@ enum class Effect {
   kBcdWhole,     // whole megahertz += amount, wrapping within the band
   kBcdFraction,  // amount 25 kHz channels (x.x0 x.x2 x.x5 x.x7), wrapping within the megahertz
   kSwap,         // token and partner exchange their values
+  kToggleValue,  // token becomes amount if it was 0, else 0
 };
 
 struct EventRow {

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "gauge_frame/abi.h"
-#include "tests/core/gauge_records.h"
 #include "platform/portable/control.h"
+#include "tests/core/gauge_records.h"
 
 namespace {
 
@@ -50,7 +50,8 @@ static_assert(std::size(kGauges) == 104);
 // The gauges this module must have by now.
 // clang-format off
 const char* const kBuilt[] = {
-    "KEY", "PRIMR", "CARBHT", "FLAPS", "FLAP2", "THROT", "TRIM", "CLICK_RIGHTVIEW",
+    "KEY", "KING_KMA24_ASP", "KING_KR87_ADF", "KING_KN62A_DME", "KING_KT76A_XPNDR",
+    "COLLINS_TDR950L_XPNDR", "BENDIX_T12D_ADF", "CESSNA_300_ADF", "CESSNA_300_XPNDR", "PRIMR", "CARBHT", "FLAPS", "FLAP2", "THROT", "TRIM", "CLICK_RIGHTVIEW",
     "CLICK_LEFTVIEW", "CLICK_L_YOKE", "CLICK_R_YOKE", "TACHSWITCH", "CLICK_RADIOS", "GPSPANEL",
     "QUICKDECK", "CLICK_QDECK", "CLICK_PEDESTAL", "CLICK_ADF", "CLICK_LDGVIEW", "CLICK_ATC",
     "CLICK_LDG_LEFTVIEW", "CLICK_LDG_RIGHTVIEW",
