@@ -19,10 +19,13 @@
 // The suite holds the indicators alone, not the module's gauge table.
 gf::GaugeHeader* const* gf::module_gauges = nullptr;
 
-// The radios' power knobs, which the nav/com radios own in the module.
+// The receivers' state the indicators read, which the radios own in the
+// module.
 namespace core {
 double navcom1_power = 1.0, navcom2_power = 1.0;
-}
+int32_t adf_power = 1;
+double t12d_mode = 1.0, adf_out_of_band = 0.0, adf_test_active = 0.0, adf_test_needle = 0.0;
+}  // namespace core
 
 namespace {
 
