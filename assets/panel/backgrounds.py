@@ -176,6 +176,24 @@ def left_seat(p, at):
     if "PARKBRAKE" in at:
         x, y = at["PARKBRAKE"]
         p.legend(x, y - 4, "PARKING BRAKE", size=7, anchor="ls")
+    nav_instruments(p, at)
+
+
+# One plate under the navigation indicators and the blank plates beside them,
+# wherever their gauge lines put them (each taken at 112 x 112).
+NAV_INSTRUMENTS = ("VOR1", "VOR2", "ADF_IND", "ADFIND_KO", "CLOCK_KO", "TACH_KO", "VOR1_KO",
+                   "VOR2_KO", "VC_VOR1", "VC_VOR2", "VC_ADF_IND")
+
+
+def nav_instruments(p, at):
+    spots = [at[g] for g in NAV_INSTRUMENTS if g in at]
+    if not spots:
+        return
+    x0 = min(x for x, _ in spots) - 8
+    y0 = min(y for _, y in spots) - 6
+    x1 = max(x for x, _ in spots) + 120
+    y1 = max(y for _, y in spots) + 118
+    p.plate(x0, y0, x1 - x0, y1 - y0)
 
 
 def glove_box_closed(p, x, y):
@@ -309,6 +327,10 @@ def gps_panel(p, at):
         p.legend(x + 4, y - 2, "GPS", size=6, anchor="ls")
 
 
+def virtual_cockpit(p, at):
+    nav_instruments(p, at)
+
+
 DRAWERS = {
     "left_seat.bmp": left_seat,
     "right_seat.bmp": right_seat,
@@ -318,6 +340,7 @@ DRAWERS = {
     "radio_stack.bmp": radio_stack,
     "meters.bmp": meters,
     "gps_panel.bmp": gps_panel,
+    "virtual_cockpit.bmp": virtual_cockpit,
 }
 
 
