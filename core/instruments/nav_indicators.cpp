@@ -18,19 +18,7 @@ double vor1_knob_picture = 0.0, vor2_knob_picture = 0.0, adf_knob_picture = 0.0;
 
 constexpr double kLastKnobPicture = 7.0;
 
-double knob_picture_down(double picture) {
-  double next = picture - 1.0;
-  return next >= 0.0 && next <= kLastKnobPicture ? next : kLastKnobPicture;
-}
-
-double knob_picture_up(double picture) {
-  double next = picture + 1.0;
-  return next >= 0.0 && next <= kLastKnobPicture ? next : 0.0;
-}
-
 int toggled_readout(int flag) { return flag == 1 ? 0 : 1; }
-
-double toggled_cover(double cover) { return cover == 1.0 ? 0.0 : 1.0; }
 
 namespace {
 

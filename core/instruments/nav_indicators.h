@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "core/instruments/knob_pictures.h"
 #include "gauge_frame/define.h"
 
 namespace core {
@@ -24,16 +25,7 @@ extern int readout_vor1, readout_vor2, readout_adf;
 // The picture (0..7) the turning knob of each indicator shows.
 extern double vor1_knob_picture, vor2_knob_picture, adf_knob_picture;
 
-// The knob's next picture a click away: down from 0 and up from 7 wrap round
-// the eight pictures. A value no picture stands for (a fraction left by the
-// keyboard gauge, NaN) steps from where it is if it can, else wraps.
-double knob_picture_down(double picture);
-double knob_picture_up(double picture);
-
 // A readout flag's next value: 1 if it was not 1, else 0.
 int toggled_readout(int flag);
-
-// A cover's next value: off if it was exactly on, else on.
-double toggled_cover(double cover);
 
 }  // namespace core

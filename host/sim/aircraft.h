@@ -16,7 +16,6 @@ enum class TokenType { kFloat, kInt };
 enum class Effect {
   kToggle,      // token becomes 1.0 if it was not exactly 1.0, else 0.0
   kStep,        // token += amount, kept within [min, max]
-  kStepWrap,    // token += amount, wrapping round within [min, max) (a compass course)
   kNotchUp,     // token moves to the next notch above its value
   kNotchDown,   // token moves to the next notch below its value
   kSetArg,      // token = argument, kept within [min, max]
@@ -28,6 +27,7 @@ enum class Effect {
   kBcdFraction,  // amount 25 kHz channels (x.x0 x.x2 x.x5 x.x7), wrapping within the megahertz
   kSwap,         // token and partner exchange their values
   kToggleValue,  // token becomes amount if it was 0, else 0
+  kStepRound,    // token += amount, wrapping round within [min, max): a heading
 };
 
 struct EventRow {

@@ -144,9 +144,9 @@ TEST(Knob, PicturesWrapRoundTheEight) {
       {-1, 7, 0},
       {8, 7, 0},
       {1e9, 7, 0},
-      {kNaN, 7, 0},
       {kInf, 7, 0},
       {-kInf, 7, 0},
+      {kNaN, 7, 1},  // no number at all steps as from 0
   };
   for (const Case& c : cases) {
     EXPECT_EQ(core::knob_picture_down(c.from), c.down) << c.from;

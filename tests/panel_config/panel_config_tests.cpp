@@ -127,8 +127,8 @@ TEST(PanelConfig, MissingFileIsEmpty) {
 }
 
 // The aircraft's own file: every window the click spots and the quickdeck
-// name, and the virtual cockpit's (44), each once, and every gauge line
-// readable with a size to draw at.
+// name, each once, the virtual cockpit's (44, which no switch opens), and
+// every gauge line readable with a size to draw at.
 TEST(PanelConfig, ShippedPanelHasEveryWindowTheCockpitSwitches) {
   PanelConfig config;
   ASSERT_TRUE(read_panel_config(SHIPPED_PANEL_CFG, config));

@@ -264,6 +264,70 @@ TEST(Needle, NavigationIndicatorTablesTurnTheWayOfTheirDials) {
   }
 }
 
+// The cockpit's instrument dials, each table with its own pivot: dials that
+// sweep most of a turn (the VSI from the stop at three o'clock round to it
+// again, the clock's twelve hours and sixty minutes over two points), that
+// run counter-clockwise for negative values, and the small suction dial.
+TEST(Needle, InstrumentDialsPointThroughEveryTablePoint) {
+  using Entry = gf::NonlinearityEntry;
+  static Entry asi[] = {{83, 38, 30, {}},  {100, 43, 40, {}},  {109, 53, 50, {}},
+                        {119, 69, 60, {}}, {112, 90, 70, {}},  {100, 107, 80, {}},
+                        {82, 114, 90, {}}, {66, 115, 100, {}}, {52, 109, 110, {}},
+                        {44, 99, 120, {}}, {39, 89, 130, {}},  {37, 76, 140, {}},
+                        {39, 60, 150, {}}, {45, 49, 160, {}},  {57, 39, 170, {}}};
+  static Entry vsi[] = {{148, 93, -2000, {}}, {127, 133, -1500, {}}, {77, 145, -1000, {}},
+                        {37, 121, -500, {}},  {23, 87, 0, {}},       {35, 51, 500, {}},
+                        {76, 27, 1000, {}},   {127, 39, 1500, {}},   {149, 78, 2000, {}}};
+  static Entry turn[] = {
+      {122, 55, -900, {}}, {132, 69, -546, {}}, {131, 105, 546, {}}, {121, 119, 900, {}}};
+  static Entry vacuum[] = {{0, 31, 0, {}}, {8, 16, 4, {}}, {24, 7, 5, {}}, {41, 14, 6, {}}};
+  static Entry hours[] = {{73, 31, 0, {}}, {54, 37, 11, {}}};
+  static Entry minutes[] = {{73, 31, 0, {}}, {69, 31, 59, {}}};
+  static Entry oat[] = {{18, 61, -40, {}}, {12, 46, -30, {}}, {11, 29, -20, {}}, {20, 16, -10, {}},
+                        {35, 7, 0, {}},    {51, 5, 10, {}},   {68, 11, 20, {}},  {79, 26, 30, {}},
+                        {81, 43, 40, {}},  {76, 59, 50, {}},  {63, 72, 60, {}}};
+  struct Dial {
+    const char* name;
+    Entry* table;
+    uint32_t entries;
+    gf::Pos pivot;
+    int length;
+    // A value between two points and the angle (degrees clockwise from twelve)
+    // the needle must take there.
+    double between, degrees;
+  } dials[] = {
+      {"ASI", asi, std::size(asi), {77, 76}, 34, 35, 21.9},
+      {"VSI", vsi, std::size(vsi), {86, 87}, 56, 1750, 61.2},
+      {"TURN", turn, std::size(turn), {89, 88}, 38, 0, 89.1},
+      {"VACUUM", vacuum, std::size(vacuum), {24, 31}, 14, 2, 291.6},
+      {"CLOCK hours", hours, std::size(hours), {73, 71}, 36, 5.5, 165.4},
+      {"CLOCK minutes", minutes, std::size(minutes), {73, 71}, 36, 30, 180.1},
+      {"OAT", oat, std::size(oat), {46, 38}, 24, 55, 139.2},
+  };
+  constexpr double kPi = 3.14159265358979;
+  for (const Dial& d : dials) {
+    SCOPED_TRACE(d.name);
+    Bench bench;
+    bench.bitmaps[kBackground] = solid(200, 200, kGrey);
+    bench.bitmaps[30] = Image(d.length + 2, 3, kWhite);
+    auto bg = gf::static_image(kBackground, {0, 0}, 0x1);
+    auto hand =
+        gf::detail::needle(30, d.pivot, {2, 1}, 0x3, 1, nullptr, d.table, d.entries, 0, nullptr);
+    Chain<decltype(bg), decltype(hand)> gauge(bg, hand);
+    for (uint32_t i = 0; i < d.entries; ++i) {
+      const Entry& point = d.table[i];
+      bench.set(hand.head, point.value);
+      const double toward = std::atan2(point.y - double(d.pivot.y), point.x - double(d.pivot.x));
+      EXPECT_GT(white_along(bench.draw(bg.head), d.pivot.x, d.pivot.y, toward, d.length), 0.9)
+          << "value " << point.value;
+    }
+    bench.set(hand.head, d.between);
+    const double toward = (d.degrees - 90.0) * kPi / 180.0;
+    EXPECT_GT(white_along(bench.draw(bg.head), d.pivot.x, d.pivot.y, toward, d.length), 0.9)
+        << "value " << d.between;
+  }
+}
+
 TEST(Needle, WithoutATableTurnsClockwiseByItsValueInDegrees) {
   Bench bench;
   bench.bitmaps[kBackground] = solid(100, 100, kGrey);
