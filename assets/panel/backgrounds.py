@@ -290,6 +290,11 @@ def flaps(p, at):
 # Design sizes of the gauges these windows hold (their own widths, the height
 # from their faceplates' proportions).
 KX155 = (313, 101)
+# The rest of the radio stack, each slot's models by name.
+STACK = {"KING_KMA24_ASP": (313, 66), "KING_KR87_ADF": (313, 66),
+         "BENDIX_T12D_ADF": (233, 105), "CESSNA_300_ADF": (234, 100),
+         "KING_KN62A_DME": (313, 64), "KING_KT76A_XPNDR": (313, 79),
+         "COLLINS_TDR950L_XPNDR": (234, 60), "CESSNA_300_XPNDR": (215, 60)}
 TACH = (103, 102)
 DIGITACH = (106, 31)
 HOBBS = (90, 53)
@@ -306,6 +311,11 @@ def radio_stack(p, at):
             p.d.rectangle(p.box(x - 3, y - 3, KX155[0] + 6, KX155[1] + 6), fill=(18, 19, 21),
                           outline=(90, 94, 100), width=SS)
             p.legend(x + KX155[0] + 2, y + KX155[1] / 2, str(number), size=7, anchor="lm")
+    for name, (w, h) in STACK.items():
+        if name in at:
+            x, y = at[name]
+            p.d.rectangle(p.box(x - 3, y - 3, w + 6, h + 6), fill=(18, 19, 21),
+                          outline=(90, 94, 100), width=SS)
 
 
 def meters(p, at):

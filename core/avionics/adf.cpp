@@ -50,7 +50,13 @@ alignas(8) gf::TokenVar adf_audio = gf::token_var(880);
 gf::FailureEntry adf_failures[] = {{21, 3}, {0, 0}};
 
 uint32_t decimal_of_bcd(uint32_t bcd) { return uint32_t(gf::rebase_digits(bcd, 16, 10)); }
-uint32_t bcd_of_decimal(uint32_t decimal) { return uint32_t(gf::rebase_digits(decimal, 10, 16)); }
+// The set event carries four BCD digits. A frequency in decimal-digit form
+// that came from host digits above 9, or a standby stepped unsigned past
+// zero, keeps its last four digits, so the argument is always BCD the event
+// can carry; every real ADF frequency passes unchanged.
+uint32_t bcd_of_decimal(uint32_t decimal) {
+  return uint32_t(gf::rebase_digits(decimal % 10000, 10, 16));
+}
 
 // The 500 Hz digit as the simulator gives it: 0 or 5, sometimes with 0x100.
 uint32_t half_digit(uint32_t v) { return v > 0xFF ? v - 0x100 : v; }

@@ -31,7 +31,8 @@ def push_button(x, y, w, h, label):
     return [rect(x, y, w, h, fill=rgb(30, 30, 33), outline=rgb(95, 95, 100), radius=4),
             rect(x + 3, y + 3, w - 6, h - 6, fill=linear(0, y, 0, y + h, rgb(80, 80, 84),
                                                           rgb(50, 50, 54)), radius=3),
-            text(x + w / 2, y + 10, label, size=7, font="sans-bold", colour=DIM)]
+            # Where the lit legends (12304, at y 78) put theirs.
+            text(x + w / 2, y + 22, label, size=9, font="condensed-bold", colour=DIM, fit=w - 4)]
 
 
 def dual_knob(cx, cy, r, label=None):
@@ -94,7 +95,8 @@ def kr87_legends():
     # The five button legends, lit, at their buttons' places relative to 93,78.
     ops = []
     for x, label in KR87_BUTTONS:
-        ops.append(text(x - 93 + 19.5, 10, label, size=7, font="sans-bold", colour=LIT))
+        ops.append(text(x - 93 + 19.5, 10, label, size=9, font="condensed-bold", colour=LIT,
+                        fit=35))
     return ops
 
 
@@ -284,7 +286,7 @@ def kma24_face():
             text(60, 60, "TEST", size=6, colour=LEGEND)]
     for x, label in ASP_BUTTONS:
         ops += [rect(x - 5, 12, 22, 74, fill=rgb(30, 30, 33), radius=3),
-                text(x + 6, 62, label, size=6, font="condensed-bold", colour=LEGEND)]
+                text(x + 6, 66, label, size=9, font="condensed-bold", colour=LEGEND, fit=30)]
     ops += [text(464, 96, "MIC", size=6, colour=LEGEND)]
     return ops
 
