@@ -222,6 +222,16 @@ TEST(Aircraft, EventRows) {
       {"gyro from a value that is no number", 84, NAN, 65878, 0, 0},
       {"heading bug up", 107, 359.5, 65879, 1, 0.5},
       {"heading bug down", 107, 0, 65880, 1, 359},
+      {"OBS 1 up", 45, 90, 65662, 0, 91},
+      {"OBS 1 up past 359 comes round to 0", 45, 359, 65662, 0, 0},
+      {"OBS 1 down from 0 comes round to 359", 45, 0, 65663, 0, 359},
+      {"OBS 2 down", 54, 180, 65665, 0, 179},
+      {"OBS 2 up", 54, 359.5, 65664, 0, 0.5},
+      {"ADF card down from 0", 22, 0, 65881, 0, 359},
+      {"ADF card up", 22, 10, 65882, 0, 11},
+      {"a course set beyond the circle comes back onto it", 22, 725, 65882, 0, 6},
+      {"a negative course too", 45, -370, 65663, 0, 349},
+      {"a course that is no number restarts at 0", 45, std::nan(""), 65662, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
