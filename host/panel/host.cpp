@@ -1,7 +1,11 @@
 #include "host/panel/host.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+
+#include "host/element_chain.h"
 
 namespace bench {
 
@@ -141,18 +145,6 @@ std::string module_string(const char* s, size_t limit = 256) {
 }
 
 std::string gauge_name(const gf::GaugeHeader* g) { return g ? module_string(g->name) : "?"; }
-
-// Visits an element tree in chain order (each list's entries, each followed by
-// its children), at most `limit` elements so a looped chain cannot hang us.
-void walk_elements(gf::Element** list, int& index, int limit,
-                   const std::function<void(int, gf::Element*)>& visit, int depth = 0) {
-  if (!list || depth > kMaxElements) return;
-  for (int i = 0; list[i] && index < limit; ++i) {
-    gf::Element* e = list[i];
-    visit(index++, e);
-    walk_elements(e->children, index, limit, visit, depth + 1);
-  }
-}
 
 }  // namespace
 
@@ -378,8 +370,7 @@ void Host::run_elements(Placement& p) {
   if (!p.gauge->elements) return;
   std::string saved = caller_;
   caller_ = p.name;
-  int index = 0;
-  walk_elements(p.gauge->elements, index, kMaxElements, [&](int i, gf::Element* e) {
+  walk_chain(p.gauge->elements, kMaxElements, [&](int i, gf::Element* e) {
     ElementValue& v = p.values[i];
     v.kind = e->kind;
     auto token_value = [&](gf::TokenVar& t) {
@@ -500,11 +491,25 @@ bool bitmap_size(const ModuleFile& m, uint32_t id, int32_t& w, int32_t& h) {
   return w > 0 && h > 0 && w <= 8192 && h <= 8192;
 }
 
+// A placement drawn at another size than the gauge's own (its first element's
+// bitmap) gets its surfaces at that scale in each axis, as the simulator's
+// panel gives them: a self-drawing gauge learns its real pixels only from the
+// image record. A width without a height keeps the proportions.
+void scale_to_placement(const Placement& p, int32_t& w, int32_t& h) {
+  if (p.w <= 0 || !p.gauge->elements || !p.gauge->elements[0]) return;
+  int32_t own_w = 0, own_h = 0;
+  if (!bitmap_size(*p.module, p.gauge->elements[0]->bitmap, own_w, own_h)) return;
+  const double kx = double(p.w) / own_w;
+  const double ky = p.h > 0 ? double(p.h) / own_h : kx;
+  // Kept to the sizes a bitmap may have, whatever the panel file says.
+  w = int32_t(std::lround(std::clamp(w * kx, 1.0, 8192.0)));
+  h = int32_t(std::lround(std::clamp(h * ky, 1.0, 8192.0)));
+}
+
 }  // namespace
 
 void Host::attach_surfaces(Placement& p) {
-  int index = 0;
-  walk_elements(p.gauge->elements, index, kMaxElements, [&](int i, gf::Element* e) {
+  walk_chain(p.gauge->elements, kMaxElements, [&](int i, gf::Element* e) {
     if (e->kind != gf::kStaticImage || !(e->image_flags & kSelfDrawnFlag)) return;
     if (surfaces_.count(e)) return;  // shared by every placement of the gauge
     Surface& s = surfaces_[e];
@@ -516,6 +521,7 @@ void Host::attach_surfaces(Placement& p) {
                 std::to_string(e->bitmap) + " missing)");
       return;
     }
+    scale_to_placement(p, w, h);
     s.context = env_.create_surface(w, h);
     if (!s.context) {
       log_.line(p.name + ": no surface for element " + std::to_string(i) + " (none offered)");
@@ -560,7 +566,7 @@ void Host::mouse_event(Placement& p, const MouseHit& hit, uint32_t flags) {
   caller_ = p.name;
   if (r->key_event) {
     // The host sends an area's own key event; the area has no handler.
-    events_.push_back({r->key_event, 0, p.name + " area"});
+    events_.push_back({r->key_event, 0});
     log_.line(p.name + ": area event " + std::to_string(r->key_event) + " 0");
     pending_events_.push_back({r->key_event, 0});
   } else if (r->handler) {
@@ -599,7 +605,7 @@ uint32_t Host::svc_window(const std::string& op, uint32_t id) {
 }
 
 uint32_t Host::svc_send_key_event(uint32_t id, uint32_t value) {
-  events_.push_back({id, value, caller_});
+  events_.push_back({id, value});
   log_.line(caller_ + ": event " + std::to_string(id) + " " + std::to_string(value));
   if (events_at_once_)
     aircraft_.apply_event(id, value);

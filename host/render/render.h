@@ -86,7 +86,6 @@ class BitmapCache {
  private:
   Loader loader_;
   std::map<uint32_t, Image> decoded_;  // an empty image: the loader had nothing
-  std::vector<unsigned char> file_bytes_;
 };
 
 // An element's values for one frame: what its callbacks returned, or its

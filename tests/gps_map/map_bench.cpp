@@ -10,19 +10,19 @@
 
 #include "gps/screen/screen.h"
 #include "gps/state.h"
-#include "platform/portable/draw_control.h"
+#include "tests/gps_screen/bench_surface.h"
 
 namespace {
 
 constexpr int kPerCell = 4000;
 
-struct world {
+struct World {
   std::vector<std::vector<navdb::map_record>> records =
       std::vector<std::vector<navdb::map_record>>(navdb::kWorldCells);
-  std::vector<navdb::map_cell> cells = std::vector<navdb::map_cell>(navdb::kWorldCells);
+  std::vector<navdb::MapCell> cells = std::vector<navdb::MapCell>(navdb::kWorldCells);
 
   // Records on a regular grid over the whole of each filled cell.
-  explicit world(bool everywhere) {
+  explicit World(bool everywhere) {
     for (int cell = 0; cell < navdb::kWorldCells; ++cell) {
       const bool filled = everywhere ? (cell < 60 || cell == 71) : cell == 42;
       if (!filled) continue;
@@ -41,13 +41,11 @@ struct world {
       cells[size_t(i)] = {i, int32_t(records[size_t(i)].size()),
                           records[size_t(i)].empty() ? nullptr : records[size_t(i)].data()};
   }
-  navdb::map_db view() { return {navdb::kWorldCells, cells.data(), true}; }
+  navdb::MapDb view() { return {navdb::kWorldCells, cells.data(), true}; }
 };
 
 void map_draw(benchmark::State& state) {
-  world w(state.range(0) != 0);
-  std::vector<uint8_t> rgba(270 * 80 * 4);
-  plat_surface* bench = plat_draw_bench_surface(rgba.data(), 270, 80);
+  World w(state.range(0) != 0);
   std::unique_ptr<gps::gps_state> s(new gps::gps_state{});
   s->powered = 1;
   s->sim.avionics_power = 1;
@@ -59,22 +57,15 @@ void map_draw(benchmark::State& state) {
   s->sim.lat_token = 15.2 * gpsnav::kLatitudeUnits;  // cell 42
   s->sim.lon_token = 15.3 * gpsnav::kLongitudeUnits;
   s->track = 360;
-  s->surface = plat_draw_surface(bench);
-  s->surface_w = 270;
-  s->surface_h = 80;
-  s->sx = s->sy = 1;
+  gps_test::BenchSurface screen;
+  screen.open_surface(*s, 270, 80);
   s->map_x = 175;
   s->map_y = s->map_radius = 60;
   for (int i = 0; i < navdb::layer_count; ++i) s->maps[i] = w.view();
   gps::screen_attach(*s);
-  for (auto _ : state) {
-    plat_draw_bench_clear_texts(bench);
-    s->redraw = 1;
-    gps::screen_draw(*s);
-  }
-  state.counters["labels"] = plat_draw_bench_text_count(bench);
-  gps::screen_release(*s);
-  plat_draw_bench_release(bench);
+  for (auto _ : state) screen.redraw(*s);
+  state.counters["labels"] = plat_draw_bench_text_count(screen.bench);
+  screen.close_surface(*s);
 }
 // {world full everywhere, range index}: 20 nm and 200 nm.
 BENCHMARK(map_draw)->Args({0, 3})->Args({1, 3})->Args({0, 15})->Args({1, 15});

@@ -213,6 +213,125 @@ TEST(Needle, TwoPointsSpanningMostOfATurnGoTheWayOfTheDial) {
   EXPECT_GT(white_along(bench.draw(bg.head), 50, 50, halfway, 36), 0.9);
 }
 
+// The course deviation indicator's three tables. The course card's last step
+// runs half a turn (180 at the bottom, 0 at the top): it must go on the way
+// the first two steps turn, clockwise through the left, so course 90 stands
+// at the left and the card never sweeps back across the needles.
+TEST(Needle, NavigationIndicatorTablesTurnTheWayOfTheirDials) {
+  constexpr double kDeg = 3.14159265 / 180;
+  struct Dial {
+    const char* name;
+    gf::Pos pivot;
+    std::vector<gf::NonlinearityEntry> table;
+    // Values between the points and the screen angle (degrees clockwise
+    // from +x) each must point at.
+    std::vector<std::pair<double, double>> between;
+  } dials[] = {
+      {"course card",
+       {90, 89},
+       {{90, 0, 360, {}}, {150, 89, 270, {}}, {90, 150, 180, {}}, {89, 0, 0, {}}},
+       {{315, -45},
+        {225, 45},
+        {135, 90 + 0.25 * 179.36},
+        {90, 90 + 0.5 * 179.36},
+        {45, 90 + 0.75 * 179.36}}},
+      {"glideslope",
+       {40, 89},
+       {{126, 59, -127, {}}, {150, 89, 0, {}}, {126, 120, 127, {}}},
+       {{-63.5, std::atan2(-30.0, 86.0) / kDeg / 2}, {63.5, std::atan2(31.0, 86.0) / kDeg / 2}}},
+      {"deviation",
+       {90, 40},
+       {{133, 99, 127, {}}, {90, 150, 0, {}}, {47, 101, -127, {}}},
+       {{63.5, (std::atan2(59.0, 43.0) / kDeg + 90) / 2},
+        {-63.5, (std::atan2(61.0, -43.0) / kDeg + 90) / 2}}},
+  };
+  for (Dial& d : dials) {
+    Bench bench;
+    bench.bitmaps[kBackground] = solid(180, 181, kGrey);
+    bench.bitmaps[30] = Image(40, 3, kWhite);
+    auto bg = gf::static_image(kBackground, {0, 0}, 0x1);
+    auto hand = gf::needle(30, d.pivot, {2, 1}, 0x3, 0, nullptr, 0);
+    hand.table = d.table.data();
+    hand.table_entries = uint32_t(d.table.size());
+    Chain<decltype(bg), decltype(hand)> gauge(bg, hand);
+    auto check = [&](double value, double angle) {
+      bench.set(hand.head, value);
+      const Image out = bench.draw(bg.head);
+      EXPECT_GT(white_along(out, d.pivot.x, d.pivot.y, angle, 36), 0.9)
+          << d.name << " value " << value;
+      EXPECT_LT(white_along(out, d.pivot.x, d.pivot.y, angle + 3.14159265, 36), 0.2)
+          << d.name << " value " << value;
+    };
+    for (const auto& point : d.table)
+      check(point.value, std::atan2(double(point.y - d.pivot.y), double(point.x - d.pivot.x)));
+    for (const auto& [value, degrees] : d.between) check(value, degrees * kDeg);
+  }
+}
+
+// The cockpit's instrument dials, each table with its own pivot: dials that
+// sweep most of a turn (the VSI from the stop at three o'clock round to it
+// again, the clock's twelve hours and sixty minutes over two points), that
+// run counter-clockwise for negative values, and the small suction dial.
+TEST(Needle, InstrumentDialsPointThroughEveryTablePoint) {
+  using Entry = gf::NonlinearityEntry;
+  static Entry asi[] = {{83, 38, 30, {}},  {100, 43, 40, {}},  {109, 53, 50, {}},
+                        {119, 69, 60, {}}, {112, 90, 70, {}},  {100, 107, 80, {}},
+                        {82, 114, 90, {}}, {66, 115, 100, {}}, {52, 109, 110, {}},
+                        {44, 99, 120, {}}, {39, 89, 130, {}},  {37, 76, 140, {}},
+                        {39, 60, 150, {}}, {45, 49, 160, {}},  {57, 39, 170, {}}};
+  static Entry vsi[] = {{148, 93, -2000, {}}, {127, 133, -1500, {}}, {77, 145, -1000, {}},
+                        {37, 121, -500, {}},  {23, 87, 0, {}},       {35, 51, 500, {}},
+                        {76, 27, 1000, {}},   {127, 39, 1500, {}},   {149, 78, 2000, {}}};
+  static Entry turn[] = {
+      {122, 55, -900, {}}, {132, 69, -546, {}}, {131, 105, 546, {}}, {121, 119, 900, {}}};
+  static Entry vacuum[] = {{0, 31, 0, {}}, {8, 16, 4, {}}, {24, 7, 5, {}}, {41, 14, 6, {}}};
+  static Entry hours[] = {{73, 31, 0, {}}, {54, 37, 11, {}}};
+  static Entry minutes[] = {{73, 31, 0, {}}, {69, 31, 59, {}}};
+  static Entry oat[] = {{18, 61, -40, {}}, {12, 46, -30, {}}, {11, 29, -20, {}}, {20, 16, -10, {}},
+                        {35, 7, 0, {}},    {51, 5, 10, {}},   {68, 11, 20, {}},  {79, 26, 30, {}},
+                        {81, 43, 40, {}},  {76, 59, 50, {}},  {63, 72, 60, {}}};
+  struct Dial {
+    const char* name;
+    Entry* table;
+    uint32_t entries;
+    gf::Pos pivot;
+    int length;
+    // A value between two points and the angle (degrees clockwise from twelve)
+    // the needle must take there.
+    double between, degrees;
+  } dials[] = {
+      {"ASI", asi, std::size(asi), {77, 76}, 34, 35, 21.9},
+      {"VSI", vsi, std::size(vsi), {86, 87}, 56, 1750, 61.2},
+      {"TURN", turn, std::size(turn), {89, 88}, 38, 0, 89.1},
+      {"VACUUM", vacuum, std::size(vacuum), {24, 31}, 14, 2, 291.6},
+      {"CLOCK hours", hours, std::size(hours), {73, 71}, 36, 5.5, 165.4},
+      {"CLOCK minutes", minutes, std::size(minutes), {73, 71}, 36, 30, 180.1},
+      {"OAT", oat, std::size(oat), {46, 38}, 24, 55, 139.2},
+  };
+  constexpr double kPi = 3.14159265358979;
+  for (const Dial& d : dials) {
+    SCOPED_TRACE(d.name);
+    Bench bench;
+    bench.bitmaps[kBackground] = solid(200, 200, kGrey);
+    bench.bitmaps[30] = Image(d.length + 2, 3, kWhite);
+    auto bg = gf::static_image(kBackground, {0, 0}, 0x1);
+    auto hand =
+        gf::detail::needle(30, d.pivot, {2, 1}, 0x3, 1, nullptr, d.table, d.entries, 0, nullptr);
+    Chain<decltype(bg), decltype(hand)> gauge(bg, hand);
+    for (uint32_t i = 0; i < d.entries; ++i) {
+      const Entry& point = d.table[i];
+      bench.set(hand.head, point.value);
+      const double toward = std::atan2(point.y - double(d.pivot.y), point.x - double(d.pivot.x));
+      EXPECT_GT(white_along(bench.draw(bg.head), d.pivot.x, d.pivot.y, toward, d.length), 0.9)
+          << "value " << point.value;
+    }
+    bench.set(hand.head, d.between);
+    const double toward = (d.degrees - 90.0) * kPi / 180.0;
+    EXPECT_GT(white_along(bench.draw(bg.head), d.pivot.x, d.pivot.y, toward, d.length), 0.9)
+        << "value " << d.between;
+  }
+}
+
 TEST(Needle, WithoutATableTurnsClockwiseByItsValueInDegrees) {
   Bench bench;
   bench.bitmaps[kBackground] = solid(100, 100, kGrey);

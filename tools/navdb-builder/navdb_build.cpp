@@ -114,7 +114,7 @@ void add_airport(database& db, const std::string& ident, const std::string& type
 
 void add_navaid(database& db, const std::string& ident, const std::string& type,
                 const std::string& name, double lat, double lon) {
-  navdb::map_layer layer;
+  navdb::MapLayer layer;
   if (type == "VOR" || type == "VOR-DME" || type == "VORTAC") {
     layer = navdb::layer_vors;
   } else if (type == "NDB" || type == "NDB-DME") {
@@ -128,7 +128,7 @@ void add_navaid(database& db, const std::string& ident, const std::string& type,
   add_point(db, layer, {ident, lat, lon, 0, name, type});
 }
 
-void note_source(database& db, navdb::map_layer layer, const std::string& path) {
+void note_source(database& db, navdb::MapLayer layer, const std::string& path) {
   auto& s = db.sources[layer];
   if (std::find(s.begin(), s.end(), path) == s.end()) s.push_back(path);
 }
@@ -285,7 +285,7 @@ double airport_declutter(const std::string& type) {
   return 0;  // small fields, heliports, seaplane and balloon bases
 }
 
-void add_point(database& db, navdb::map_layer layer, point p) {
+void add_point(database& db, navdb::MapLayer layer, point p) {
   layer_report& report = db.reports[layer];
   ++report.read;
   p.ident = trim(p.ident);

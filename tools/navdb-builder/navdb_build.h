@@ -48,7 +48,7 @@ bool read_nav_dat(const std::string& path, database& db, std::string& error);
 bool read_fix_dat(const std::string& path, database& db, std::string& error);
 
 // Checks a candidate and adds it to its layer, or counts why it was skipped.
-void add_point(database& db, navdb::map_layer layer, point p);
+void add_point(database& db, navdb::MapLayer layer, point p);
 
 // Declutter figure of an airport from its OurAirports type.
 double airport_declutter(const std::string& type);
