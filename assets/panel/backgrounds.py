@@ -162,7 +162,10 @@ def instrument_hole(p, x, y, size):
 
 
 def instrument_panel(p, at, height):
-    p.plate(14, 4, 812, height - 8, fill=(46, 48, 53))
+    # It stops short of the engine instruments' column where there is one.
+    engine_x = [at[n][0] for n in ENGINE_GAUGES if n in at]
+    width = min(engine_x) - 24 if engine_x else 812
+    p.plate(14, 4, width, height - 8, fill=(46, 48, 53))
     for name in PANEL_INSTRUMENTS + NAV_INSTRUMENTS:
         if name in at:
             instrument_hole(p, *at[name], INSTRUMENT)
@@ -174,12 +177,28 @@ def instrument_panel(p, at, height):
         p.legend(x + 20, y + 48, "SUCTION", size=6, anchor="mm")
 
 
+# The engine instruments stand in a column of their own, on a plate of their own.
+ENGINE_GAUGES = ("MAP", "FPRESS", "FPUMP", "EGT", "AMPS", "CHT", "FUEL", "OIL", "LFUEL", "RFUEL",
+                 "OILTEMP", "OILPRESS")
+
+
+def engine_plate(p, at, names):
+    placed = [at[n] for n in names if n in at]
+    if not placed:
+        return
+    x0 = min(x for x, _ in placed) - 6
+    y0 = max(4, min(y for _, y in placed) - 6)
+    y1 = max(y for _, y in placed) + 44
+    p.plate(x0, y0, min(p.w - 50, x0 + 156) - x0, min(p.h - 4, y1) - y0, fill=(40, 42, 46))
+
+
 def left_seat(p, at):
     # The controls keep their plates along the lower strip; above it, the
     # instrument panel.
     top = p.h - CONTROLS
     if top > 0:
         instrument_panel(p, at, top)
+    engine_plate(p, at, ENGINE_GAUGES)
     p.plate(14, top + 12, 574, 80)
     p.legend(24, top + 14, "ELECTRICAL", size=7)
     p.plate(14, top + 94, 400, 110)
