@@ -118,14 +118,13 @@ template <const Edgewise& R, bool Twin>
 struct EdgewiseFace {
   gf::NonlinearityEntry table[3] = {R.table[0], R.table[1], R.table[2]};
   gf::StaticImageElement face = gf::static_image(R.background, {}, 0x4001);
-  gf::NeedleElement needle = gf::detail::needle(
-      R.needle_bitmap, R.pivot, R.bitmap_pivot, 0x4083, R.token, needle_value<R, Twin>, table,
-      R.table_entries, 6, engine::engine_failures);
+  gf::NeedleElement needle =
+      gf::detail::needle(R.needle_bitmap, R.pivot, R.bitmap_pivot, 0x4083, R.token,
+                         needle_value<R, Twin>, table, R.table_entries, 6, engine::engine_failures);
   gf::IconElement700 strip = gf::plain_icon(R.strip, R.strip_at, 0x3);
   gf::StringElement text = gf::string_element(
       {R.readout.x, R.readout.y}, R.readout.w, R.readout.h, {0x00FFFF, 0x000000, 0x00FFFF},
-      gf::kArialBold, 0x5, 7, readout_value<R, Twin>, R.token, 0, 0, 0x7,
-      engine::engine_failures);
+      gf::kArialBold, 0x5, 7, readout_value<R, Twin>, R.token, 0, 0, 0x7, engine::engine_failures);
 };
 
 template <const Edgewise& R>

@@ -54,9 +54,8 @@ constexpr gf::StringElement readout_box(gf::Pos at, int32_t w, int32_t h, int32_
 }
 
 template <size_t N>
-gf::NeedleElement dial_needle(uint32_t bitmap, gf::Pos pivot, gf::Pos bitmap_pivot,
-                              uint32_t token, gf::ElementCallback callback,
-                              gf::NonlinearityEntry (&table)[N]) {
+gf::NeedleElement dial_needle(uint32_t bitmap, gf::Pos pivot, gf::Pos bitmap_pivot, uint32_t token,
+                              gf::ElementCallback callback, gf::NonlinearityEntry (&table)[N]) {
   return gf::needle(bitmap, pivot, bitmap_pivot, 0x4083, token, callback, table, 6,
                     engine_failures);
 }
@@ -124,9 +123,7 @@ gf::MouseRect fuel_mouse[] = {
 // ---- OIL ---------------------------------------------------------------------
 
 double GAUGE_CALL oil_temp_needle(gf::Element* e) { return engine::fahrenheit(needle_token(e)); }
-double GAUGE_CALL oil_press_needle(gf::Element* e) {
-  return clamp(needle_token(e), 0.0, 29789.0);
-}
+double GAUGE_CALL oil_press_needle(gf::Element* e) { return clamp(needle_token(e), 0.0, 29789.0); }
 double GAUGE_CALL oil_temp_readout(gf::Element* e) {
   double f = engine::fahrenheit(string_token(e));
   readout(e, readout_oil_temp == 1, "%3.0f%s", f, engine::kFahrenheit);
@@ -186,8 +183,8 @@ gf::IconElement700 egt_face = gf::plain_icon(18720, {}, 0x4003);
 gf::NeedleElement egt_temperature =
     dial_needle(18704, {45, 70}, {0, 2}, kEgt, egt_needle, egt_table);
 // The reference is a setting, not a reading: it moves at once and never fails.
-gf::NeedleElement egt_reference_pointer = gf::needle(
-    18736, {45, 70}, {0, 1}, 0x4083, kEgtReference, egt_reference_needle, egt_reference_table);
+gf::NeedleElement egt_reference_pointer = gf::needle(18736, {45, 70}, {0, 1}, 0x4083, kEgtReference,
+                                                     egt_reference_needle, egt_reference_table);
 gf::IconElement700 egt_bezel = gf::plain_icon(18688, {2, 49}, 0x4003);
 
 // Left lowers the reference, right raises it, each within its travel.
@@ -225,8 +222,8 @@ gf::NonlinearityEntry fuel_pressure_table[] = {
     {45, 20, 6, {}}, {57, 35, 8, {}}, {48, 56, 10, {}},
 };
 gf::StaticImageElement fuel_pressure_face = gf::static_image(18784, {}, 0x4001);
-gf::NeedleElement fuel_pressure = dial_needle(18768, {33, 39}, {12, 8}, kFuelPressure,
-                                              fuel_pressure_needle, fuel_pressure_table);
+gf::NeedleElement fuel_pressure =
+    dial_needle(18768, {33, 39}, {12, 8}, kFuelPressure, fuel_pressure_needle, fuel_pressure_table);
 
 gf::MouseRect fuel_pressure_mouse[] = {
     gf::parent({}, kEngineHelp),
@@ -255,7 +252,7 @@ double GAUGE_CALL vc_manifold_readout(gf::Element* e) {
 // Each placement needs records of its own, so the twin is a second instance.
 struct ManifoldFace {
   gf::NonlinearityEntry table[7] = {
-      {30, 120, 5, {}}, {14, 91, 10, {}},  {22, 46, 15, {}},  {56, 18, 20, {}},
+      {30, 120, 5, {}},  {14, 91, 10, {}},  {22, 46, 15, {}},  {56, 18, 20, {}},
       {101, 17, 25, {}}, {137, 45, 30, {}}, {147, 92, 35, {}},
   };
   gf::StaticImageElement face = gf::static_image(18816, {}, 0x4001);
@@ -322,8 +319,7 @@ GAUGE_700(OIL, 114, oil_mouse, quiet_callback, oil_face, oil_temp, oil_press, oi
 GAUGE_700(EGT, 61, egt_mouse, egt_callback, egt_backing, egt_face, egt_temperature,
           egt_reference_pointer, egt_bezel);
 GAUGE_700(FPRESS, 47, fuel_pressure_mouse, quiet_callback, fuel_pressure_face, fuel_pressure);
-GAUGE_700(MAP, 110, manifold_mouse, quiet_callback, manifold.face, manifold.needle,
-          manifold.text);
+GAUGE_700(MAP, 110, manifold_mouse, quiet_callback, manifold.face, manifold.needle, manifold.text);
 GAUGE_700(VC_MAP, 110, vc_manifold_mouse, quiet_callback, vc_manifold.face, vc_manifold.needle,
           vc_manifold.text);
 GAUGE_700(FPUMP, 25, pump_mouse, pump_callback, pump_plate, pump_lever);

@@ -16,9 +16,10 @@ inline double clamp(double v, double low, double high) {
   return v > high ? high : v;
 }
 
-// The degree sign of the readouts is character 0xB0 of the Windows-1252 page.
+// The degree sign of the readouts is character 0xB0 of the Windows-1252 page
+// (octal 260, which cannot run on into the F as a hex escape would).
 constexpr const char* kGallons = " G";
-constexpr const char* kFahrenheit = " \xB0" "F";
+constexpr const char* kFahrenheit = " \260F";
 constexpr const char* kPsi = " PSI";
 constexpr const char* kAmps = " A";
 constexpr const char* kInches = " HG";

@@ -14,7 +14,7 @@ constexpr double kRankine = 459.67;
 
 constexpr double kIdleRpm = 650;
 constexpr double kCrankingRpm = 280;
-constexpr double kCatchRpm = 150;   // below it the engine cannot keep itself turning
+constexpr double kCatchRpm = 150;  // below it the engine cannot keep itself turning
 constexpr double kChargingRpm = 500;
 
 double limit(double v, double low, double high) {
@@ -53,10 +53,14 @@ struct Tanks {
   int selection;
   bool feeds() const {
     switch (selection) {
-      case 1: return left > 0 || right > 0;
-      case 2: return left > 0;
-      case 3: return right > 0;
-      default: return false;
+      case 1:
+        return left > 0 || right > 0;
+      case 2:
+        return left > 0;
+      case 3:
+        return right > 0;
+      default:
+        return false;
     }
   }
   // Burns `gallons` from the selected tanks; both tanks share it, and one
@@ -149,8 +153,8 @@ void step(Aircraft& a, double dt) {
     if (rpm > 0) fuel_psi += 2.5 + 3.0 * running;
     if (a.get(kFuelPumpToken) == 1.0 && a.get(kBusPoweredToken) != 0) fuel_psi += 2.0;
   }
-  a.set(kFuelPressureToken, toward(limit(a.get(kFuelPressureToken), 0, 1e6),
-                                   fuel_psi * kPsfPerPsi, dt, 0.5));
+  a.set(kFuelPressureToken,
+        toward(limit(a.get(kFuelPressureToken), 0, 1e6), fuel_psi * kPsfPerPsi, dt, 0.5));
   double flow = fires ? (1.5 + 12 * power) * (0.55 + 0.45 * mixture) : 0;
   a.set(kFuelFlowToken, flow);
   tanks.burn(flow * dt / 3600);
@@ -162,8 +166,10 @@ void step(Aircraft& a, double dt) {
   const bool battery = a.get(kBatteryToken) == 1.0;
   const bool charging = a.get(kAlternatorToken) == 1.0 && rpm > kChargingRpm;
   double amps = 0;
-  if (charging && battery) amps = 4;
-  else if (battery) amps = -3;
+  if (charging && battery)
+    amps = 4;
+  else if (battery)
+    amps = -3;
   a.set(kAmmeterToken, toward(limit(a.get(kAmmeterToken), -1e6, 1e6), amps, dt, 2.0));
 
   a.set(kEngineSpeedToken, scaler > 0 ? rpm * 65536 / scaler : rpm);

@@ -25,18 +25,18 @@ constexpr uint32_t kFuelPumpToken = 367;
 constexpr uint32_t kBusPoweredToken = 769;
 
 // Tokens the model writes.
-constexpr uint32_t kEngineSpeedToken = 135;     // raw: times token 154 / 65536 is RPM
-constexpr uint32_t kSpeedScalerToken = 154;     // set to 65536 when 0, so 135 reads in RPM
-constexpr uint32_t kManifoldToken = 152;        // inches of mercury x 1021
-constexpr uint32_t kOilTempToken = 416;         // degrees Rankine
-constexpr uint32_t kOilPressToken = 148;        // raw, 29789 is 100 psi
-constexpr uint32_t kEgtToken = 144;             // the EGT dial's units, 0..7000
-constexpr uint32_t kChtToken = 146;             // degrees Fahrenheit
-constexpr uint32_t kFuelPressureToken = 157;    // pounds per square foot
-constexpr uint32_t kFuelFlowToken = 406;        // gallons per hour
-constexpr uint32_t kFuelLeftToken = 304;        // gallons
-constexpr uint32_t kFuelRightToken = 303;       // gallons
-constexpr uint32_t kAmmeterToken = 762;         // amperes, before the gauge's own loads
+constexpr uint32_t kEngineSpeedToken = 135;   // raw: times token 154 / 65536 is RPM
+constexpr uint32_t kSpeedScalerToken = 154;   // set to 65536 when 0, so 135 reads in RPM
+constexpr uint32_t kManifoldToken = 152;      // inches of mercury x 1021
+constexpr uint32_t kOilTempToken = 416;       // degrees Rankine
+constexpr uint32_t kOilPressToken = 148;      // raw, 29789 is 100 psi
+constexpr uint32_t kEgtToken = 144;           // the EGT dial's units, 0..7000
+constexpr uint32_t kChtToken = 146;           // degrees Fahrenheit
+constexpr uint32_t kFuelPressureToken = 157;  // pounds per square foot
+constexpr uint32_t kFuelFlowToken = 406;      // gallons per hour
+constexpr uint32_t kFuelLeftToken = 304;      // gallons
+constexpr uint32_t kFuelRightToken = 303;     // gallons
+constexpr uint32_t kAmmeterToken = 762;       // amperes, before the gauge's own loads
 
 // Moves the engine by `ms` of script time, in fixed steps so that a run gives
 // the same values whatever the frame interval. Only + - * / are used, so the

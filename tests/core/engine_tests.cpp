@@ -152,7 +152,7 @@ TEST_F(Engine, NeedlesStayOnTheirDials) {
     uint32_t token;
     double in, out;
   } cases[] = {
-      {&core::OILTEMP_gauge, 1, 416, 400, 0},          // below 459.67 Rankine
+      {&core::OILTEMP_gauge, 1, 416, 400, 0},  // below 459.67 Rankine
       {&core::OILTEMP_gauge, 1, 416, 639.67, 180},
       {&core::OILTEMP_gauge, 1, 416, 1000, 245},
       {&core::VC_OILTEMP_gauge, 1, 416, 639.67, 180},
@@ -168,7 +168,7 @@ TEST_F(Engine, NeedlesStayOnTheirDials) {
       {&core::CHT_gauge, 1, 146, 150, 200},
       {&core::VC_CHT_gauge, 1, 146, 600, 500},
       {&core::CHT_gauge, 1, 146, -kInf, 200},
-      {&core::MAP_gauge, 1, 152, 5105, 10},            // 5 inches
+      {&core::MAP_gauge, 1, 152, 5105, 10},  // 5 inches
       {&core::MAP_gauge, 1, 152, 25525, 25},
       {&core::VC_MAP_gauge, 1, 152, 1e9, 35},
       {&core::MAP_gauge, 1, 152, kNan, 10},
@@ -176,7 +176,7 @@ TEST_F(Engine, NeedlesStayOnTheirDials) {
       {&core::FPRESS_gauge, 1, 157, 5000, 15},
       {&core::FPRESS_gauge, 1, 157, -3, 0},
       {&core::EGT_gauge, 2, 144, 9000, 7000},
-      {&core::EGT_gauge, 2, 144, -500, -500},          // no lower limit
+      {&core::EGT_gauge, 2, 144, -500, -500},  // no lower limit
       {&core::EGT_gauge, 2, 144, kNan, 0},
       {&core::EGT_gauge, 3, 145, 20000, 16384},
       {&core::EGT_gauge, 3, 145, -1, 0},
@@ -200,22 +200,22 @@ TEST_F(Engine, ReadoutTexts) {
     const char* shown;
   } cases[] = {
       {&core::LFUEL_gauge, 3, 304, 20, "20.0 G"},
-      {&core::LFUEL_gauge, 3, 304, 30.25, "30.2 G"},           // unclamped
+      {&core::LFUEL_gauge, 3, 304, 30.25, "30.2 G"},  // unclamped
       {&core::RFUEL_gauge, 3, 303, 3.06, "3.1 G"},
-      {&core::LFUEL_gauge, 3, 304, 1e300, "1000000"},          // cut to seven characters
+      {&core::LFUEL_gauge, 3, 304, 1e300, "1000000"},  // cut to seven characters
       {&core::LFUEL_gauge, 3, 304, kNan, ""},
-      {&core::OILTEMP_gauge, 3, 416, 400, "  0 \xB0" "F"},     // clamped, then printed
-      {&core::OILTEMP_gauge, 3, 416, 639.67, "180 \xB0" "F"},
-      {&core::OIL_gauge, 4, 416, 2000, "245 \xB0" "F"},
+      {&core::OILTEMP_gauge, 3, 416, 400, "  0 \260F"},  // clamped, then printed
+      {&core::OILTEMP_gauge, 3, 416, 639.67, "180 \260F"},
+      {&core::OIL_gauge, 4, 416, 2000, "245 \260F"},
       {&core::OIL_gauge, 5, 148, 29789, "100 PSI"},
       {&core::OILPRESS_gauge, 3, 148, 17873, " 60 PSI"},
       {&core::OILPRESS_gauge, 3, 148, -kInf, ""},
-      {&core::CHT_gauge, 3, 146, 150, "150 \xB0" "F"},          // unclamped
-      {&core::CHT_gauge, 3, 146, 380.4, "380 \xB0" "F"},
+      {&core::CHT_gauge, 3, 146, 150, "150 \260F"},  // unclamped
+      {&core::CHT_gauge, 3, 146, 380.4, "380 \260F"},
       {&core::CHT_gauge, 3, 146, kInf, ""},
       {&core::MAP_gauge, 2, 152, 5105, " 5 HG"},
       {&core::MAP_gauge, 2, 152, 24504, "24 HG"},
-      {&core::MAP_gauge, 2, 152, 1e12, "97943"},               // five characters at most
+      {&core::MAP_gauge, 2, 152, 1e12, "97943"},  // five characters at most
   };
   for (const Case& c : cases) {
     tokens.clear();
@@ -317,10 +317,17 @@ TEST_F(Engine, AmmeterLoadOverTheSwitches) {
       {"radio lights at 2", {}, 0, 0, 0, 0, 0, 2, 0, 0},
       {"taxi light", {{369, 1}}, 0, 0, 0, 0, 0, 0, 2, 0},
       {"landing light", {{14, 1}}, 0, 0, 0, 0, 0, 0, 2, 0},
-      {"the full panel of the example",
-       {{740, 1}, {13, 1}, {14, 1}}, 1, 1, 0, 1, 1, 0, 10, 8},
-      {"everything", {{740, 1}, {13, 1}, {367, 1}, {103, 1}, {369, 1}, {14, 1}},
-       1, 1, 1, 1, 1, 1, 19, 14},
+      {"the full panel of the example", {{740, 1}, {13, 1}, {14, 1}}, 1, 1, 0, 1, 1, 0, 10, 8},
+      {"everything",
+       {{740, 1}, {13, 1}, {367, 1}, {103, 1}, {369, 1}, {14, 1}},
+       1,
+       1,
+       1,
+       1,
+       1,
+       1,
+       19,
+       14},
   };
   for (const Case& c : cases) {
     tokens = kCharging;
@@ -355,8 +362,16 @@ TEST_F(Engine, AmmeterCountsLoadsOnlyWhileCharging) {
       {1, 3, kNan, 0, 0},   {1, 3, 2000, 50, 60},  // clamped on the needle
   };
   for (const Case& c : cases) {
-    tokens = {{363, c.alternator}, {132, c.magnetos}, {135, c.speed}, {762, c.base},
-              {740, 1}, {13, 1}, {367, 1}, {103, 1}, {369, 1}, {14, 1}};
+    tokens = {{363, c.alternator},
+              {132, c.magnetos},
+              {135, c.speed},
+              {762, c.base},
+              {740, 1},
+              {13, 1},
+              {367, 1},
+              {103, 1},
+              {369, 1},
+              {14, 1}};
     core::navcom1_power = core::navcom2_power = core::xpdr_function = 1;
     core::adf_power = core::dme_power = core::avionics_lights = 1;
     EXPECT_EQ(needle(core::AMPS_gauge, 1), c.amps)
@@ -406,8 +421,8 @@ TEST_F(Engine, EgtReferenceKnobKeepsToItsTravel) {
 
 TEST_F(Engine, PumpSwitchPictureFollowsItsToken) {
   auto* icon = reinterpret_cast<gf::IconElement700*>(element(core::FPUMP_gauge, 1));
-  for (auto [v, picture] : std::vector<std::pair<double, double>>{
-           {0, 0}, {1, 1}, {0.5, 1}, {-1, 1}, {kNan, 1}}) {
+  for (auto [v, picture] :
+       std::vector<std::pair<double, double>>{{0, 0}, {1, 1}, {0.5, 1}, {-1, 1}, {kNan, 1}}) {
     icon->token.value.f = v;
     EXPECT_EQ(icon->callback(&icon->head), picture) << v;
   }

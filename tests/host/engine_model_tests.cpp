@@ -14,7 +14,9 @@ namespace {
 
 constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
 
-double rpm(const Aircraft& a) { return a.get(kEngineSpeedToken) * a.get(kSpeedScalerToken) / 65536; }
+double rpm(const Aircraft& a) {
+  return a.get(kEngineSpeedToken) * a.get(kSpeedScalerToken) / 65536;
+}
 
 void run(Aircraft& a, uint32_t ms, uint32_t every = 250) {
   for (uint32_t t = 0; t < ms; t += every) a.advance(every);
@@ -145,8 +147,8 @@ TEST(EngineModel, FuelFromTheSelectedTanks) {
     double left, right;
     bool left_drains, right_drains;
   } cases[] = {
-      {1, 20, 20, true, true},  {2, 20, 20, true, false}, {3, 20, 20, false, true},
-      {1, 0, 20, false, true},  {1, 20, 0, true, false},
+      {1, 20, 20, true, true}, {2, 20, 20, true, false}, {3, 20, 20, false, true},
+      {1, 0, 20, false, true}, {1, 20, 0, true, false},
   };
   for (const Case& c : cases) {
     Aircraft a = running();
@@ -191,9 +193,9 @@ TEST(EngineModel, TheSameValuesWhateverTheFrameInterval) {
   }
   one.advance(30000);
   run(many, 30000, 250);
-  for (uint32_t t : {kEngineSpeedToken, kManifoldToken, kOilTempToken, kOilPressToken, kEgtToken,
-                     kChtToken, kFuelPressureToken, kFuelFlowToken, kFuelLeftToken,
-                     kFuelRightToken, kAmmeterToken}) {
+  for (uint32_t t :
+       {kEngineSpeedToken, kManifoldToken, kOilTempToken, kOilPressToken, kEgtToken, kChtToken,
+        kFuelPressureToken, kFuelFlowToken, kFuelLeftToken, kFuelRightToken, kAmmeterToken}) {
     double x = one.get(t), y = many.get(t);
     EXPECT_EQ(std::memcmp(&x, &y, sizeof x), 0) << "token " << t << ": " << x << " " << y;
   }
