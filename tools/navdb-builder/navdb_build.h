@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "csv.h"
 #include "gps/navdb/navdb.h"
 
 namespace navdb_build {
@@ -58,8 +59,5 @@ bool write_database(const database& db, const std::string& folder, std::string& 
 
 // The per-layer counts and skip reasons, for people.
 std::string report_text(const database& db);
-
-// Parses RFC 4180 CSV text (quoted fields, doubled quotes, line breaks inside quotes).
-std::vector<std::vector<std::string>> parse_csv(const std::string& text);
 
 }  // namespace navdb_build
