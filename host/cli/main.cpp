@@ -14,12 +14,8 @@
 #include "host/environment.h"
 #include "host/loader/module.h"
 #include "host/panel/host.h"
-#include "host/script/gps_commands.h"
-#include "host/script/panel_command.h"
+#include "host/script/commands.h"
 #include "host/script/script.h"
-#if defined(BENCH_HAVE_SNAPSHOT)
-#include "host/script/snapshot.h"
-#endif
 
 namespace fs = std::filesystem;
 
@@ -80,13 +76,7 @@ int list_module(const std::string& module, const std::string& modules_dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bench::register_gps_commands();
-#if defined(BENCH_HAVE_SNAPSHOT)
-  bench::register_snapshot_command();
-  bench::register_contact_sheet_command();
-#endif
-  bench::register_panel_command();
-  bench::register_soundtrack_command();
+  bench::register_bench_commands();
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
     std::fputs(kUsage, args.empty() ? stderr : stdout);

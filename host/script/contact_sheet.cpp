@@ -93,7 +93,7 @@ struct Tile {
 
 void contact_sheet(CommandContext& c) {
   const auto& w = c.line.words;
-  if (w.size() != 3) throw ScriptError("contactsheet MODULE FILE.png");
+  if (w.size() != 3) throw UsageError();
   ModuleFile* module = nullptr;
   for (const auto& m : c.host.modules())
     if (m->name() == w[1].text) module = m.get();
@@ -202,6 +202,8 @@ void contact_sheet(CommandContext& c) {
 
 }  // namespace
 
-void register_contact_sheet_command() { register_script_command("contactsheet", contact_sheet); }
+void register_contact_sheet_command() {
+  register_script_commands({{"contactsheet", "contactsheet MODULE FILE.png", contact_sheet}});
+}
 
 }  // namespace bench

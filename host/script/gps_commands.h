@@ -1,5 +1,5 @@
 // Script commands for navigators: `pause on|off`, `type "TEXT"`, `type key
-// NAME` and the field checks of `expect block` (docs/script-language.md).
+// NAME` and `flightplan load FILE` (docs/script-language.md).
 #pragma once
 
 namespace bench {

@@ -12,7 +12,7 @@ namespace {
 // names the file without its folder, so the Linux and Wine logs agree.
 void panel_load(CommandContext& c) {
   const auto& w = c.line.words;
-  if (w.size() != 3 || w[1].text != "load") throw ScriptError("panel load FILE");
+  if (w.size() != 3) throw UsageError();
   std::string path = c.path(w[2].text);
   PanelConfig config;
   if (!read_panel_config(path, config)) throw ScriptError("cannot read " + w[2].text);
@@ -24,6 +24,8 @@ void panel_load(CommandContext& c) {
 
 }  // namespace
 
-void register_panel_command() { register_script_command("panel", panel_load); }
+void register_panel_command() {
+  register_script_commands({{"panel load", "panel load FILE", panel_load}});
+}
 
 }  // namespace bench

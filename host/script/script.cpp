@@ -159,12 +159,22 @@ std::vector<ScriptLine> parse_script(const std::string& path,
 
 namespace {
 
-std::map<std::string, CommandHandler>& extra_commands() {
-  static std::map<std::string, CommandHandler> commands;
-  return commands;
+// Rows added from outside, in the order they came.
+std::vector<CommandRow>& added_rows() {
+  static std::vector<CommandRow> rows;
+  return rows;
 }
 
 [[noreturn]] void fail_syntax(const std::string& what) { throw ScriptError(what); }
+[[noreturn]] void fail_usage(const std::string& detail = "") { throw UsageError(detail); }
+
+std::vector<std::string> name_words(const std::string& name) {
+  std::vector<std::string> out;
+  std::stringstream ss(name);
+  std::string word;
+  while (ss >> word) out.push_back(word);
+  return out;
+}
 
 double parse_number(const std::string& s) {
   if (s.empty()) fail_syntax("a number is missing");
@@ -275,16 +285,12 @@ uint32_t button_flag(const std::string& b) {
 
 }  // namespace
 
-void register_script_command(const std::string& name, CommandHandler handler) {
-  extra_commands()[name] = std::move(handler);
-}
-
 std::string CommandContext::path(const std::string& written) const {
   fs::path p = written;
   return (p.is_relative() ? fs::path(line.dir) / p : p).string();
 }
 
-struct ScriptRunner::Impl {
+struct RunnerState {
   ScriptRunner& r;
   Host& host;
   const ScriptLine* line = nullptr;
@@ -297,9 +303,21 @@ struct ScriptRunner::Impl {
   size_t boxes_checked = 0;
   bool unloaded = false;
 
-  Impl(ScriptRunner& runner, Host& h) : r(runner), host(h) {}
+  // The rows this run knows, taken when it starts, with their names split.
+  struct Known {
+    CommandRow row;
+    std::vector<std::string> name;
+  };
+  std::vector<Known> rows;
 
-  ~Impl() {
+  RunnerState(ScriptRunner& runner, Host& h) : r(runner), host(h) {
+    for (CommandRow& row : script_commands()) {
+      std::vector<std::string> name = name_words(row.name);
+      rows.push_back({std::move(row), std::move(name)});
+    }
+  }
+
+  ~RunnerState() {
     // Back out first: a folder in use cannot be removed on Windows.
     if (!start_folder.empty()) {
       std::error_code ec;
@@ -311,15 +329,16 @@ struct ScriptRunner::Impl {
     }
   }
 
+  Environment& env() { return r.env_; }
+  EventLog& log() { return r.log_; }
   const std::vector<Word>& words() const { return line->words; }
   const std::string& w(size_t i) const {
-    if (i >= words().size()) fail_syntax("'" + line->source + "' is incomplete");
+    if (i >= words().size()) fail_usage();
     return words()[i].text;
   }
   size_t count() const { return words().size(); }
   void need(size_t n) const {
-    if (count() != n)
-      fail_syntax("'" + line->source + "': expected " + std::to_string(n - 1) + " argument(s)");
+    if (count() != n) fail_usage();
   }
   fs::path script_path(const std::string& p) const {
     fs::path path = p;
@@ -359,124 +378,48 @@ struct ScriptRunner::Impl {
   }
 
   // ---- commands
+  const Known* row_of_line() const {
+    const Known* best = nullptr;
+    for (const Known& k : rows) {
+      if (k.name.size() > count() || (best && k.name.size() <= best->name.size())) continue;
+      bool match = true;
+      for (size_t i = 0; i < k.name.size() && match; ++i)
+        match = !words()[i].quoted && words()[i].text == k.name[i];
+      if (match) best = &k;
+    }
+    return best;
+  }
+
   void run_command() {
-    const std::string& c = w(0);
-    if (c == "module") return cmd_module();
-    if (c == "simfolder") return cmd_simfolder();
-    if (c == "process") {
-      need(2);
-      process_name = w(1);
-      if (!sim_folder.empty()) set_process_path();
-      return;
+    const Known* k = row_of_line();
+    if (!k) {
+      const std::string& first = w(0);
+      std::string family;
+      for (const Known& other : rows)
+        if (other.name.size() > 1 && other.name[0] == first && !words()[0].quoted) {
+          std::string rest = other.row.name.substr(other.name[0].size() + 1);
+          family += (family.empty() ? "" : ", ") + rest;
+        }
+      std::string asked = first + (count() > 1 && !family.empty() ? " " + w(1) : "");
+      if (family.empty()) fail_syntax("unknown command '" + asked + "'");
+      fail_syntax("unknown command '" + asked + "'; " + first + " goes with " + family);
     }
-    if (c == "simfile") return cmd_simfile();
-    if (c == "workdir") return cmd_workdir();
-    if (c == "window") {
-      if (count() != 3 && count() != 5) fail_syntax("window class NAME [title \"T\"]");
-      if (w(1) != "class" || (count() == 5 && w(3) != "title"))
-        fail_syntax("window class NAME [title \"T\"]");
-      r.env_.add_window(w(2), count() == 5 ? w(4) : "");
-      return;
+    CommandContext ctx{host,
+                       r.env_,
+                       r.log_,
+                       *line,
+                       [this](const std::string& e, const std::string& g) { fail(e, g); },
+                       this};
+    try {
+      k->row.handler(ctx);
+    } catch (const UsageError& e) {
+      std::string forms;
+      for (const std::string& f : usage_forms(k->row.usage))
+        forms += (forms.empty() ? "" : " | ") + f;
+      std::string detail = e.what();
+      fail_syntax("'" + line->source + "': " + (detail.empty() ? "" : detail + "; ") +
+                  "usage: " + forms);
     }
-    if (c == "nowindows") return r.env_.clear_windows();
-    if (c == "nosound") return r.env_.set_sound_device_available(false);
-    if (c == "sound") return cmd_sound();
-    // `panel load FILE` is the panel configuration's (host/script/panel_command.cpp).
-    if (c == "panel" && !(count() > 1 && w(1) == "load" && extra_commands().count("panel"))) {
-      need(3);
-      if (w(1) != "open" && w(1) != "close" && w(1) != "toggle")
-        fail_syntax("panel open|close|toggle N");
-      host.user_window(w(1), parse_u32(w(2)));
-      return;
-    }
-    if (c == "place") return cmd_place();
-    if (c == "install") {
-      need(1);
-      return host.install_pending();
-    }
-    if (c == "remove") {
-      need(2);
-      host.remove(placement(w(1)));
-      return;
-    }
-    if (c == "unload") {
-      need(1);
-      host.unload_all();
-      unloaded = true;
-      return;
-    }
-    if (c == "set") return cmd_set();
-    if (c == "second") {
-      need(2);
-      host.aircraft().set_second(parse_int(w(1)));
-      return;
-    }
-    if (c == "tick") {
-      need(2);
-      host.aircraft().set_tick_count(parse_u32(w(1)));
-      r.env_.set_tick_count(host.aircraft().tick_count());
-      return;
-    }
-    if (c == "advance") {
-      need(2);
-      return advance(parse_time_ms(w(1)));
-    }
-    if (c == "run") return cmd_run();
-    if (c == "event") {
-      if (count() != 2 && count() != 3) fail_syntax("event ID [ARG]");
-      host.aircraft().apply_event(parse_u32(w(1)), count() == 3 ? parse_u32(w(2)) : 0);
-      return;
-    }
-    if (c == "events") {
-      need(3);
-      if (w(1) == "at" && w(2) == "once") return host.set_events_at_once(true);
-      if (w(1) == "when" && w(2) == "returned") return host.set_events_at_once(false);
-      fail_syntax("events at once | events when returned");
-    }
-    if (c == "notches") {
-      need(3);
-      std::vector<double> n;
-      std::stringstream ss(w(2));
-      std::string item;
-      while (std::getline(ss, item, ',')) n.push_back(parse_number(item));
-      host.aircraft().set_notches(parse_u32(w(1)), n);
-      return;
-    }
-    if (c == "keydown" || c == "keyup") {
-      need(2);
-      r.env_.set_key_down(parse_int(w(1)), c == "keydown");
-      return;
-    }
-    if (c == "frame") {
-      if (count() > 2) fail_syntax("frame [N]");
-      int n = count() == 2 ? parse_int(w(1)) : 1;
-      if (n < 0) fail_syntax("frame count below 0");
-      for (int i = 0; i < n; ++i) host.run_frame();
-      return;
-    }
-    if (c == "click") return cmd_click(false);
-    if (c == "hold") return cmd_click(true);
-    if (c == "drag") return cmd_drag();
-    if (c == "forget") {
-      need(2);
-      if (w(1) == "events") return host.events().clear();
-      if (w(1) == "calls") return host.calls().clear();
-      fail_syntax("forget events|calls");
-    }
-    if (c == "log") {
-      need(2);
-      r.log_.line("log " + w(1));
-      return;
-    }
-    if (c == "expect") return cmd_expect();
-    if (c == "flightplan") return cmd_flightplan();
-    if (auto it = extra_commands().find(c); it != extra_commands().end()) {
-      CommandContext ctx{host, r.env_, r.log_, *line,
-                         [this](const std::string& e, const std::string& g) { fail(e, g); }};
-      it->second(ctx);
-      return;
-    }
-    fail_syntax("unknown command '" + c + "'");
   }
 
   void cmd_module() {
@@ -546,8 +489,7 @@ struct ScriptRunner::Impl {
       if (!out) fail_syntax("cannot write " + w(1));
       return;
     }
-    if (count() != 4 || w(2) != "from")
-      fail_syntax("simfile PATH from SRC | simfile PATH text \"TEXT\" | simfile PATH remove");
+    if (count() != 4 || w(2) != "from") fail_usage();
     fs::path dest = inside_sim(w(1));
     fs::path src = script_path(w(3));
     std::error_code ec;
@@ -560,7 +502,7 @@ struct ScriptRunner::Impl {
   // to it ("gauges\\TR_GX55\\pullup.wav"): the process's working folder
   // becomes the sim folder until the script ends.
   void cmd_workdir() {
-    if (count() != 2 || w(1) != "simfolder") fail_syntax("workdir simfolder");
+    if (count() != 2 || w(1) != "simfolder") fail_usage();
     if (sim_folder.empty()) fail_syntax("workdir before simfolder");
     std::error_code ec;
     if (start_folder.empty()) start_folder = fs::current_path(ec);
@@ -572,16 +514,20 @@ struct ScriptRunner::Impl {
     if (count() == 3 && w(1) == "device") {
       if (w(2) == "on") return r.env_.set_sound_device_available(true);
       if (w(2) == "off") return r.env_.set_sound_device_available(false);
-      fail_syntax("sound device on|off");
+      fail_usage();
     }
-    if (count() != 4 || w(2) != "=") fail_syntax("sound NAME = SOURCE");
+    if (count() != 4 || w(2) != "=") fail_usage();
     sound_aliases[w(1)] = w(3);
+  }
+
+  void cmd_panel() {
+    need(3);
+    host.user_window(w(1), parse_u32(w(2)));
   }
 
   void cmd_place() {
     // place GAUGE on N [at X,Y] [size W,H] [as NAME], options in any order
-    const char* usage = "place GAUGE on N [at X,Y] [size W,H] [as NAME]";
-    if (count() < 4 || count() % 2 != 0) fail_syntax(usage);
+    if (count() < 4 || count() % 2 != 0) fail_usage();
     std::string ref = w(1);
     std::string gauge = ref.substr(ref.find(':') == std::string::npos ? 0 : ref.find(':') + 1);
     std::string name = gauge;
@@ -601,10 +547,10 @@ struct ScriptRunner::Impl {
       } else if (k == "as") {
         name = v;
       } else {
-        fail_syntax(std::string(usage) + ": unknown option " + k);
+        fail_usage("unknown option " + k);
       }
     }
-    if (!have_window) fail_syntax(usage);
+    if (!have_window) fail_usage();
     ModuleFile* module = nullptr;
     gf::GaugeHeader* g = host.find_gauge(ref, &module);
     if (!g) fail_syntax("no loaded module has a gauge " + ref);
@@ -619,68 +565,25 @@ struct ScriptRunner::Impl {
                 std::to_string(win));
   }
 
-  void cmd_flightplan() {
-    FlightPlan& plan = host.flight_plan();
-    const std::string& what = w(1);
-    if (what == "waypoint") {
-      need(5);
-      plan.add_waypoint(w(2), parse_number(w(3)), parse_number(w(4)));
-    } else if (what == "clear") {
-      need(2);
-      plan.clear();
-      plan.set_active(false);
-    } else if (what == "active") {
-      need(3);
-      plan.set_active(true);
-      plan.set_active_index(parse_int(w(2)));
-    } else if (what == "off") {
-      need(2);
-      plan.set_active(false);
-    } else if (what == "distance") {
-      need(3);
-      plan.set_distance_m(parse_number(w(2)));
-    } else if (what == "crosstrack") {
-      need(3);
-      plan.set_cross_track_m(parse_number(w(2)));
-    } else if (what == "size") {
-      need(3);
-      plan.set_size_word(parse_u32(w(2)));
-    } else if (what == "absent") {
-      need(2);
-      host.remove_host_block(kFlightPlanBlockName);
-    } else if (what == "present") {
-      need(2);
-      host.add_host_block(kFlightPlanBlockName, plan.block());
-    } else if (auto it = extra_commands().find("flightplan " + what);
-               it != extra_commands().end()) {
-      // A form added from outside (e.g. "flightplan load FILE").
-      CommandContext ctx{host, r.env_, r.log_, *line,
-                         [this](const std::string& e, const std::string& g) { fail(e, g); }};
-      it->second(ctx);
-    } else {
-      fail_syntax("flightplan waypoint|clear|active|off|distance|crosstrack|size|absent|present");
-    }
-  }
-
   void cmd_set() {
     // set TOKEN = [int] VALUE
-    if (count() < 4 || w(2) != "=") fail_syntax("set TOKEN = [int] VALUE");
+    if (count() < 4 || w(2) != "=") fail_usage();
     uint32_t token = parse_u32(w(1));
     size_t vi = 3;
     if (w(3) == "int") {
       host.aircraft().force_int(token);
       vi = 4;
     }
-    if (count() != vi + 1) fail_syntax("set TOKEN = [int] VALUE");
+    if (count() != vi + 1) fail_usage();
     host.aircraft().set(token, parse_number(w(vi)));
   }
 
   void cmd_run() {
-    if (count() != 2 && count() != 4) fail_syntax("run T [every T2]");
+    if (count() != 2 && count() != 4) fail_usage();
     uint32_t total = parse_time_ms(w(1));
     uint32_t step = 55;
     if (count() == 4) {
-      if (w(2) != "every") fail_syntax("run T [every T2]");
+      if (w(2) != "every") fail_usage();
       step = parse_time_ms(w(3));
       if (step == 0) fail_syntax("run step of 0");
     }
@@ -701,16 +604,15 @@ struct ScriptRunner::Impl {
       second = true;
       ++i;
     }
-    if (w(i) != "at") fail_syntax("click GAUGE left|right [second] at X,Y");
+    if (w(i) != "at") fail_usage();
     Point pt = parse_point(w(i + 1));
     i += 2;
     int frames = 0;
     if (hold) {
-      if (count() != i + 3 || w(i) != "for" || w(i + 2) != "frames")
-        fail_syntax("hold GAUGE left|right [second] at X,Y for N frames");
+      if (count() != i + 3 || w(i) != "for" || w(i + 2) != "frames") fail_usage();
       frames = parse_int(w(i + 1));
     } else if (count() != i) {
-      fail_syntax("click GAUGE left|right [second] at X,Y");
+      fail_usage();
     }
     uint32_t flag = button_flag(w(2));
     Placement& p = running_placement(w(1));
@@ -730,12 +632,11 @@ struct ScriptRunner::Impl {
 
   void cmd_drag() {
     // drag GAUGE from X1,Y1 to X2,Y2 [steps N]
-    if ((count() != 6 && count() != 8) || w(2) != "from" || w(4) != "to")
-      fail_syntax("drag GAUGE from X1,Y1 to X2,Y2 [steps N]");
+    if ((count() != 6 && count() != 8) || w(2) != "from" || w(4) != "to") fail_usage();
     Point a = parse_point(w(3)), b = parse_point(w(5));
     int steps = 1;
     if (count() == 8) {
-      if (w(6) != "steps") fail_syntax("drag GAUGE from X1,Y1 to X2,Y2 [steps N]");
+      if (w(6) != "steps") fail_usage();
       steps = parse_int(w(7));
       if (steps < 1) fail_syntax("drag needs at least one step");
     }
@@ -788,7 +689,7 @@ struct ScriptRunner::Impl {
   double tolerance_at(size_t i) {
     if (count() == i) return 0.0;
     if (count() == i + 2 && w(i) == "within") return std::fabs(parse_number(w(i + 1)));
-    fail_syntax("'" + line->source + "': unexpected words at the end");
+    fail_usage("unexpected words at the end");
   }
 
   const SoundBufferState* find_sound(const std::vector<SoundBufferState>& all,
@@ -801,217 +702,246 @@ struct ScriptRunner::Impl {
     return newest;
   }
 
-  void cmd_expect() {
+  std::vector<std::pair<uint32_t, uint32_t>> take_events() {
+    std::vector<std::pair<uint32_t, uint32_t>> got;
+    for (auto& e : host.events()) got.push_back({e.id, e.argument});
+    host.events().clear();
+    return got;
+  }
+
+  void expect_events() {
+    std::vector<std::pair<uint32_t, uint32_t>> want;
+    for (auto& item : comma_list(words(), 2)) {
+      if (item.size() > 2) fail_usage("an event is ID [ARG]");
+      want.push_back({parse_u32(item[0]), item.size() == 2 ? parse_u32(item[1]) : 0});
+    }
+    auto got = take_events();
+    if (want != got) fail("events " + events_text(want), events_text(got));
+  }
+
+  void expect_no_events() {
+    need(3);
+    auto got = take_events();
+    if (!got.empty()) fail("no events", events_text(got));
+  }
+
+  void expect_no_calls() {
+    need(3);
+    std::vector<WindowCall> got = host.calls();
+    host.calls().clear();
+    if (!got.empty()) fail("no calls", calls_text(got));
+  }
+
+  void expect_calls() {
+    std::vector<WindowCall> want;
+    for (auto& item : comma_list(words(), 2)) {
+      if (item.size() != 2 || (item[0] != "open" && item[0] != "close" && item[0] != "toggle"))
+        fail_usage("a call is open N, close N or toggle N");
+      want.push_back({item[0], parse_u32(item[1])});
+    }
+    std::vector<WindowCall> got = host.calls();
+    host.calls().clear();
+    if (want != got) fail("calls " + calls_text(want), calls_text(got));
+  }
+
+  void expect_token() {
+    if (count() < 5) fail_usage();
+    uint32_t token = parse_u32(w(2));
+    double want = parse_number(w(4));
+    double tol = tolerance_at(5);
+    double got = host.aircraft().get(token);
+    if (!compare(got, w(3), want, tol))
+      fail("token " + w(2) + " " + w(3) + " " + w(4), number_text(got));
+  }
+
+  void expect_flag() {
+    need(4);
+    if (w(3) != "on" && w(3) != "off") fail_usage();
+    double got = host.aircraft().variable(w(2));
+    double want = w(3) == "on" ? 1.0 : 0.0;
+    if (got != want) fail("flag " + w(2) + " " + w(3), got == 1.0 ? "on" : number_text(got));
+  }
+
+  // expect sim NAME OP VALUE | expect count ID OP N
+  void expect_counter() {
+    need(5);
     const std::string& what = w(1);
-    if (what == "events") {
-      std::vector<std::pair<uint32_t, uint32_t>> want, got;
-      for (auto& item : comma_list(words(), 2)) {
-        if (item.size() > 2) fail_syntax("an event is ID [ARG]");
-        want.push_back({parse_u32(item[0]), item.size() == 2 ? parse_u32(item[1]) : 0});
-      }
-      for (auto& e : host.events()) got.push_back({e.id, e.argument});
-      host.events().clear();
-      if (want != got) fail("events " + events_text(want), events_text(got));
+    const std::string& op = w(3);
+    double want = parse_number(w(4));
+    double got = what == "sim" ? host.aircraft().variable(w(2))
+                               : double(host.aircraft().event_count(parse_u32(w(2))));
+    if (!compare(got, op, want, 0.0))
+      fail(what + " " + w(2) + " " + op + " " + w(4), number_text(got));
+  }
+
+  // expect hidden GAUGE N | expect shown GAUGE N
+  void expect_hidden() {
+    need(4);
+    const std::string& what = w(1);
+    Placement& p = placement(w(2));
+    gf::Element* e = element(p, parse_int(w(3)));
+    bool hidden = (e->image_flags & gf::kHiddenFlag) != 0;
+    if (hidden != (what == "hidden"))
+      fail(w(2) + " element " + w(3) + " " + what, hidden ? "hidden" : "shown");
+  }
+
+  void expect_text() {
+    need(5);
+    Placement& p = placement(w(2));
+    int index = parse_int(w(3));
+    auto it = p.values.find(index);
+    if (it == p.values.end() || !it->second.has_text)
+      return fail(w(2) + " element " + w(3) + " text " + quote(w(4)), "no text (not run)");
+    if (it->second.text != w(4))
+      fail(w(2) + " element " + w(3) + " text " + quote(w(4)), quote(it->second.text));
+  }
+
+  // expect drawn GAUGE N "TEXT" | expect drawn GAUGE N none
+  void expect_drawn() {
+    need(5);
+    Placement& p = placement(w(2));
+    auto it = p.values.find(parse_int(w(3)));
+    std::string desc = w(2) + " element " + w(3) + " drawn ";
+    bool want_none = !words()[4].quoted && w(4) == "none";
+    desc += want_none ? "nothing" : quote(w(4));
+    if (it == p.values.end() || !it->second.has_surface)
+      return fail(desc, "no drawing surface (or no frame yet)");
+    const auto& drawn = it->second.drawn;
+    std::string got;
+    for (size_t i = 0; i < drawn.size() && i < 12; ++i)
+      got += (i ? ", " : "") + quote(drawn[i].text);
+    if (drawn.size() > 12) got += ", ... (" + std::to_string(drawn.size()) + " texts)";
+    if (got.empty()) got = "nothing";
+    if (want_none) {
+      if (!drawn.empty()) fail(desc, got);
       return;
     }
-    if (what == "no") {
-      need(3);
-      if (w(2) == "events") {
-        std::vector<std::pair<uint32_t, uint32_t>> got;
-        for (auto& e : host.events()) got.push_back({e.id, e.argument});
-        host.events().clear();
-        if (!got.empty()) fail("no events", events_text(got));
-        return;
-      }
-      if (w(2) == "calls") {
-        std::vector<WindowCall> got = host.calls();
-        host.calls().clear();
-        if (!got.empty()) fail("no calls", calls_text(got));
-        return;
-      }
-      fail_syntax("expect no events|calls");
+    for (const auto& t : drawn)
+      if (t.text == w(4)) return;
+    fail(desc, got);
+  }
+
+  void expect_window() {
+    need(4);
+    uint32_t id = parse_u32(w(2));
+    if (w(3) != "open" && w(3) != "closed") fail_usage();
+    bool open = host.window_known(id) && host.window(id).open;
+    if (open != (w(3) == "open")) fail("window " + w(2) + " " + w(3), open ? "open" : "closed");
+  }
+
+  void expect_services() {
+    Placement& p = placement(w(2));
+    std::vector<int32_t> want;
+    for (auto& item : comma_list(words(), 3)) {
+      if (item.size() != 1) fail_usage("services are a comma list of numbers");
+      want.push_back(parse_int(item[0]));
     }
-    if (what == "calls") {
-      std::vector<WindowCall> want;
-      for (auto& item : comma_list(words(), 2)) {
-        if (item.size() != 2 || (item[0] != "open" && item[0] != "close" && item[0] != "toggle"))
-          fail_syntax("a call is open N, close N or toggle N");
-        want.push_back({item[0], parse_u32(item[1])});
-      }
-      std::vector<WindowCall> got = host.calls();
-      host.calls().clear();
-      if (want != got) fail("calls " + calls_text(want), calls_text(got));
+    std::vector<int32_t> got = p.services;
+    p.services.clear();
+    if (want != got) fail("services " + list_text(want), list_text(got));
+  }
+
+  void expect_messageboxes() {
+    need(3);
+    size_t got = r.env_.message_boxes().size();
+    if (got != parse_u32(w(2))) fail("messageboxes " + w(2), std::to_string(got));
+  }
+
+  // expect tooltip|help|cursor GAUGE at X,Y VALUE
+  void expect_pointer() {
+    need(6);
+    const std::string& what = w(1);
+    if (w(3) != "at") fail_usage();
+    Placement& p = placement(w(2));
+    Point pt = parse_point(w(4));
+    MouseMap mouse(p.gauge->mouse);  // tooltips may have changed since the last look
+    if (what == "tooltip") {
+      const char* t = mouse.tooltip_at(pt.x, pt.y);
+      std::string got = t ? quote(std::string(t, strnlen(t, 512))) : "none";
+      std::string want = words()[5].quoted || w(5) != "none" ? quote(w(5)) : "none";
+      if (got != want) fail("tooltip " + want, got);
+    } else if (what == "help") {
+      uint32_t got = mouse.help_at(pt.x, pt.y);
+      if (got != parse_u32(w(5))) fail("help " + w(5), hex(got));
+    } else {
+      int32_t got = mouse.cursor_at(pt.x, pt.y);
+      if (got != parse_int(w(5))) fail("cursor " + w(5), std::to_string(got));
+    }
+  }
+
+  // expect simfile PATH present|absent | contains "TEXT" | == "TEXT"
+  void expect_simfile() {
+    if (count() != 4 && count() != 5) fail_usage();
+    fs::path path = inside_sim(w(2));
+    std::error_code ec;
+    bool exists = fs::is_regular_file(path, ec);
+    if (count() == 4) {
+      if (w(3) != "present" && w(3) != "absent") fail_usage();
+      if (exists != (w(3) == "present"))
+        fail("simfile " + quote(w(2)) + " " + w(3), exists ? "present" : "absent");
       return;
     }
-    if (what == "token") {
-      if (count() < 5) fail_syntax("expect token TOKEN OP VALUE [within E]");
-      uint32_t token = parse_u32(w(2));
-      double want = parse_number(w(4));
-      double tol = tolerance_at(5);
-      double got = host.aircraft().get(token);
-      if (!compare(got, w(3), want, tol))
-        fail("token " + w(2) + " " + w(3) + " " + w(4), number_text(got));
-      return;
-    }
-    if (what == "sim" || what == "flag" || what == "count") {
-      double got, want;
-      std::string op = "==";
-      if (what == "flag") {
-        need(4);
-        if (w(3) != "on" && w(3) != "off") fail_syntax("expect flag NAME on|off");
-        got = host.aircraft().variable(w(2));
-        want = w(3) == "on" ? 1.0 : 0.0;
-        if (got != want) fail("flag " + w(2) + " " + w(3), got == 1.0 ? "on" : number_text(got));
-        return;
-      }
-      need(5);
-      op = w(3);
-      want = parse_number(w(4));
-      got = what == "sim" ? host.aircraft().variable(w(2))
-                          : double(host.aircraft().event_count(parse_u32(w(2))));
-      if (!compare(got, op, want, 0.0))
-        fail(what + " " + w(2) + " " + op + " " + w(4), number_text(got));
-      return;
-    }
-    if (what == "hidden" || what == "shown") {
+    if (w(3) != "contains" && w(3) != "==") fail_usage();
+    std::string desc = "simfile " + quote(w(2)) + " " + w(3) + " " + quote(w(4));
+    if (!exists) return fail(desc, "no such file");
+    std::ifstream in(path, std::ios::binary);
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    bool ok = w(3) == "==" ? content == w(4) : content.find(w(4)) != std::string::npos;
+    if (!ok)
+      fail(desc, content.size() > 400 ? quote(content.substr(0, 400)) + "..." : quote(content));
+  }
+
+  // expect block "NAME" published|withdrawn
+  // expect block "NAME" i32|u32|f64 OFFSET OP VALUE [within E]
+  // expect block "NAME" text OFFSET SIZE "TEXT"
+  void expect_block() {
+    const std::string& name = w(2);
+    const std::string& type = w(3);
+    if (type == "published" || type == "withdrawn") {
       need(4);
-      Placement& p = placement(w(2));
-      gf::Element* e = element(p, parse_int(w(3)));
-      bool hidden = (e->image_flags & gf::kHiddenFlag) != 0;
-      if (hidden != (what == "hidden"))
-        fail(w(2) + " element " + w(3) + " " + what, hidden ? "hidden" : "shown");
+      bool published = host.block_published(name);
+      if (published != (type == "published"))
+        fail("block " + quote(name) + " " + type, published ? "published" : "not published");
       return;
     }
-    if (what == "value") return expect_value();
-    if (what == "text") {
-      need(5);
-      Placement& p = placement(w(2));
-      int index = parse_int(w(3));
-      auto it = p.values.find(index);
-      if (it == p.values.end() || !it->second.has_text)
-        return fail(w(2) + " element " + w(3) + " text " + quote(w(4)), "no text (not run)");
-      if (it->second.text != w(4))
-        fail(w(2) + " element " + w(3) + " text " + quote(w(4)), quote(it->second.text));
+    if (count() < 6) fail_usage();
+    const double offset_v = parse_number(w(4));
+    if (offset_v < 0 || offset_v > 4096 || offset_v != std::floor(offset_v))
+      fail_usage("an offset is 0..4096");
+    const size_t offset = size_t(offset_v);
+    const std::string desc = "block " + quote(name) + " " + type + " at " + w(4);
+    const auto* block = static_cast<const uint8_t*>(host.published_block(name));
+    if (type == "text") {
+      need(7);
+      const double size_v = parse_number(w(5));
+      if (size_v < 1 || size_v > 256 || size_v != std::floor(size_v))
+        fail_usage("a text size is 1..256");
+      if (!block) return fail(desc + " " + quote(w(6)), "no such block published");
+      const char* text = reinterpret_cast<const char*>(block + offset);
+      std::string got(text, strnlen(text, size_t(size_v)));
+      if (got != w(6)) fail(desc + " " + quote(w(6)), quote(got));
       return;
     }
-    if (what == "drawn") {
-      // expect drawn GAUGE N "TEXT" | expect drawn GAUGE N none
-      need(5);
-      Placement& p = placement(w(2));
-      auto it = p.values.find(parse_int(w(3)));
-      std::string desc = w(2) + " element " + w(3) + " drawn ";
-      bool want_none = !words()[4].quoted && w(4) == "none";
-      desc += want_none ? "nothing" : quote(w(4));
-      if (it == p.values.end() || !it->second.has_surface)
-        return fail(desc, "no drawing surface (or no frame yet)");
-      const auto& drawn = it->second.drawn;
-      std::string got;
-      for (size_t i = 0; i < drawn.size() && i < 12; ++i)
-        got += (i ? ", " : "") + quote(drawn[i].text);
-      if (drawn.size() > 12) got += ", ... (" + std::to_string(drawn.size()) + " texts)";
-      if (got.empty()) got = "nothing";
-      if (want_none) {
-        if (!drawn.empty()) fail(desc, got);
-        return;
-      }
-      for (const auto& t : drawn)
-        if (t.text == w(4)) return;
-      fail(desc, got);
-      return;
+    if (type != "i32" && type != "u32" && type != "f64") fail_usage();
+    const std::string& op = w(5);
+    const double want = parse_number(w(6));
+    const double within = tolerance_at(7);
+    const std::string expected =
+        desc + " " + op + " " + w(6) + (count() == 9 ? " within " + w(8) : "");
+    if (!block) return fail(expected, "no such block published");
+    double got = 0;
+    if (type == "i32") {
+      int32_t v;
+      std::memcpy(&v, block + offset, 4);
+      got = v;
+    } else if (type == "u32") {
+      uint32_t v;
+      std::memcpy(&v, block + offset, 4);
+      got = v;
+    } else {
+      std::memcpy(&got, block + offset, 8);
     }
-    if (what == "window") {
-      need(4);
-      uint32_t id = parse_u32(w(2));
-      if (w(3) != "open" && w(3) != "closed") fail_syntax("expect window N open|closed");
-      bool open = host.window_known(id) && host.window(id).open;
-      if (open != (w(3) == "open")) fail("window " + w(2) + " " + w(3), open ? "open" : "closed");
-      return;
-    }
-    if (what == "services") {
-      Placement& p = placement(w(2));
-      std::vector<int32_t> want;
-      for (auto& item : comma_list(words(), 3)) {
-        if (item.size() != 1) fail_syntax("services are a comma list of numbers");
-        want.push_back(parse_int(item[0]));
-      }
-      std::vector<int32_t> got = p.services;
-      p.services.clear();
-      if (want != got) fail("services " + list_text(want), list_text(got));
-      return;
-    }
-    if (what == "sound") return expect_sound();
-    if (what == "messagebox") return expect_messagebox();
-    if (what == "messageboxes") {
-      need(3);
-      size_t got = r.env_.message_boxes().size();
-      if (got != parse_u32(w(2))) fail("messageboxes " + w(2), std::to_string(got));
-      return;
-    }
-    if (what == "tooltip" || what == "help" || what == "cursor") {
-      need(6);
-      if (w(3) != "at") fail_syntax("expect " + what + " GAUGE at X,Y VALUE");
-      Placement& p = placement(w(2));
-      Point pt = parse_point(w(4));
-      MouseMap mouse(p.gauge->mouse);  // tooltips may have changed since the last look
-      if (what == "tooltip") {
-        const char* t = mouse.tooltip_at(pt.x, pt.y);
-        std::string got = t ? quote(std::string(t, strnlen(t, 512))) : "none";
-        std::string want = words()[5].quoted || w(5) != "none" ? quote(w(5)) : "none";
-        if (got != want) fail("tooltip " + want, got);
-      } else if (what == "help") {
-        uint32_t got = mouse.help_at(pt.x, pt.y);
-        if (got != parse_u32(w(5))) fail("help " + w(5), hex(got));
-      } else {
-        int32_t got = mouse.cursor_at(pt.x, pt.y);
-        if (got != parse_int(w(5))) fail("cursor " + w(5), std::to_string(got));
-      }
-      return;
-    }
-    if (what == "simfile") {
-      // expect simfile PATH present|absent | contains "TEXT" | == "TEXT"
-      if (count() != 4 && count() != 5)
-        fail_syntax("expect simfile PATH present|absent|contains T|== T");
-      fs::path path = inside_sim(w(2));
-      std::error_code ec;
-      bool exists = fs::is_regular_file(path, ec);
-      if (count() == 4) {
-        if (w(3) != "present" && w(3) != "absent")
-          fail_syntax("expect simfile PATH present|absent");
-        if (exists != (w(3) == "present"))
-          fail("simfile " + quote(w(2)) + " " + w(3), exists ? "present" : "absent");
-        return;
-      }
-      if (w(3) != "contains" && w(3) != "==")
-        fail_syntax("expect simfile PATH contains|== \"TEXT\"");
-      std::string desc = "simfile " + quote(w(2)) + " " + w(3) + " " + quote(w(4));
-      if (!exists) return fail(desc, "no such file");
-      std::ifstream in(path, std::ios::binary);
-      std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      bool ok = w(3) == "==" ? content == w(4) : content.find(w(4)) != std::string::npos;
-      if (!ok)
-        fail(desc, content.size() > 400 ? quote(content.substr(0, 400)) + "..." : quote(content));
-      return;
-    }
-    // An expectation added from outside ("expect NAME ..." registered as a
-    // command); "expect block" hands on what is not published/withdrawn.
-    if (auto it = extra_commands().find("expect " + what);
-        it != extra_commands().end() &&
-        (what != "block" || (count() > 3 && w(3) != "published" && w(3) != "withdrawn"))) {
-      CommandContext ctx{host, r.env_, r.log_, *line,
-                         [this](const std::string& e, const std::string& g) { fail(e, g); }};
-      it->second(ctx);
-      return;
-    }
-    if (what == "block") {
-      need(4);
-      bool published = host.block_published(w(2));
-      if (w(3) != "published" && w(3) != "withdrawn")
-        fail_syntax("expect block NAME published|withdrawn");
-      if (published != (w(3) == "published"))
-        fail("block " + quote(w(2)) + " " + w(3), published ? "published" : "not published");
-      return;
-    }
-    fail_syntax("unknown expectation '" + what + "'");
+    if (!compare(got, op, want, within)) fail(expected, number_text(got));
   }
 
   static std::string calls_text(const std::vector<WindowCall>& calls) {
@@ -1030,7 +960,7 @@ struct ScriptRunner::Impl {
 
   void expect_value() {
     // expect value GAUGE N [x|y|rotation] OP VALUE [within E]
-    if (count() < 6) fail_syntax("expect value GAUGE N [x|y|rotation] OP VALUE [within E]");
+    if (count() < 6) fail_usage();
     Placement& p = placement(w(2));
     int index = parse_int(w(3));
     size_t i = 4;
@@ -1068,7 +998,7 @@ struct ScriptRunner::Impl {
     auto all = r.env_.sound_buffers();
     if (count() == 4 && w(2) == "device") {
       int open = r.env_.sound_devices_open();
-      if (w(3) != "open" && w(3) != "closed") fail_syntax("expect sound device open|closed");
+      if (w(3) != "open" && w(3) != "closed") fail_usage();
       if ((open > 0) != (w(3) == "open"))
         fail("sound device " + w(3), open > 0 ? "open" : "closed");
       return;
@@ -1102,13 +1032,13 @@ struct ScriptRunner::Impl {
     else if (state == "released")
       ok = b && b->released;
     else
-      fail_syntax("sound states: none created playing looping stopped released");
+      fail_usage("sound states: none created playing looping stopped released");
     if (!ok) fail("sound " + w(2) + " " + state, got);
   }
 
   void expect_messagebox() {
     // expect messagebox "CAPTION" "TEXT" [flags F] [owned]
-    if (count() < 4) fail_syntax("expect messagebox \"CAPTION\" \"TEXT\" [flags F] [owned]");
+    if (count() < 4) fail_usage();
     std::string caption = w(2), text = w(3);
     bool check_flags = false, check_owned = false;
     uint32_t flags = 0;
@@ -1119,7 +1049,7 @@ struct ScriptRunner::Impl {
       } else if (w(i) == "owned") {
         check_owned = true;
       } else {
-        fail_syntax("unknown messagebox option " + w(i));
+        fail_usage("unknown messagebox option " + w(i));
       }
     }
     auto boxes = r.env_.message_boxes();
@@ -1133,6 +1063,276 @@ struct ScriptRunner::Impl {
       fail(desc + (check_flags ? " flags " + hex(flags) : "") + (check_owned ? " owned" : ""), got);
   }
 };
+
+namespace {
+
+// The built-in rows. A handler reads its line through the runner's state.
+struct BuiltInRow {
+  const char* name;
+  const char* usage;
+  void (*run)(RunnerState&);
+};
+
+const BuiltInRow kBuiltInRows[] = {
+    // set-up
+    {"module", "module NAME", [](RunnerState& s) { s.cmd_module(); }},
+    {"simfolder", "simfolder DIR", [](RunnerState& s) { s.cmd_simfolder(); }},
+    {"process", "process NAME",
+     [](RunnerState& s) {
+       s.need(2);
+       s.process_name = s.w(1);
+       if (!s.sim_folder.empty()) s.set_process_path();
+     }},
+    {"simfile", "simfile PATH from SRC\nsimfile PATH text \"TEXT\"\nsimfile PATH remove",
+     [](RunnerState& s) { s.cmd_simfile(); }},
+    {"workdir", "workdir simfolder", [](RunnerState& s) { s.cmd_workdir(); }},
+    {"window", "window class NAME [title \"T\"]",
+     [](RunnerState& s) {
+       if (s.count() != 3 && s.count() != 5) fail_usage();
+       if (s.w(1) != "class" || (s.count() == 5 && s.w(3) != "title")) fail_usage();
+       s.env().add_window(s.w(2), s.count() == 5 ? s.w(4) : "");
+     }},
+    {"nowindows", "nowindows",
+     [](RunnerState& s) {
+       s.need(1);
+       s.env().clear_windows();
+     }},
+    {"nosound", "nosound",
+     [](RunnerState& s) {
+       s.need(1);
+       s.env().set_sound_device_available(false);
+     }},
+    {"sound", "sound NAME = SOURCE\nsound device on|off", [](RunnerState& s) { s.cmd_sound(); }},
+    // panel windows and placements
+    {"panel open", "panel open N", [](RunnerState& s) { s.cmd_panel(); }},
+    {"panel close", "panel close N", [](RunnerState& s) { s.cmd_panel(); }},
+    {"panel toggle", "panel toggle N", [](RunnerState& s) { s.cmd_panel(); }},
+    {"place", "place GAUGE on N [at X,Y] [size W,H] [as NAME]",
+     [](RunnerState& s) { s.cmd_place(); }},
+    {"install", "install",
+     [](RunnerState& s) {
+       s.need(1);
+       s.host.install_pending();
+     }},
+    {"remove", "remove GAUGE",
+     [](RunnerState& s) {
+       s.need(2);
+       s.host.remove(s.placement(s.w(1)));
+     }},
+    {"unload", "unload",
+     [](RunnerState& s) {
+       s.need(1);
+       s.host.unload_all();
+       s.unloaded = true;
+     }},
+    // the aircraft and the clock
+    {"set", "set TOKEN = VALUE\nset TOKEN = int VALUE", [](RunnerState& s) { s.cmd_set(); }},
+    {"second", "second S",
+     [](RunnerState& s) {
+       s.need(2);
+       s.host.aircraft().set_second(parse_int(s.w(1)));
+     }},
+    {"tick", "tick MS",
+     [](RunnerState& s) {
+       s.need(2);
+       s.host.aircraft().set_tick_count(parse_u32(s.w(1)));
+       s.env().set_tick_count(s.host.aircraft().tick_count());
+     }},
+    {"advance", "advance T",
+     [](RunnerState& s) {
+       s.need(2);
+       s.advance(parse_time_ms(s.w(1)));
+     }},
+    {"run", "run T [every T2]", [](RunnerState& s) { s.cmd_run(); }},
+    {"event", "event ID [ARG]",
+     [](RunnerState& s) {
+       if (s.count() != 2 && s.count() != 3) fail_usage();
+       s.host.aircraft().apply_event(parse_u32(s.w(1)), s.count() == 3 ? parse_u32(s.w(2)) : 0);
+     }},
+    {"events", "events at once\nevents when returned",
+     [](RunnerState& s) {
+       s.need(3);
+       if (s.w(1) == "at" && s.w(2) == "once") return s.host.set_events_at_once(true);
+       if (s.w(1) == "when" && s.w(2) == "returned") return s.host.set_events_at_once(false);
+       fail_usage();
+     }},
+    {"notches", "notches TOKEN V1,V2,...",
+     [](RunnerState& s) {
+       s.need(3);
+       std::vector<double> n;
+       std::stringstream ss(s.w(2));
+       std::string item;
+       while (std::getline(ss, item, ',')) n.push_back(parse_number(item));
+       s.host.aircraft().set_notches(parse_u32(s.w(1)), n);
+     }},
+    {"keydown", "keydown VK",
+     [](RunnerState& s) {
+       s.need(2);
+       s.env().set_key_down(parse_int(s.w(1)), true);
+     }},
+    {"keyup", "keyup VK",
+     [](RunnerState& s) {
+       s.need(2);
+       s.env().set_key_down(parse_int(s.w(1)), false);
+     }},
+    // the host's flight-plan block
+    {"flightplan waypoint", "flightplan waypoint IDENT LAT LON",
+     [](RunnerState& s) {
+       s.need(5);
+       s.host.flight_plan().add_waypoint(s.w(2), parse_number(s.w(3)), parse_number(s.w(4)));
+     }},
+    {"flightplan clear", "flightplan clear",
+     [](RunnerState& s) {
+       s.need(2);
+       s.host.flight_plan().clear();
+       s.host.flight_plan().set_active(false);
+     }},
+    {"flightplan active", "flightplan active N",
+     [](RunnerState& s) {
+       s.need(3);
+       s.host.flight_plan().set_active(true);
+       s.host.flight_plan().set_active_index(parse_int(s.w(2)));
+     }},
+    {"flightplan off", "flightplan off",
+     [](RunnerState& s) {
+       s.need(2);
+       s.host.flight_plan().set_active(false);
+     }},
+    {"flightplan distance", "flightplan distance M",
+     [](RunnerState& s) {
+       s.need(3);
+       s.host.flight_plan().set_distance_m(parse_number(s.w(2)));
+     }},
+    {"flightplan crosstrack", "flightplan crosstrack M",
+     [](RunnerState& s) {
+       s.need(3);
+       s.host.flight_plan().set_cross_track_m(parse_number(s.w(2)));
+     }},
+    {"flightplan size", "flightplan size N",
+     [](RunnerState& s) {
+       s.need(3);
+       s.host.flight_plan().set_size_word(parse_u32(s.w(2)));
+     }},
+    {"flightplan absent", "flightplan absent",
+     [](RunnerState& s) {
+       s.need(2);
+       s.host.remove_host_block(kFlightPlanBlockName);
+     }},
+    {"flightplan present", "flightplan present",
+     [](RunnerState& s) {
+       s.need(2);
+       s.host.add_host_block(kFlightPlanBlockName, s.host.flight_plan().block());
+     }},
+    // frames and the mouse
+    {"frame", "frame [N]",
+     [](RunnerState& s) {
+       if (s.count() > 2) fail_usage();
+       int n = s.count() == 2 ? parse_int(s.w(1)) : 1;
+       if (n < 0) fail_syntax("frame count below 0");
+       for (int i = 0; i < n; ++i) s.host.run_frame();
+     }},
+    {"click", "click GAUGE BUTTON at X,Y\nclick GAUGE BUTTON second at X,Y",
+     [](RunnerState& s) { s.cmd_click(false); }},
+    {"hold", "hold GAUGE BUTTON [second] at X,Y for N frames",
+     [](RunnerState& s) { s.cmd_click(true); }},
+    {"drag", "drag GAUGE from X1,Y1 to X2,Y2 [steps N]", [](RunnerState& s) { s.cmd_drag(); }},
+    {"forget", "forget events\nforget calls",
+     [](RunnerState& s) {
+       s.need(2);
+       if (s.w(1) == "events") return s.host.events().clear();
+       if (s.w(1) == "calls") return s.host.calls().clear();
+       fail_usage();
+     }},
+    {"log", "log \"TEXT\"",
+     [](RunnerState& s) {
+       s.need(2);
+       s.log().line("log " + s.w(1));
+     }},
+    // expectations
+    {"expect events", "expect events ID [ARG], ID [ARG], ...",
+     [](RunnerState& s) { s.expect_events(); }},
+    {"expect no events", "expect no events", [](RunnerState& s) { s.expect_no_events(); }},
+    {"expect token", "expect token TOKEN OP VALUE [within E]",
+     [](RunnerState& s) { s.expect_token(); }},
+    {"expect hidden", "expect hidden GAUGE N", [](RunnerState& s) { s.expect_hidden(); }},
+    {"expect shown", "expect shown GAUGE N", [](RunnerState& s) { s.expect_hidden(); }},
+    {"expect value", "expect value GAUGE N [x|y|rotation] OP VALUE [within E]",
+     [](RunnerState& s) { s.expect_value(); }},
+    {"expect text", "expect text GAUGE N \"TEXT\"", [](RunnerState& s) { s.expect_text(); }},
+    {"expect drawn", "expect drawn GAUGE N \"TEXT\"\nexpect drawn GAUGE N none",
+     [](RunnerState& s) { s.expect_drawn(); }},
+    {"expect window", "expect window N open|closed", [](RunnerState& s) { s.expect_window(); }},
+    {"expect calls", "expect calls C, C, ...", [](RunnerState& s) { s.expect_calls(); }},
+    {"expect no calls", "expect no calls", [](RunnerState& s) { s.expect_no_calls(); }},
+    {"expect services", "expect services GAUGE S, S, ...",
+     [](RunnerState& s) { s.expect_services(); }},
+    {"expect sound",
+     "expect sound NAME STATE\nexpect sound NAME plays N\nexpect sound NAME volume V\n"
+     "expect sound device open|closed",
+     [](RunnerState& s) { s.expect_sound(); }},
+    {"expect messagebox", "expect messagebox \"CAPTION\" \"TEXT\" [flags F] [owned]",
+     [](RunnerState& s) { s.expect_messagebox(); }},
+    {"expect messageboxes", "expect messageboxes N",
+     [](RunnerState& s) { s.expect_messageboxes(); }},
+    {"expect tooltip", "expect tooltip GAUGE at X,Y \"TEXT\"",
+     [](RunnerState& s) { s.expect_pointer(); }},
+    {"expect help", "expect help GAUGE at X,Y ID", [](RunnerState& s) { s.expect_pointer(); }},
+    {"expect cursor", "expect cursor GAUGE at X,Y C", [](RunnerState& s) { s.expect_pointer(); }},
+    {"expect block",
+     "expect block \"NAME\" published|withdrawn\n"
+     "expect block \"NAME\" i32|u32|f64 OFFSET OP VALUE [within E]\n"
+     "expect block \"NAME\" text OFFSET SIZE \"TEXT\"",
+     [](RunnerState& s) { s.expect_block(); }},
+    {"expect simfile",
+     "expect simfile PATH present|absent\nexpect simfile PATH contains \"TEXT\"\n"
+     "expect simfile PATH == \"TEXT\"",
+     [](RunnerState& s) { s.expect_simfile(); }},
+    {"expect flag", "expect flag NAME on|off", [](RunnerState& s) { s.expect_flag(); }},
+    {"expect sim", "expect sim NAME OP VALUE", [](RunnerState& s) { s.expect_counter(); }},
+    {"expect count", "expect count ID OP N", [](RunnerState& s) { s.expect_counter(); }},
+};
+
+bool is_built_in(const std::string& name) {
+  for (const BuiltInRow& b : kBuiltInRows)
+    if (name == b.name) return true;
+  return false;
+}
+
+}  // namespace
+
+void register_script_commands(const std::vector<CommandRow>& rows) {
+  for (const CommandRow& row : rows) {
+    if (is_built_in(row.name)) continue;
+    auto& added = added_rows();
+    auto same = std::find_if(added.begin(), added.end(),
+                             [&](const CommandRow& r) { return r.name == row.name; });
+    if (same != added.end())
+      *same = row;
+    else
+      added.push_back(row);
+  }
+}
+
+std::vector<CommandRow> script_commands() {
+  std::vector<CommandRow> rows;
+  for (const BuiltInRow& b : kBuiltInRows) {
+    auto run = b.run;
+    rows.push_back({b.name, b.usage, [run](CommandContext& c) { run(*c.runner); }});
+  }
+  for (const CommandRow& row : added_rows()) rows.push_back(row);
+  return rows;
+}
+
+double parse_script_number(const std::string& text) { return parse_number(text); }
+
+std::vector<std::string> usage_forms(const std::string& usage) {
+  std::vector<std::string> forms;
+  std::stringstream ss(usage);
+  std::string form;
+  while (std::getline(ss, form))
+    if (!form.empty()) forms.push_back(form);
+  return forms;
+}
 
 ScriptRunner::ScriptRunner(Environment& env, EventLog& log, RunOptions options)
     : env_(env), log_(log), options_(std::move(options)) {}
@@ -1162,7 +1362,7 @@ RunStatus ScriptRunner::run(const std::string& path) {
 
 RunStatus ScriptRunner::run_lines(const std::vector<ScriptLine>& lines) {
   host_ = std::make_unique<Host>(env_, log_);
-  impl_ = std::make_unique<Impl>(*this, *host_);
+  impl_ = std::make_unique<RunnerState>(*this, *host_);
   RunStatus status = kRunPassed;
   for (const ScriptLine& l : lines) {
     impl_->line = &l;

@@ -46,7 +46,10 @@ struct RunOptions {
 
 enum RunStatus { kRunPassed = 0, kRunFailed = 1, kRunError = 2 };
 
-// What a command added from outside the runner (e.g. drawing snapshots) gets.
+// The runner's own state; the built-in rows work on it.
+struct RunnerState;
+
+// What a command's handler gets.
 struct CommandContext {
   Host& host;
   Environment& env;
@@ -56,13 +59,41 @@ struct CommandContext {
   std::string path(const std::string& written) const;
   // Records a failed expectation ("expected EXPECTED, got GOT"); the run goes on.
   std::function<void(const std::string& expected, const std::string& got)> fail;
+  RunnerState* runner = nullptr;
 };
-// Throw ScriptError for a script mistake.
+
+// A line that does not fit its command's forms. The runner turns it into a
+// script error that quotes the line and lists the row's usage, so a handler
+// never repeats its own usage text.
+struct UsageError : ScriptError {
+  explicit UsageError(const std::string& detail = "") : ScriptError(detail) {}
+};
+
+// Throw ScriptError for a script mistake, UsageError for a malformed line.
 using CommandHandler = std::function<void(CommandContext&)>;
 
-// Adds a command for every runner made afterwards; the built-in commands
-// cannot be replaced.
-void register_script_command(const std::string& name, CommandHandler handler);
+// One command or expectation of the script language. `name` is the leading
+// words that select it ("expect sound", "flightplan load"); a line goes to the
+// row with the longest name matching its first unquoted words. `usage` holds
+// the row's forms, one a line, written as docs/script-language.md lists them.
+struct CommandRow {
+  std::string name;
+  std::string usage;
+  CommandHandler handler;
+};
+
+// Adds rows for every runner made afterwards. A row named like a built-in one
+// is ignored; a later row replaces an earlier added one of the same name.
+void register_script_commands(const std::vector<CommandRow>& rows);
+
+// Every row a runner made now would know: the built-in ones, then those added.
+std::vector<CommandRow> script_commands();
+
+// A number as scripts write it (decimal or 0x hexadecimal); throws ScriptError.
+double parse_script_number(const std::string& text);
+
+// The forms of a usage text, one per line.
+std::vector<std::string> usage_forms(const std::string& usage);
 
 // Runs one script in a fresh host over `env`. Failures and the error (if any)
 // are printed to stderr and written to `log`.
@@ -78,8 +109,8 @@ class ScriptRunner {
   Host& host() { return *host_; }
 
  private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+  friend struct RunnerState;
+  std::unique_ptr<RunnerState> impl_;
   Environment& env_;
   EventLog& log_;
   RunOptions options_;

@@ -139,8 +139,7 @@ void write(const render::Image& image, const std::string& path) {
 void snapshot(CommandContext& c) {
   const auto& w = c.line.words;
   auto word = [&](size_t i) -> const std::string& {
-    if (i >= w.size())
-      throw ScriptError("snapshot GAUGE FILE [scale S] | snapshot window N FILE [size W,H]");
+    if (i >= w.size()) throw UsageError();
     return w[i].text;
   };
   if (word(1) == "window" && !w[1].quoted) {
@@ -151,7 +150,7 @@ void snapshot(CommandContext& c) {
     if (w.size() == 6 && w[4].text == "size") {
       if (!parse_size(w[5].text, width, height)) throw ScriptError("a size is W,H: " + w[5].text);
     } else if (w.size() != 4) {
-      throw ScriptError("snapshot window N FILE [size W,H]");
+      throw UsageError();
     }
     std::vector<std::unique_ptr<PlacementView>> views;
     std::vector<render::GaugeView> gauges;
@@ -230,7 +229,7 @@ void snapshot(CommandContext& c) {
   if (w.size() == 5 && w[3].text == "scale")
     scale = parse_scale(w[4].text);
   else if (w.size() != 3)
-    throw ScriptError("snapshot GAUGE FILE [scale S]");
+    throw UsageError();
   auto v = view_of(*p);
   const gf::Element* first = p->gauge->elements ? p->gauge->elements[0] : nullptr;
   render::Image image = render::render_gauge(first, v->source, v->frame, scale);
@@ -242,6 +241,11 @@ void snapshot(CommandContext& c) {
 
 }  // namespace
 
-void register_snapshot_command() { register_script_command("snapshot", snapshot); }
+void register_snapshot_command() {
+  register_script_commands({
+      {"snapshot", "snapshot GAUGE FILE.png [scale S]", snapshot},
+      {"snapshot window", "snapshot window N FILE.png [size W,H]", snapshot},
+  });
+}
 
 }  // namespace bench

@@ -59,11 +59,14 @@ void soundtrack(CommandContext& c) {
 #endif
     return;
   }
-  throw ScriptError("soundtrack start | soundtrack write FILE.wav");
+  throw UsageError();
 }
 
 }  // namespace
 
-void register_soundtrack_command() { register_script_command("soundtrack", soundtrack); }
+void register_soundtrack_command() {
+  register_script_commands(
+      {{"soundtrack", "soundtrack start\nsoundtrack write FILE.wav", soundtrack}});
+}
 
 }  // namespace bench

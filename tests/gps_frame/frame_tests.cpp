@@ -35,10 +35,10 @@ void register_probe() {
   static bool done = false;
   if (done) return;
   done = true;
-  register_script_command("probe", [](CommandContext& c) {
-    int n = std::stoi(c.line.words.at(1).text);
-    probes().at(n)(c);
-  });
+  register_script_commands({{"probe", "probe N", [](CommandContext& c) {
+                               int n = std::stoi(c.line.words.at(1).text);
+                               probes().at(n)(c);
+                             }}});
 }
 
 // Runs `body` after a set-up that installs GAR on an open window, loading the

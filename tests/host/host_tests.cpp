@@ -561,17 +561,66 @@ TEST_F(TestModule, SoundsAndMessageBoxesFromTheEnvironment) {
 }
 
 TEST_F(TestModule, CommandsAddedFromOutside) {
-  register_script_command("probe", [](CommandContext& c) {
-    if (c.line.words.size() != 2) throw ScriptError("probe NAME");
-    Placement* p = c.host.placement(c.line.words[1].text);
-    if (!p) throw ScriptError("no placement");
-    if (p->frames != 1) c.fail("one frame", std::to_string(p->frames));
+  register_script_commands({
+      {"probe", "probe NAME",
+       [](CommandContext& c) {
+         if (c.line.words.size() != 2) throw UsageError();
+         Placement* p = c.host.placement(c.line.words[1].text);
+         if (!p) throw ScriptError("no placement");
+         if (p->frames != 1) c.fail("one frame", std::to_string(p->frames));
+       }},
+      // Longer names win over shorter ones that also match.
+      {"probe frames", "probe frames NAME N",
+       [](CommandContext& c) {
+         if (c.line.words.size() != 4) throw UsageError("two words after frames");
+         Placement* p = c.host.placement(c.line.words[2].text);
+         if (!p) throw ScriptError("no placement");
+         std::string want = c.line.words[3].text;
+         if (std::to_string(p->frames) != want) c.fail(want + " frames", std::to_string(p->frames));
+       }},
+      // A built-in row cannot be replaced from outside.
+      {"frame", "frame", [](CommandContext&) { throw ScriptError("replaced"); }},
   });
-  EXPECT_EQ(run("place HIDER on 30\npanel open 30\nframe\nprobe HIDER\nframe\nprobe HIDER\n"),
+  EXPECT_EQ(run("place HIDER on 30\npanel open 30\nframe\nprobe HIDER\nframe\nprobe HIDER\n"
+                "probe frames HIDER 2\nprobe frames HIDER 3\n"),
             kRunFailed);
-  ASSERT_EQ(runner->failures().size(), 1u);
+  ASSERT_EQ(runner->failures().size(), 2u);
   EXPECT_EQ(runner->failures()[0], "t.bench:8: expected one frame, got 2");
+  EXPECT_EQ(runner->failures()[1], "t.bench:10: expected 3 frames, got 2");
   EXPECT_EQ(run("probe\n"), kRunError);
+  EXPECT_NE(runner->error().find("t.bench:3: 'probe': usage: probe NAME"), std::string::npos)
+      << runner->error();
+  EXPECT_EQ(run("probe frames HIDER\n"), kRunError);
+  EXPECT_NE(runner->error().find("'probe frames HIDER': two words after frames; usage: probe "
+                                 "frames NAME N"),
+            std::string::npos)
+      << runner->error();
+}
+
+// A malformed line names itself and every form of its command, from the
+// command's one row.
+TEST_F(TestModule, MalformedLinesQuoteTheirRowsUsage) {
+  struct Case {
+    const char* line;
+    const char* message;
+  } cases[] = {
+      {"frame 1 2", "'frame 1 2': usage: frame [N]"},
+      {"events sometimes", "'events sometimes': usage: events at once | events when returned"},
+      {"place SWITCH on 30 size", "usage: place GAUGE on N [at X,Y] [size W,H] [as NAME]"},
+      {"place SWITCH on 30 near 1,1", "unknown option near; usage: place GAUGE"},
+      {"expect sound",
+       "'expect sound': usage: expect sound NAME STATE | expect sound NAME "
+       "plays N | expect sound NAME volume V | expect sound device open|closed"},
+      {"expect block \"B\" i64 0 == 1", "usage: expect block \"NAME\" published|withdrawn | "},
+      {"panel shut 30", "unknown command 'panel shut'; panel goes with open, close, toggle"},
+      {"expect nothing", "unknown command 'expect nothing'; expect goes with events, no events"},
+      {"\"frame\"", "unknown command 'frame'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(run(std::string(c.line) + "\n"), kRunError);
+    EXPECT_NE(runner->error().find(c.message), std::string::npos) << runner->error();
+  }
 }
 
 TEST_F(TestModule, GaugesBindTheHostFlightPlanBlock) {
