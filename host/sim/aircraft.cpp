@@ -257,8 +257,19 @@ void Aircraft::set(uint32_t token, double value) {
   answer_radios();
 }
 
+// What an integer token can hold: the host hands it to gauges as a signed
+// 32-bit word, and a NaN, an infinity or a value beyond 32 bits has no such
+// word. NaN and infinities become 0; larger values keep their low 32 bits
+// (0xFFFFFFFF reads as -1, as the simulator's own word would).
+namespace {
+double int_token_value(double value) {
+  if (!std::isfinite(value) || std::fabs(value) >= 9.2e18) return 0.0;
+  return double(int32_t(uint32_t(uint64_t(int64_t(value)))));
+}
+}  // namespace
+
 void Aircraft::store(uint32_t token, double value) {
-  if (type(token) == TokenType::kInt) value = std::trunc(value);
+  if (type(token) == TokenType::kInt) value = int_token_value(value);
   tokens_[token] = value;
   sync_followers(token);
 }

@@ -772,6 +772,34 @@ TEST(AircraftTokens, RadioTokensFollowTuningAndTheMovingAircraft) {
   EXPECT_EQ(a.get(52), 2);
 }
 
+TEST(AircraftTokens, IntegerTokensHoldOnlyWhatA32BitWordCan) {
+  struct {
+    double value, held;
+  } cases[] = {
+      {0x1330, 0x1330},
+      {2.9, 2},
+      {-2.9, -2},
+      {kNaN, 0},
+      {kInf, 0},
+      {-kInf, 0},
+      {1e300, 0},
+      {4294967295.0, -1},
+      {4294967296.0 + 5, 5},
+      {2147483648.0, -2147483648.0},
+  };
+  for (const auto& c : cases) {
+    Aircraft a;
+    a.set(24, c.value);  // NAV1, an integer token
+    EXPECT_EQ(a.get(24), c.held) << c.value;
+    a.set(61, c.value);  // a float token keeps what it is given
+    if (std::isnan(c.value)) {
+      EXPECT_TRUE(std::isnan(a.get(61)));
+    } else {
+      EXPECT_EQ(a.get(61), c.value);
+    }
+  }
+}
+
 TEST(AircraftTokens, TheClockRunsHoursMinutesAndSecondsAndTakesOddValuesAsZero) {
   Aircraft a;
   a.set(3, 10);
