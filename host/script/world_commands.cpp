@@ -47,7 +47,10 @@ void radio_world(CommandContext& c) {
   if (what != "on" || c.line.words.size() != 4) throw UsageError();
   std::string error;
   auto table = NavaidTable::shared(c.path(word(c, 3)), error);
-  if (!table) throw ScriptError(error);
+  // The file's name only, here too: a script error is logged.
+  if (!table)
+    throw ScriptError("cannot read the navaid file " +
+                      std::filesystem::path(word(c, 3)).filename().string());
   aircraft(c).radio_world_on(table);
   // The file's name only: the log holds no host paths.
   c.log.line("radio world: " + std::to_string(table->navaids().size()) + " stations from " +
