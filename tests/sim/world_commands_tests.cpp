@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 #include "host/environment.h"
@@ -40,9 +41,10 @@ class WorldScript : public ::testing::Test {
  protected:
   void SetUp() override {
     register_world_commands();
+    // Other builds may run this suite at the same time: a folder of its own.
     dir = fs::temp_directory_path() /
-          ("world_commands_" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("world_commands_" + std::to_string(std::random_device()()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ofstream(dir / "stations.csv", std::ios::binary) << kStations;
