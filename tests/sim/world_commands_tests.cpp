@@ -98,8 +98,8 @@ TEST_F(WorldScript, TheAirAndTheStartAreTokensAtOnce) {
 }
 
 TEST_F(WorldScript, RadioWorldLogsItsFileByNameAndStationsAreChecked) {
-  EXPECT_EQ(run("radio world on \"" + (dir / "stations.csv").string() +
-                "\"\n"
+  // Relative to the script's folder.
+  EXPECT_EQ(run("radio world on stations.csv\n"
                 "set 71 = 4445222.2\n"  // 40 degrees north
                 "set 72 = " +
                 std::to_string(280 * 781874935307.4) +
