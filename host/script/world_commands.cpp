@@ -168,9 +168,26 @@ void temperature(CommandContext& c) {
   aircraft(c).flight_changed();
 }
 
+// How far the nearest station may be for its variation to count as local.
+constexpr double kLocalVariationNm = 300;
+
 void variation(CommandContext& c) {
   if (c.line.words.size() != 2) throw UsageError();
-  aircraft(c).flight().set_variation(east_west(c, 1));
+  FlightModel& flight = aircraft(c).flight();
+  if (word(c, 1) == "auto") {
+    std::shared_ptr<const NavaidTable> table = aircraft(c).navaids();
+    if (!table)
+      throw ScriptError(
+          "variation auto takes it from the radio world's stations: "
+          "radio world on FILE first");
+    flight.set_variation_source([table](geo::LatLon at, double& east) {
+      return table->local_variation(at, kLocalVariationNm, east);
+    });
+  } else {
+    const double v = east_west(c, 1);
+    flight.set_variation_source(nullptr);
+    flight.set_variation(v);
+  }
   aircraft(c).flight_changed();
 }
 
@@ -209,7 +226,7 @@ void register_world_commands() {
       {"fly off", "fly off", fly_off},
       {"wind", "wind D/S\nwind calm", wind},
       {"temperature", "temperature T", temperature},
-      {"variation", "variation V", variation},
+      {"variation", "variation V\nvariation auto", variation},
       {"expect station", "expect station ADF|NAV1|NAV2|DME1|DME2 IDENT|none", expect_station},
   });
 }

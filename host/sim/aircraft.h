@@ -98,6 +98,7 @@ class Aircraft {
   void radio_world_on(std::shared_ptr<const NavaidTable> navaids);
   void radio_world_off() { navaids_.reset(); }
   bool radio_world() const { return navaids_ != nullptr; }
+  const std::shared_ptr<const NavaidTable>& navaids() const { return navaids_; }
   const RadioAnswer& radio_answer() const { return radio_answer_; }
 
   // Tokens a script holds against the models.

@@ -43,6 +43,8 @@ void FlightModel::start(geo::LatLon position, double altitude_ft, double magneti
                  geo::wrap180(clamp_finite(position.lon, -360, 360, 0))};
   s_.altitude_ft = clamp_finite(altitude_ft, -1000, 60000, 0);
   s_.ias_kt = clamp_finite(ias_kt, 0, 500, 0);
+  steps_since_variation_ = 0;
+  ask_variation();  // the heading given is magnetic there
   s_.true_heading = geo::wrap360(clamp_finite(magnetic, -360, 720, 0) + variation_);
   ground_ft_ = s_.ias_kt < kLiftOffKt ? s_.altitude_ft : std::min(0.0, s_.altitude_ft);
   heading_hold_ = true;
@@ -125,10 +127,27 @@ void FlightModel::set_variation(double east_deg) {
   if (std::isfinite(east_deg)) variation_ = geo::wrap180(east_deg);
 }
 
+void FlightModel::set_variation_source(VariationSource source) {
+  variation_source_ = std::move(source);
+  steps_since_variation_ = 0;
+  ask_variation();
+}
+
+void FlightModel::ask_variation() {
+  double v = 0;
+  if (variation_source_ && variation_source_(s_.position, v)) set_variation(v);
+}
+
 void FlightModel::advance(uint32_t ms) {
   if (!flying_) return;
   uint64_t total = uint64_t(carried_ms_) + ms;
-  for (; total >= kStepMs; total -= kStepMs) step(kStepMs / 1000.0);
+  for (; total >= kStepMs; total -= kStepMs) {
+    step(kStepMs / 1000.0);
+    if (variation_source_ && ++steps_since_variation_ * kStepMs >= kVariationEveryMs) {
+      steps_since_variation_ = 0;
+      ask_variation();
+    }
+  }
   carried_ms_ = uint32_t(total);
 }
 

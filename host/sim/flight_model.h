@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "host/sim/geo.h"
 
@@ -67,6 +68,11 @@ class FlightModel {
   void set_wind(double from_true_deg, double kt);
   void set_sea_level_temperature(double celsius);
   void set_variation(double east_deg);
+  // The variation where the aircraft is, asked once a second of flight (and
+  // at once); false leaves it as it was. Empty: the variation stays as set.
+  using VariationSource = std::function<bool(geo::LatLon, double& east_deg)>;
+  void set_variation_source(VariationSource source);
+  static constexpr uint32_t kVariationEveryMs = 1000;
   double wind_from() const { return wind_from_; }
   double wind_kt() const { return wind_kt_; }
   double variation() const { return variation_; }
@@ -85,6 +91,7 @@ class FlightModel {
   void step(double seconds);
   double wind_correction(double true_track) const;
   void update_air();
+  void ask_variation();
 
   FlightState s_;
   bool flying_ = false;
@@ -106,6 +113,8 @@ class FlightModel {
   double wind_from_ = 0, wind_kt_ = 0;
   double sea_level_c_ = 15;
   double variation_ = 0;
+  VariationSource variation_source_;
+  uint32_t steps_since_variation_ = 0;
 };
 
 }  // namespace bench

@@ -145,7 +145,9 @@ double pow(double base, double exponent) {
   return exp(exponent * log(base));
 }
 
+// An angle already in range comes back exactly as it was.
 double wrap360(double degrees) {
+  if (degrees >= 0 && degrees < 360) return degrees;
   double a = std::fmod(degrees, 360.0);
   if (a < 0) a += 360;
   if (a >= 360) a -= 360;
@@ -153,6 +155,7 @@ double wrap360(double degrees) {
 }
 
 double wrap180(double degrees) {
+  if (degrees > -180 && degrees <= 180) return degrees;
   double a = wrap360(degrees);
   return a > 180 ? a - 360 : a;
 }

@@ -88,8 +88,10 @@ void NavaidTable::load_text(const std::string& text) {
     n.elevation_ft = std::isfinite(elevation) ? elevation : 0;
     // A VOR is aligned with the variation it was slaved to, which may be
     // years old; the current variation stands in where the file has none.
+    const double local = number(get("magnetic_variation_deg"));
+    if (std::isfinite(local) && std::fabs(local) <= 180) n.local_variation_deg = local;
     double variation = number(get("slaved_variation_deg"));
-    if (!std::isfinite(variation)) variation = number(get("magnetic_variation_deg"));
+    if (!std::isfinite(variation)) variation = local;
     n.variation_deg = std::isfinite(variation) && std::fabs(variation) <= 180 ? variation : 0;
     const double khz = number(get("frequency_khz"));
     double dme_khz = number(get("dme_frequency_khz"));
@@ -129,6 +131,22 @@ std::vector<const Navaid*> NavaidTable::on_frequency(int32_t frequency_10hz) con
   std::vector<const Navaid*> found;
   auto [begin, end] = by_frequency_.equal_range(frequency_10hz);
   for (auto it = begin; it != end; ++it) found.push_back(&navaids_[it->second]);
+  return found;
+}
+
+bool NavaidTable::local_variation(geo::LatLon at, double within_nm, double& east_deg) const {
+  if (!std::isfinite(at.lat) || !std::isfinite(at.lon)) return false;
+  // A degree of latitude is 60 nm: stations farther north or south than the
+  // radius cannot be nearer, and most of the table is passed over cheaply.
+  const double band_deg = within_nm / 60 + 0.01;
+  double best = within_nm;
+  bool found = false;
+  for (const Navaid& n : navaids_) {
+    if (std::isnan(n.local_variation_deg) || std::fabs(n.position.lat - at.lat) > band_deg)
+      continue;
+    const double d = geo::distance_nm(at, n.position);
+    if (d <= best) best = d, east_deg = n.local_variation_deg, found = true;
+  }
   return found;
 }
 

@@ -3,6 +3,7 @@
 // elevation, variation, power). Stations are looked up by their frequency.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -21,8 +22,9 @@ struct Navaid {
   geo::LatLon
       dme_position;  // where the distance is measured from (the station when the file gives none)
   double elevation_ft = 0;
-  double variation_deg = 0;  // the station's own magnetic variation, east positive
-  double range_nm = 0;       // service range (docs/script-language.md, "The radio world")
+  double variation_deg = 0;          // what its radials are aligned to, east positive
+  double local_variation_deg = NAN;  // the magnetic variation at the station today, if given
+  double range_nm = 0;               // service range (docs/script-language.md, "The radio world")
   bool ndb = false, vor = false, dme = false;
 };
 
@@ -38,6 +40,9 @@ class NavaidTable {
   const std::vector<Navaid>& navaids() const { return navaids_; }
   // Every station with a receiver on a frequency (kilohertz x 100), in file order.
   std::vector<const Navaid*> on_frequency(int32_t frequency_10hz) const;
+  // The magnetic variation of the nearest station that gives one, within
+  // `within_nm`; false when there is none.
+  bool local_variation(geo::LatLon at, double within_nm, double& east_deg) const;
 
   // One table per file for the life of the process: scenarios that switch the
   // radio world on share the parsed file.

@@ -207,6 +207,32 @@ TEST(Navaids, RowsBecomeStationsByFrequencyAndDamagedRowsAreLeftOut) {
   EXPECT_EQ(t.navaids()[5].variation_deg, 3);
 }
 
+TEST(Navaids, LocalVariationIsTheNearestStationsThatGivesOne) {
+  const NavaidTable t = small_table();
+  struct {
+    double lat, lon;
+    bool found;
+    double variation;
+  } cases[] = {
+      {40.45, -81.0, true, 3},  // the terminal VOR (the DME alone gives none)
+      {40.1, -80.0, true, -8},  // between VVV and NN: both give -8
+      {45.1, -70.2, true, 0},   // FAR gives 0: a value, not none
+      {0, 0, false, 0},         // nothing within the radius
+      {kNaN, -80, false, 0},
+  };
+  for (const auto& c : cases) {
+    double v = 99;
+    EXPECT_EQ(t.local_variation({c.lat, c.lon}, 300, v), c.found) << c.lat << " " << c.lon;
+    if (c.found) {
+      EXPECT_EQ(v, c.variation) << c.lat << " " << c.lon;
+    }
+  }
+  // The radius counts: VVV is 30 nm from this point.
+  double v = 0;
+  EXPECT_FALSE(t.local_variation(geo::destination({40, -80}, 200, 30), 29, v));
+  EXPECT_TRUE(t.local_variation(geo::destination({40, -80}, 200, 30), 31, v));
+}
+
 TEST(Navaids, AMissingFileSaysSoAndTheRealFileLoads) {
   std::string error;
   NavaidTable missing;
@@ -562,6 +588,36 @@ TEST(FlightModel, MagneticHeadingIsTrueLessEastVariation) {
   m.fly_heading(90);
   m.advance(60000);
   EXPECT_NEAR(m.state().true_heading, 80, 0.01);
+}
+
+TEST(FlightModel, TheVariationWhereTheAircraftIsMovesTheCompassOnceASecond) {
+  FlightModel m;
+  // Two degrees more east for every degree of longitude flown east.
+  m.set_variation_source([](geo::LatLon at, double& east) {
+    east = 2 * (at.lon + 88);
+    return true;
+  });
+  m.start({32, -88}, 3000, 90, 200);
+  EXPECT_EQ(m.variation(), 0);
+  m.advance(999);
+  EXPECT_EQ(m.variation(), 0);  // asked once a second
+  m.advance(1);
+  EXPECT_GT(m.variation(), 0);
+  m.advance(59000);  // a minute east: about 3.8 nm, 0.07 degrees of longitude
+  const double lon = m.state().position.lon;
+  EXPECT_NEAR(m.variation(), 2 * (lon + 88), 2 * 0.002);
+  // The heading is held magnetic, so the true heading turns with the variation.
+  EXPECT_NEAR(m.magnetic_heading(), 90, 0.01);
+  EXPECT_NEAR(m.state().true_heading, 90 + m.variation(), 0.01);
+  // A source with nothing to say leaves the variation; a set one replaces it.
+  m.set_variation_source([](geo::LatLon, double&) { return false; });
+  const double kept = m.variation();
+  m.advance(5000);
+  EXPECT_EQ(m.variation(), kept);
+  m.set_variation_source(nullptr);
+  m.set_variation(-4);
+  m.advance(5000);
+  EXPECT_EQ(m.variation(), -4);
 }
 
 TEST(FlightModel, TheFlightDependsOnlyOnTheTimeFlown) {

@@ -33,9 +33,9 @@ class NoPlatform : public Environment {
 
 const char* kStations =
     "\"ident\",\"type\",\"frequency_khz\",\"latitude_deg\",\"longitude_deg\",\"elevation_ft\","
-    "\"slaved_variation_deg\",\"power\"\n"
-    "\"VVV\",\"VOR-DME\",113300,40,-80,1000,-10,\"HIGH\"\n"
-    "\"NN\",\"NDB\",356,40.2,-80,900,,\"LOW\"\n";
+    "\"slaved_variation_deg\",\"magnetic_variation_deg\",\"power\"\n"
+    "\"VVV\",\"VOR-DME\",113300,40,-80,1000,-10,-8,\"HIGH\"\n"
+    "\"NN\",\"NDB\",356,40.2,-80,900,,-7,\"LOW\"\n";
 
 class WorldScript : public ::testing::Test {
  protected:
@@ -121,6 +121,10 @@ TEST_F(WorldScript, RadioWorldLogsItsFileByNameAndStationsAreChecked) {
                 "release 39\n"
                 "expect token 39 == 0 within 1e-6\n"
                 "expect station ADF VVV\n"
+                "variation auto\n"
+                "fly at 40.2 -80 heading 10 speed 100\n"  // at the beacon: its 7 west
+                "expect token 82 == -7\n"
+                "expect token 86 == 3\n"
                 "radio world off\n"
                 "expect station ADF none\n"),
             kRunFailed);
@@ -145,6 +149,7 @@ TEST_F(WorldScript, LinesOutOfShapeAreScriptErrors) {
       {"wind 270\n", "wind D/S"},
       {"wind 270/-5\n", "not a wind: 270/-5"},
       {"variation 5X\n", "not a number"},
+      {"variation auto\n", "radio world on FILE first"},
       {"radio world sideways\n", "radio world on FILE"},
       {"radio world on missing.csv\n", "cannot read the navaid file missing.csv"},
       {"release\n", "release TOKEN"},
