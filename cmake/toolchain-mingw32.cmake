@@ -1,6 +1,15 @@
 # i686 Windows through Debian's mingw-w64 cross compiler.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
+# Said outright when missing: CMake's own complaint about a compiler it
+# cannot run does not say which package brings it.
+foreach(tool i686-w64-mingw32-gcc-posix i686-w64-mingw32-g++-posix i686-w64-mingw32-windres)
+  find_program(GAUGES_TOOL_${tool} ${tool})
+  if(NOT GAUGES_TOOL_${tool})
+    message(FATAL_ERROR "${tool} not found: install the Debian package mingw-w64 "
+                        "(scripts/setup.sh installs everything the build needs)")
+  endif()
+endforeach()
 set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-posix)
 set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-posix)
 set(CMAKE_RC_COMPILER i686-w64-mingw32-windres)

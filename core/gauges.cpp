@@ -1,11 +1,17 @@
 // The gauge table of mh409core, in the order panel configurations and the
 // host rely on. A gauge that lands later goes in its place in this list.
+#include "core/gauges.h"
+
+#include "core/avionics/adf.h"
+#include "core/avionics/audio_panel.h"
 #include "core/avionics/autopilot.h"
+#include "core/avionics/dme.h"
 #include "core/avionics/navcom.h"
+#include "core/avionics/transponder.h"
 #include "core/controls/cabin.h"
 #include "core/controls/electrical.h"
-#include "core/gauges.h"
 #include "core/instruments/altimeter.h"
+#include "core/instruments/flight_instruments.h"
 #include "core/instruments/tach.h"
 
 using namespace core;
@@ -20,8 +26,14 @@ GAUGE_LINKAGE(0, gf::no_module_routine, gf::no_module_routine,
               &PNLTS_gauge.head,
               &LIGHTS_gauge.head,
               &LIGHTS2_gauge.head,
+              &VACUUM_gauge.head,
+              &VSI_gauge.head,
+              &KING_KMA24_ASP_gauge.head,
               &KING_KX155_NAVCOM_1_gauge.head,
               &KING_KX155_NAVCOM_2_gauge.head,
+              &KING_KR87_ADF_gauge.head,
+              &KING_KN62A_DME_gauge.head,
+              &KING_KT76A_XPNDR_gauge.head,
               &AP_gauge.head,
               &RADIOMSTR_gauge.head,
               &CARBHT_gauge.head,
@@ -34,6 +46,11 @@ GAUGE_LINKAGE(0, gf::no_module_routine, gf::no_module_routine,
               &Alt_gauge.head,
               &VC_ALT_gauge.head,
               &Alt2_gauge.head,
+              &ASI_gauge.head,
+              &VC_ASI_gauge.head,
+              &DG_gauge.head,
+              &VC_DG_gauge.head,
+              &TURN_gauge.head,
               &BOX_gauge.head,
               &HEAT_gauge.head,
               &CLICK_L_YOKE_gauge.head,
@@ -41,15 +58,23 @@ GAUGE_LINKAGE(0, gf::no_module_routine, gf::no_module_routine,
               &TACHSWITCH_gauge.head,
               &CLICK_RADIOS_gauge.head,
               &GPSPANEL_gauge.head,
+              &CLOCK_gauge.head,
               &DIGITACH_gauge.head,
               &TACH_gauge.head,
               &VC_TACH_gauge.head,
+              &COMPASS_gauge.head,
               &HOBBS_gauge.head,
               &COLLINS_VHF250_1_gauge.head,
               &COLLINS_VHF250_2_gauge.head,
+              &COLLINS_TDR950L_XPNDR_gauge.head,
               &KING_KX175B_NAVCOM_1_gauge.head,
               &KING_KX175B_NAVCOM_2_gauge.head,
+              &ADI_gauge.head,
+              &BENDIX_T12D_ADF_gauge.head,
+              &CESSNA_300_ADF_gauge.head,
+              &CESSNA_300_XPNDR_gauge.head,
               &NAVGPS_gauge.head,
+              &OAT_gauge.head,
               &NAVOMATIC_300_AP_gauge.head,
               &ASHTRAY_gauge.head,
               &COWLFLAP_gauge.head,

@@ -328,10 +328,3 @@ Chain<sizeof...(E)> make_chain(GaugeHeader& gauge, E&... elements) {
       Linkage = {0x13, init, deinit, 0, 0, version, {__VA_ARGS__, nullptr}};            \
   }                                                                                      \
   gf::GaugeHeader* const* gf::module_gauges = Linkage.gauges
-
-// A module whose gauge table is still empty (it loads and answers init/deinit).
-#define GAUGE_LINKAGE_EMPTY(version, init, deinit)                                   \
-  extern "C" {                                                                       \
-  GAUGE_EXPORT_ATTR gf::LinkageT<0> Linkage = {0x13, init, deinit, 0, 0, version, {nullptr}}; \
-  }                                                                                  \
-  gf::GaugeHeader* const* gf::module_gauges = Linkage.gauges

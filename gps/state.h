@@ -30,8 +30,8 @@ constexpr int kEntryLength = 5;  // identifier characters
 constexpr int kTooltipBytes = 64;
 constexpr int kRangeIndexMax = 15;
 
-enum page_id : int32_t { page_nav = 0, page_map = 1, page_position = 2, page_menu = 3 };
-enum menu_id : int32_t {
+enum PageId : int32_t { page_nav = 0, page_map = 1, page_position = 2, page_menu = 3 };
+enum MenuId : int32_t {
   menu_list = -1,
   menu_approach = 0,
   menu_trip = 1,
@@ -40,12 +40,12 @@ enum menu_id : int32_t {
   menu_wind = 4,
   menu_magvar = 5
 };
-enum setup_id : int32_t { setup_map = 0, setup_display = 1, setup_arrival = 2 };
+enum SetupId : int32_t { setup_map = 0, setup_display = 1, setup_arrival = 2 };
 
 #pragma pack(push, 4)
 
 // The identifier being typed and what its lookup found (52 bytes).
-struct ident_entry_state {
+struct IdentEntryState {
   char text[8];            // five characters and a NUL; "_" marks an empty position
   int32_t match_count;     // directory entries equal to the text, from the last lookup
   int32_t dup_number;      // chosen duplicate, 1..match_count
@@ -59,10 +59,10 @@ struct ident_entry_state {
   int32_t redraw_request;  // non-zero forces a redraw; cleared after each redraw
   int32_t dto_cancelled;   // a direct-to was cancelled: the next ENT only removes the cursor
 };
-static_assert(sizeof(ident_entry_state) == 52, "identifier entry is 52 bytes");
+static_assert(sizeof(IdentEntryState) == 52, "identifier entry is 52 bytes");
 
 // The direct-to entry block handed to K409QR2 by address (RegisterVars).
-struct dto_entry_block {
+struct DtoEntryBlock {
   int32_t dto_entry;         // identifier entry open
   int32_t dto_active;        // direct-to navigation active
   int32_t group_start;       // first directory index entry of the text's letter group
@@ -70,20 +70,20 @@ struct dto_entry_block {
   double entry_course;       // magnetic course to the found record, whole degrees
   uint8_t library_bytes[8];  // the module never touches these
   int32_t first_match;       // directory offset of the first matching record, -1 none
-  ident_entry_state ident_entry;
+  IdentEntryState ident_entry;
 };
-static_assert(offsetof(dto_entry_block, dto_entry) == 0, "entry block layout");
-static_assert(offsetof(dto_entry_block, dto_active) == 4, "entry block layout");
-static_assert(offsetof(dto_entry_block, group_start) == 8, "entry block layout");
-static_assert(offsetof(dto_entry_block, entry_pos) == 12, "entry block layout");
-static_assert(offsetof(dto_entry_block, entry_course) == 16, "entry block layout");
-static_assert(offsetof(dto_entry_block, library_bytes) == 24, "entry block layout");
-static_assert(offsetof(dto_entry_block, first_match) == 32, "entry block layout");
-static_assert(offsetof(dto_entry_block, ident_entry) == 36, "entry block layout");
-static_assert(sizeof(dto_entry_block) == 88, "entry block is 88 bytes");
+static_assert(offsetof(DtoEntryBlock, dto_entry) == 0, "entry block layout");
+static_assert(offsetof(DtoEntryBlock, dto_active) == 4, "entry block layout");
+static_assert(offsetof(DtoEntryBlock, group_start) == 8, "entry block layout");
+static_assert(offsetof(DtoEntryBlock, entry_pos) == 12, "entry block layout");
+static_assert(offsetof(DtoEntryBlock, entry_course) == 16, "entry block layout");
+static_assert(offsetof(DtoEntryBlock, library_bytes) == 24, "entry block layout");
+static_assert(offsetof(DtoEntryBlock, first_match) == 32, "entry block layout");
+static_assert(offsetof(DtoEntryBlock, ident_entry) == 36, "entry block layout");
+static_assert(sizeof(DtoEntryBlock) == 88, "entry block is 88 bytes");
 
 // The block published as "DI409VORUZIDAZUVE" for other gauges of the panel.
-struct shared_vars_block {
+struct SharedVarsBlock {
   double distance_nm;    // to the active waypoint
   int32_t track;         // present track, 0..359
   int32_t ground_speed;  // knots, truncated
@@ -93,16 +93,16 @@ struct shared_vars_block {
   int32_t powered;
   int32_t valid;  // describes an active direct-to or host plan
 };
-static_assert(offsetof(shared_vars_block, track) == 8, "published block layout");
-static_assert(offsetof(shared_vars_block, route_text) == 24, "published block layout");
-static_assert(offsetof(shared_vars_block, powered) == 44, "published block layout");
-static_assert(offsetof(shared_vars_block, valid) == 48, "published block layout");
-static_assert(sizeof(shared_vars_block) == 52, "published block is 52 bytes");
+static_assert(offsetof(SharedVarsBlock, track) == 8, "published block layout");
+static_assert(offsetof(SharedVarsBlock, route_text) == 24, "published block layout");
+static_assert(offsetof(SharedVarsBlock, powered) == 44, "published block layout");
+static_assert(offsetof(SharedVarsBlock, valid) == 48, "published block layout");
+static_assert(sizeof(SharedVarsBlock) == 52, "published block is 52 bytes");
 
 #pragma pack(pop)
 
 // The waypoint flown to by direct-to (cleared at power-off and on cancel).
-struct dto_target_state {
+struct DtoTargetState {
   char ident[8];               // up to five characters, NUL-terminated
   double latitude, longitude;  // degrees
   double course;               // magnetic bearing from present position, whole degrees
@@ -115,7 +115,7 @@ struct dto_target_state {
 };
 
 // What one update read from the simulator (tokens as the unit uses them).
-struct sim_values {
+struct SimValues {
   double ground_speed;                 // knots (551 x 0.59248, single precision)
   double heading_mag;                  // 81
   double heading_true;                 // 86
@@ -147,7 +147,7 @@ struct sim_values {
 };
 
 // A drawing object of the screen: pens, brushes, fonts (gps/screen owns them).
-struct draw_objects {
+struct DrawObjects {
   plat_draw_object* text_pen;
   plat_draw_object* background_pen;
   plat_draw_object* frame_brush;
@@ -158,7 +158,7 @@ struct draw_objects {
   bool created;                 // false: create them at the next draw with a surface
 };
 
-struct palette_colours {
+struct PaletteColours {
   uint32_t background, text, frame;  // 0x00BBGGRR, before brightness scaling
 };
 
@@ -186,15 +186,15 @@ struct gps_state {
   double map_x, map_y;           // map centre 175·sx, 60·sy
   double map_radius;             // the map centre's y
   double title_y;                // title text's start height, moves up while in the title phase
-  draw_objects objects;
-  palette_colours palette;     // positive at load (screen sets it)
+  DrawObjects objects;
+  PaletteColours palette;      // positive at load (screen sets it)
   int32_t applied_brightness;  // brightness the pens and brushes were made with
   plat_rect rows[7];           // title, left rows 1..3, right rows 1..3 (pixels)
   plat_rect entry_field, right_arrow_box, left_arrow_box;
 
   // ---- simulator and position (gps/module each update) ------------------------
-  sim_values sim;
-  gpsnav::position present;  // refreshed whenever a computation needs it
+  SimValues sim;
+  gpsnav::Position present;  // refreshed whenever a computation needs it
   double track;              // present track, degrees (0 kept as 360)
   double map_up;             // map up direction, degrees
   int32_t sim_paused;        // last value of the host's pause word
@@ -202,10 +202,10 @@ struct gps_state {
 
   // ---- host link (gps/module) ---------------------------------------------------
   const uint8_t* gps_data;        // "FS2002 GPS DATA"; null until the host has it
-  shared_vars_block shared_vars;  // published as "DI409VORUZIDAZUVE"
+  SharedVarsBlock shared_vars;    // published as "DI409VORUZIDAZUVE"
 
   // ---- pages and keys (gps/pages) -----------------------------------------------
-  int32_t page;        // page_id, from the configuration
+  int32_t page;        // PageId, from the configuration
   int32_t saved_page;  // page to return to when an entry is abandoned
   int32_t setup_mode, setup_page;
   int32_t list_row, list_col;  // setup page field; list_row also scrolls the route page
@@ -223,18 +223,18 @@ struct gps_state {
   bool zoom_tooltips_changed;     // B and C show the duplicate texts
 
   // ---- direct-to and navigation (gps/module, gps/pages, gps/nav) --------------
-  dto_entry_block entry;  // dto_entry, dto_active, entry_pos, entry_course, ident_entry
-  dto_target_state dto_target;
+  DtoEntryBlock entry;  // dto_entry, dto_active, entry_pos, entry_course, ident_entry
+  DtoTargetState dto_target;
   navdb::dir_record found_record;  // directory record the entry found
-  gpsnav::trip_timer trip;
-  gpsnav::stopwatch stopwatch;
+  gpsnav::TripTimer trip;
+  gpsnav::Stopwatch stopwatch;
   int32_t plan_mode;  // fuel plan subject: 0 direct-to, 1 route, k+1 leg k
   int32_t route_legs;
 
   // ---- databases (gps/module loads, gps/screen reads) --------------------------
-  navdb::map_db maps[navdb::layer_count];
+  navdb::MapDb maps[navdb::layer_count];
   int32_t maps_loaded;  // how many of the four loaded
-  navdb::directory directory;
+  navdb::Directory directory;
   bool map_fail;  // latched by a failing cell lookup until unload
   plat_rect aircraft_box;  // map clip keeps it clear; stays put while map_fail hides the symbol
 

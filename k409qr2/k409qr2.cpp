@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "gauge_frame/sim_window.h"
 #include "platform/platform.h"
 
 namespace {
@@ -27,20 +28,12 @@ gf::MouseHandler g_handlers[k409qr2::handler_count] = {};
 entry_view* g_entry = nullptr;
 bool g_hooked = false;
 
-// The main window's class follows the simulator's executable, as the
-// navigator's host family names it.
-const char* main_window_class() {
+// The simulator's main window, found by the class its executable's name gives.
+void* main_window() {
   char path[512];
   uint32_t n = plat_process_path(path, sizeof path);
   path[n < sizeof path ? n : 0] = '\0';
-  const char* name = path;
-  for (const char* p = path; *p; ++p)
-    if (*p == '\\' || *p == '/' || *p == ':') name = p + 1;
-  size_t length = std::strlen(name);
-  if (const char* dot = std::strrchr(name, '.')) length = size_t(dot - name);
-  bool fourth_is_2 = length >= 4 && name[3] == '2';
-  bool first_is_c = length >= 1 && name[0] == 'C';
-  return fourth_is_2 || first_is_c ? "MSCFSMAIN" : "FS98MAIN";
+  return plat_find_window(gf::sim_window_class(path));
 }
 
 void press(int slot, uint32_t flags) {
@@ -107,7 +100,7 @@ K409QR2_API int32_t K409QR2_CALL fnK409QR2() {
 K409QR2_API int32_t K409QR2_CALL StartSubclassWinProc() {
   if (g_hooked) return 1;
   if (!g_entry) return 0;
-  void* window = plat_find_window(main_window_class());
+  void* window = main_window();
   if (!window || !plat_key_listen(window, on_key, nullptr)) return 0;
   g_hooked = true;
   return 1;

@@ -8,7 +8,5 @@ else()
     ${CMAKE_CURRENT_SOURCE_DIR}/portable/draw.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/portable/draw_fonts.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/portable/draw_region.cpp)
-  find_path(PLATFORM_FREETYPE_INCLUDE ft2build.h PATH_SUFFIXES freetype2 REQUIRED)
-  target_include_directories(platform PRIVATE ${PLATFORM_FREETYPE_INCLUDE})
-  target_link_libraries(platform PRIVATE freetype)
+  target_link_libraries(platform PRIVATE PkgConfig::GAUGES_FREETYPE)
 endif()

@@ -10,6 +10,7 @@ gauge). Positions come from the gauge lines, so moving a gauge in the
 configuration moves what is drawn for it.
 """
 
+import math
 import os
 import random
 import re
@@ -144,13 +145,44 @@ def door_handle(p, x, y, w, h):
     p.legend(cx, y + h - 6, "PULL TO OPEN", size=6, anchor="mm", colour=(180, 180, 170))
 
 
+# The six-pack and the instruments beside it stand on the upper part of the
+# pilot's panel, each in a hole of this size (their gauge lines' width).
+INSTRUMENT = 100
+PANEL_INSTRUMENTS = ("ASI", "ADI", "ALT", "TURN", "DG", "VSI")
+CONTROLS = 250  # the lower strip of the pilot's window that holds the controls
+
+
+def instrument_hole(p, x, y, size):
+    c, r = size / 2, size / 2 + 2
+    p.d.ellipse([(x + c - r) * SS, (y + c - r) * SS, (x + c + r) * SS, (y + c + r) * SS],
+                fill=(16, 17, 19), outline=PLATE_EDGE, width=SS)
+
+
+def instrument_panel(p, at, height):
+    p.plate(14, 4, 812, height - 8, fill=(46, 48, 53))
+    for name in PANEL_INSTRUMENTS:
+        if name in at:
+            instrument_hole(p, *at[name], INSTRUMENT)
+    if "CLOCK" in at:
+        x, y = at["CLOCK"]
+        p.legend(x + 35, y + 76, "CLOCK", size=6, anchor="mm")
+    if "VACUUM" in at:
+        x, y = at["VACUUM"]
+        p.legend(x + 20, y + 48, "SUCTION", size=6, anchor="mm")
+
+
 def left_seat(p, at):
-    p.plate(14, 12, 574, 80)
-    p.legend(24, 14, "ELECTRICAL", size=7)
-    p.plate(14, 94, 400, 110)
-    p.plate(420, 106, 200, 106, fill=QUADRANT)
-    p.legend(520, 200, "POWER", size=8, anchor="mm")
-    p.plate(622, 90, 160, 140)
+    # The controls keep their plates along the lower strip; above it, the
+    # instrument panel.
+    top = p.h - CONTROLS
+    if top > 0:
+        instrument_panel(p, at, top)
+    p.plate(14, top + 12, 574, 80)
+    p.legend(24, top + 14, "ELECTRICAL", size=7)
+    p.plate(14, top + 94, 400, 110)
+    p.plate(420, top + 106, 200, 106, fill=QUADRANT)
+    p.legend(520, top + 200, "POWER", size=8, anchor="mm")
+    p.plate(622, top + 90, 160, 140)
     if "TRIM" in at:
         x, y = at["TRIM"]
         p.legend(x + 18, y + 112, "ELEV TRIM", size=7, anchor="mm")
@@ -255,6 +287,11 @@ def flaps(p, at):
 # Design sizes of the gauges these windows hold (their own widths, the height
 # from their faceplates' proportions).
 KX155 = (313, 101)
+# The rest of the radio stack, each slot's models by name.
+STACK = {"KING_KMA24_ASP": (313, 66), "KING_KR87_ADF": (313, 66),
+         "BENDIX_T12D_ADF": (233, 105), "CESSNA_300_ADF": (234, 100),
+         "KING_KN62A_DME": (313, 64), "KING_KT76A_XPNDR": (313, 79),
+         "COLLINS_TDR950L_XPNDR": (234, 60), "CESSNA_300_XPNDR": (215, 60)}
 TACH = (103, 102)
 DIGITACH = (106, 31)
 HOBBS = (90, 53)
@@ -271,6 +308,11 @@ def radio_stack(p, at):
             p.d.rectangle(p.box(x - 3, y - 3, KX155[0] + 6, KX155[1] + 6), fill=(18, 19, 21),
                           outline=(90, 94, 100), width=SS)
             p.legend(x + KX155[0] + 2, y + KX155[1] / 2, str(number), size=7, anchor="lm")
+    for name, (w, h) in STACK.items():
+        if name in at:
+            x, y = at[name]
+            p.d.rectangle(p.box(x - 3, y - 3, w + 6, h + 6), fill=(18, 19, 21),
+                          outline=(90, 94, 100), width=SS)
 
 
 def meters(p, at):
@@ -309,6 +351,40 @@ def gps_panel(p, at):
         p.legend(x + 4, y - 2, "GPS", size=6, anchor="ls")
 
 
+OAT_PIVOT = (46, 38)
+OAT_TABLE = [(18, 61, -40), (12, 46, -30), (11, 29, -20), (20, 16, -10), (35, 7, 0), (51, 5, 10),
+             (68, 11, 20), (79, 26, 30), (81, 43, 40), (76, 59, 50), (63, 72, 60)]
+
+
+def oat_dial(p, x, y):
+    """The thermometer's dial, its figures where the pointer's table puts each value."""
+    cx, cy = x + OAT_PIVOT[0], y + OAT_PIVOT[1]
+    p.d.ellipse([(cx - 40) * SS, (cy - 40) * SS, (cx + 40) * SS, (cy + 40) * SS],
+                fill=(236, 234, 224), outline=PLATE_EDGE, width=SS)
+    for tx, ty, value in OAT_TABLE:
+        a = math.atan2(ty - OAT_PIVOT[1], tx - OAT_PIVOT[0])
+        ux, uy = math.cos(a), math.sin(a)
+        p.d.line([(cx + 33 * ux) * SS, (cy + 33 * uy) * SS, (cx + 39 * ux) * SS,
+                  (cy + 39 * uy) * SS], fill=(20, 20, 22), width=SS)
+        if value % 20 == 0:
+            p.legend(cx + 26 * ux, cy + 26 * uy, str(value), size=6, anchor="mm",
+                     colour=(20, 20, 22))
+    p.legend(cx, cy + 16, "\u00b0C", size=6, anchor="mm", colour=(20, 20, 22))
+
+
+def oat_compass(p, at):
+    p.plate(4, 4, p.w - 8, p.h - 8)
+    if "OAT" in at:
+        oat_dial(p, *at["OAT"])
+
+
+def virtual_cockpit(p, at):
+    p.plate(2, 2, p.w - 4, p.h - 4, fill=(46, 48, 53), screws=False)
+    for name in ("VC_ASI", "VC_ALT", "VC_DG"):
+        if name in at:
+            instrument_hole(p, *at[name], INSTRUMENT)
+
+
 DRAWERS = {
     "left_seat.bmp": left_seat,
     "right_seat.bmp": right_seat,
@@ -318,6 +394,8 @@ DRAWERS = {
     "radio_stack.bmp": radio_stack,
     "meters.bmp": meters,
     "gps_panel.bmp": gps_panel,
+    "oat_compass.bmp": oat_compass,
+    "virtual_cockpit.bmp": virtual_cockpit,
 }
 
 

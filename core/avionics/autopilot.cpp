@@ -8,11 +8,22 @@
 
 namespace core {
 
+namespace {
+// Century 21 rocker picture: 0 after the master engaged, 1 after it
+// disengaged, 2 neutral.
 int32_t ap_rocker_picture = 2;
+// The master (token 103, truncated) as last seen, one value per autopilot:
+// with both on a panel, each must see every master change once, whichever
+// runs first and whether or not the other's window is open.
 int32_t ap_master_seen = 0;
+int32_t navomatic_master_seen = 0;
+// Clock second at which the rocker returns to neutral.
 int32_t ap_rocker_release = 0;
+// The Navomatic's NAV intercept latch, 0.0 or 1.0.
 double navomatic_intercept = 0.0;
-double nav_gps_seen = 0.0;
+// Token 848 (truncated) as NAVGPS last saw it.
+int32_t nav_gps_seen = 0;
+}  // namespace
 
 }  // namespace core
 
@@ -83,9 +94,11 @@ void back_course_press() {
 
 enum ApElement { kBcLamp = 2, kAprLamp = 3, kNavLamp = 4, kHdgLamp = 5 };
 
-// The mode tokens in click order, with the value each had at the last update.
+// The mode tokens in click order, with the value each had at the last update,
+// truncated as the master is: a reading that is no number (never equal to
+// itself) would otherwise click on every update.
 constexpr uint32_t kModeTokens[4] = {kHeadingToken, kNavToken, kApproachToken, kBackCourseToken};
-double mode_seen[4];
+int32_t mode_seen[4];
 
 uint32_t GAUGE_CALL ap_rocker(gf::MousePosition*, uint32_t) {
   gf::send_key_event(kMasterToggle, 0);
@@ -137,11 +150,11 @@ void GAUGE_CALL ap_callback(gf::GaugeHeader* gauge, int32_t service, uint32_t) {
     case gf::kServiceInstall:
       ap_rocker_release = (truncated(value(kSecondToken) + 1) % 60 + 60) % 60;
       ap_master_seen = truncated(value(kMasterToken));
-      for (int i = 0; i < 4; ++i) mode_seen[i] = value(kModeTokens[i]);
+      for (int i = 0; i < 4; ++i) mode_seen[i] = truncated(value(kModeTokens[i]));
       break;
     case gf::kServicePreUpdate: {
       for (int i = 0; i < 4; ++i) {
-        double v = value(kModeTokens[i]);
+        int32_t v = truncated(value(kModeTokens[i]));
         if (v != mode_seen[i]) {
           sound_play(snd_knob, 0);
           mode_seen[i] = v;
@@ -293,16 +306,16 @@ void GAUGE_CALL nm_callback(gf::GaugeHeader*, int32_t service, uint32_t) {
   using namespace core;
   switch (service) {
     case gf::kServiceInstall:
-      ap_master_seen = truncated(value(kMasterToken));
+      navomatic_master_seen = truncated(value(kMasterToken));
       break;
     case gf::kServicePreUpdate: {
       // Compared truncated, as stored: an odd reading must not click every update.
       int32_t master = truncated(value(kMasterToken));
-      if (master != ap_master_seen) {
+      if (master != navomatic_master_seen) {
         sound_play(snd_knob, 0);
-        ap_master_seen = master;
+        navomatic_master_seen = master;
         // Disengaging the autopilot drops the intercept.
-        if (ap_master_seen == 0) navomatic_intercept = 0.0;
+        if (navomatic_master_seen == 0) navomatic_intercept = 0.0;
       }
       double signal = value(kInterceptToken);
       double nav = value(kNavToken);
@@ -362,13 +375,15 @@ uint32_t GAUGE_CALL nav_gps_switch(gf::MousePosition*, uint32_t) {
 void GAUGE_CALL nav_gps_callback(gf::GaugeHeader* gauge, int32_t service, uint32_t) {
   switch (service) {
     case gf::kServiceInstall:
-      core::nav_gps_seen = value(kGpsToken);
+      core::nav_gps_seen = truncated(value(kGpsToken));
       break;
     case gf::kServicePreUpdate: {
       double gps = value(kGpsToken);
-      if (gps != core::nav_gps_seen) {
+      // Compared truncated, like the autopilots' tokens, so an odd reading
+      // clicks once at most.
+      if (truncated(gps) != core::nav_gps_seen) {
         core::sound_play(core::snd_click, 0);
-        core::nav_gps_seen = gps;
+        core::nav_gps_seen = truncated(gps);
       }
       gf::Element* first = gf::first_element(gauge);
       gf::show_if(first, kTowardNav, gps != 1.0);

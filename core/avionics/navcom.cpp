@@ -16,48 +16,40 @@ namespace navcom {
 
 // The COM2 fraction-up event really is 66440, one past the pattern.
 const Side kSides[2] = {
-    {23,
-     24,
-     617,
-     872,
-     874,
-     877,
-     {65636, 65638, 65640, 65642},
-     {65637, 65639, 65641, 65643},
-     66372,
-     66448,
-     65707,
-     65708,
-     65842,
-     &navcom1_power,
-     &navcom1_saved_com,
-     &navcom1_saved_nav,
-     &nav1_ident_switch,
-     &asp_nav1_button,
-     &com1_test_pulled,
-     &snd_radio_loop_1,
-     &snd_radio_loop_3},
-    {870,
-     27,
-     871,
-     873,
-     875,
-     878,
-     {66436, 66438, 65644, 65646},
-     {66437, 66440, 65645, 65647},
-     66444,
-     66452,
-     66442,
-     65709,
-     65843,
-     &navcom2_power,
-     &navcom2_saved_com,
-     &navcom2_saved_nav,
-     &nav2_ident_switch,
-     &asp_nav2_button,
-     &com2_test_pulled,
-     &snd_radio_loop_2,
-     &snd_radio_loop_4},
+    {
+        .knob_down = {65636, 65638, 65640, 65642},
+        .knob_up = {65637, 65639, 65641, 65643},
+        .com_swap = 66372,
+        .nav_swap = 66448,
+        .com_set = 65707,
+        .nav_set = 65708,
+        .ident_toggle = 65842,
+        .power = &navcom1_power,
+        .saved_com = &navcom1_saved_com,
+        .saved_nav = &navcom1_saved_nav,
+        .ident_switch = &nav1_ident_switch,
+        .asp_nav_button = &asp_nav1_button,
+        .com_test_pulled = &com1_test_pulled,
+        .kx155_loop = &snd_radio_loop_1,
+        .drum_loop = &snd_radio_loop_3,
+    },
+    {
+        .knob_down = {66436, 66438, 65644, 65646},
+        .knob_up = {66437, 66440, 65645, 65647},
+        .com_swap = 66444,
+        .nav_swap = 66452,
+        .com_set = 66442,
+        .nav_set = 65709,
+        .ident_toggle = 65843,
+        .power = &navcom2_power,
+        .saved_com = &navcom2_saved_com,
+        .saved_nav = &navcom2_saved_nav,
+        .ident_switch = &nav2_ident_switch,
+        .asp_nav_button = &asp_nav2_button,
+        .com_test_pulled = &com2_test_pulled,
+        .kx155_loop = &snd_radio_loop_2,
+        .drum_loop = &snd_radio_loop_4,
+    },
 };
 
 SideTokens side_tokens[2] = {
@@ -92,7 +84,7 @@ void ident_switch_click(const Side& side, SideTokens& tokens) {
   }
 }
 
-void squelch_loop(const Side&, SideTokens& tokens, Sound& loop, bool pulled) {
+void squelch_loop(SideTokens& tokens, Sound& loop, bool pulled) {
   bool heard = receive_both.value.f == 1.0 || tokens.transmit.value.f == 1.0;
   if (pulled && heard && avionics_master.value.f == 1.0)
     sound_play(loop, 1);

@@ -108,7 +108,7 @@ double GAUGE_CALL nav_knob_picture(gf::Element*) {
 }
 
 // LitFirst..LitLast: the lit copies of a model's windows and drums, as chain
-// indexes.
+// indexes (kCollinsLitFirst and friends below).
 template <int S, int LitFirst, int LitLast>
 void GAUGE_CALL callback(gf::GaugeHeader* gauge, int32_t service, uint32_t) {
   if (service != gf::kServicePreUpdate) return;
@@ -117,7 +117,7 @@ void GAUGE_CALL callback(gf::GaugeHeader* gauge, int32_t service, uint32_t) {
   gf::read_token_var(core::navcom::receive_both);
   gf::read_token_var(tokens.transmit);
   gf::read_token_var(core::navcom::avionics_master);
-  core::navcom::squelch_loop(side, tokens, *side.drum_loop, *side.com_test_pulled == 1.0);
+  core::navcom::squelch_loop(tokens, *side.drum_loop, *side.com_test_pulled == 1.0);
   gf::Element* first = gf::first_element(gauge);
   bool lit = core::avionics_lights == 1;
   for (int n = LitFirst; n <= LitLast; ++n) gf::show_if(first, n, lit);
@@ -297,11 +297,31 @@ DRUM_MOUSE(kx175b_2_mouse, 1, kKx175bBoxes, kKx175b2Texts);
       R.lit.nav_units, R.lit.nav_tens, R.lit.nav_hundreds, R.lit.nav_thousands, R.lit.com_units, \
       R.lit.com_tens, R.lit.com_hundreds, R.lit.com_thousands, R.nav_knob, R.com_knob
 
+namespace {
+
+// The lit set's place in the chains above: the faceplate, the unlit set, then
+// the lit set, so the callback shows and hides exactly the lit copies. A set
+// that gains a member moves these; the asserts catch a set that grows alone.
+constexpr int kCollinsLitFirst = 13, kCollinsLitLast = 24;
+constexpr int kKx175bLitFirst = 11, kKx175bLitLast = 20;
+constexpr int kCollinsSetSize = int(sizeof(Collins<0>::Set) / sizeof(gf::IconElement700));
+constexpr int kKx175bSetSize = int(sizeof(Kx175b<0>::Set) / sizeof(gf::IconElement700));
+static_assert(kCollinsLitFirst == 1 + kCollinsSetSize &&
+              kCollinsLitLast == kCollinsLitFirst + kCollinsSetSize - 1);
+static_assert(kKx175bLitFirst == 1 + kKx175bSetSize &&
+              kKx175bLitLast == kKx175bLitFirst + kKx175bSetSize - 1);
+
+}  // namespace
+
 namespace core {
 
-GAUGE_700(COLLINS_VHF250_1, 233, collins_1_mouse, (callback<0, 13, 24>), COLLINS_CHAIN(collins_1));
-GAUGE_700(COLLINS_VHF250_2, 233, collins_2_mouse, (callback<1, 13, 24>), COLLINS_CHAIN(collins_2));
-GAUGE_700(KING_KX175B_NAVCOM_1, 236, kx175b_1_mouse, (callback<0, 11, 20>), KX175B_CHAIN(kx175b_1));
-GAUGE_700(KING_KX175B_NAVCOM_2, 236, kx175b_2_mouse, (callback<1, 11, 20>), KX175B_CHAIN(kx175b_2));
+GAUGE_700(COLLINS_VHF250_1, 233, collins_1_mouse, (callback<0, kCollinsLitFirst, kCollinsLitLast>),
+          COLLINS_CHAIN(collins_1));
+GAUGE_700(COLLINS_VHF250_2, 233, collins_2_mouse, (callback<1, kCollinsLitFirst, kCollinsLitLast>),
+          COLLINS_CHAIN(collins_2));
+GAUGE_700(KING_KX175B_NAVCOM_1, 236, kx175b_1_mouse, (callback<0, kKx175bLitFirst, kKx175bLitLast>),
+          KX175B_CHAIN(kx175b_1));
+GAUGE_700(KING_KX175B_NAVCOM_2, 236, kx175b_2_mouse, (callback<1, kKx175bLitFirst, kKx175bLitLast>),
+          KX175B_CHAIN(kx175b_2));
 
 }  // namespace core

@@ -109,7 +109,7 @@ void GAUGE_CALL callback(gf::GaugeHeader* gauge, int32_t service, uint32_t) {
       gf::read_token_var(core::navcom::avionics_master);
       gf::read_token_var(tokens.com);
       gf::read_token_var(tokens.nav);
-      core::navcom::squelch_loop(side, tokens, *side.kx155_loop, *side.power == 2.0);
+      core::navcom::squelch_loop(tokens, *side.kx155_loop, *side.power == 2.0);
       gf::Element* first = gf::first_element(gauge);
       if (*side.power == 0.0) {
         for (int n :

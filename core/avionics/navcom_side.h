@@ -14,11 +14,6 @@ namespace core::navcom {
 enum Knob { kComWhole, kComFraction, kNavWhole, kNavFraction, kKnobs };
 
 struct Side {
-  // Tokens.
-  uint32_t com_token, nav_token;
-  uint32_t com_standby_token, nav_standby_token;
-  uint32_t transmit_token;  // this COM selected for transmit on the audio panel
-  uint32_t ident_token;     // the simulator's NAV ident audio
   // Events, the knob ones in Knob order.
   uint32_t knob_down[kKnobs], knob_up[kKnobs];
   uint32_t com_swap, nav_swap, com_set, nav_set, ident_toggle;
@@ -57,7 +52,7 @@ void ident_switch_click(const Side& side, SideTokens& tokens);
 
 // The squelch-test noise plays while `pulled`, this COM is heard (transmit or
 // receive-both) and the avionics are powered; otherwise it stops.
-void squelch_loop(const Side& side, SideTokens& tokens, Sound& loop, bool pulled);
+void squelch_loop(SideTokens& tokens, Sound& loop, bool pulled);
 
 void restore_saved(const Side& side);
 

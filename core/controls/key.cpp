@@ -3,16 +3,17 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/controls/engine_controls.h"
 #include "core/gauges.h"
 #include "core/services/sound.h"
 
 namespace core {
 
-bool key_removed = false;
-bool start_wait = false;
-bool start_cleared = false;
-int32_t start_second = 0;
+namespace {
+bool key_removed = false;    // the ignition key has been taken out
+bool start_wait = false;     // call-out played, the two-second wait is running
+bool start_cleared = false;  // the wait has ended: the next step may reach START
+int32_t start_second = 0;    // the clock second at which the wait ends
+}  // namespace
 
 namespace {
 

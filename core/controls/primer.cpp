@@ -1,11 +1,12 @@
 // PRIMR: the primer. Pulling the knob out sends nothing; pushing it back in
 // gives one stroke.
-#include "core/controls/engine_controls.h"
 #include "core/gauges.h"
 
 namespace core {
 
-bool primer_out = false;
+namespace {
+bool primer_out = false;  // the knob is pulled out
+}  // namespace
 
 namespace {
 

@@ -3,12 +3,13 @@
 // by a step; the knobs follow the tokens through the slider callbacks.
 #include <cmath>
 
-#include "core/controls/engine_controls.h"
 #include "core/gauges.h"
 
 namespace core {
 
-double lever_value = 0;
+namespace {
+double lever_value = 0;  // work value of the lever handlers
+}  // namespace
 
 namespace {
 

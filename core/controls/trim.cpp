@@ -1,13 +1,14 @@
 // TRIM: the elevator trim wheel. The wheel turns one picture per update in
 // the direction the trim moved, and holds still while tokens 103 and 108
 // both read on (the autopilot is flying the trim).
-#include "core/controls/engine_controls.h"
 #include "core/gauges.h"
 
 namespace core {
 
-double trim_wheel_picture = 0;
+namespace {
+double trim_wheel_picture = 0;  // 0 to 3
 double trim_last_value = 0;
+}  // namespace
 
 namespace {
 

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <new>
 
+#include "gauge_frame/sim_window.h"
+
 namespace core {
 
 bool sound_ok = true;
@@ -187,23 +189,11 @@ void sound_release(SoundDevice& device) {
   device = nullptr;
 }
 
-const char* sim_window_class(const char* executable_path) {
-  const char* name = executable_path ? executable_path : "";
-  for (const char* p = name; *p; ++p)
-    if (*p == '\\' || *p == '/' || *p == ':') name = p + 1;
-  size_t length = std::strlen(name);
-  if (const char* dot = std::strrchr(name, '.')) length = size_t(dot - name);
-  // A name shorter than four characters has no fourth character to be '2'.
-  bool fourth_is_2 = length >= 4 && name[3] == '2';
-  bool first_is_c = length >= 1 && name[0] == 'C';
-  return fourth_is_2 || first_is_c ? "MSCFSMAIN" : "FS98MAIN";
-}
-
 void* find_sim_window() {
   char path[kPathSize];
   uint32_t length = plat_process_path(path, sizeof path);
   path[length < sizeof path ? length : 0] = '\0';
-  return plat_find_window(sim_window_class(path));
+  return plat_find_window(gf::sim_window_class(path));
 }
 
 bool simulator_path(const char* relative, char* out, size_t size) {

@@ -50,8 +50,6 @@ void sound_release(SoundDevice& device);
 
 // The simulator's main window, which owns the device and the warning box.
 void* find_sim_window();
-// The window class to look for, from the running executable's path.
-const char* sim_window_class(const char* executable_path);
 // Drive and folder of the simulator's executable followed by `relative`.
 // False (and `out` empty) if it does not fit in `size` bytes.
 bool simulator_path(const char* relative, char* out, size_t size);

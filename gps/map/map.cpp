@@ -1,5 +1,6 @@
 #include "gps/map/map.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -14,7 +15,7 @@ namespace map {
 
 namespace {
 
-using screen_impl::painter;
+using screen_impl::Painter;
 
 constexpr int32_t kRanges[kRangeIndexMax + 1] = {5,  10, 15, 20,  25,  30,  35,  40,
                                                  45, 50, 75, 100, 125, 150, 175, 200};
@@ -32,19 +33,13 @@ double wrap_longitude(double lon) {
   return lon;
 }
 
-uint32_t read_u32(const uint8_t* at) {
-  uint32_t v;
-  std::memcpy(&v, at, sizeof v);
-  return v;
-}
-
 // The settings' order of the layers differs from the databases'.
-struct layer_info {
-  navdb::map_layer db;
+struct LayerInfo {
+  navdb::MapLayer db;
   int setting;
-  map_symbol symbol;
+  MapSymbol symbol;
 };
-constexpr layer_info kLayers[navdb::layer_count] = {
+constexpr LayerInfo kLayers[navdb::layer_count] = {
     {navdb::layer_airports, kLayerAirport, symbol_airport},
     {navdb::layer_intersections, kLayerIntersection, symbol_intersection},
     {navdb::layer_vors, kLayerVor, symbol_vor},
@@ -53,7 +48,7 @@ constexpr layer_info kLayers[navdb::layer_count] = {
 
 // A label drawn without its symbol: the direct-to waypoint of a layer whose
 // symbols are off.
-void draw_label(painter& p, int32_t x, int32_t y, const char* label) {
+void draw_label(Painter& p, int32_t x, int32_t y, const char* label) {
   if (!label || !label[0]) return;
   p.select_font(p.s.objects.map_font);
   p.use_text_colour();
@@ -62,7 +57,7 @@ void draw_label(painter& p, int32_t x, int32_t y, const char* label) {
   plat_draw_text_out(p.surface, x - w / 2, y - 3 - h, label, -1);
 }
 
-void draw_line(painter& p, double x0, double y0, double x1, double y1) {
+void draw_line(Painter& p, double x0, double y0, double x1, double y1) {
   if (!cut_segment(x0, y0, x1, y1, p.s.surface_w, p.s.surface_h)) return;
   p.line(gpsnav::to_int(x0), gpsnav::to_int(y0), gpsnav::to_int(x1), gpsnav::to_int(y1));
 }
@@ -77,10 +72,10 @@ void exclude(plat_surface* surface, const plat_rect& box) {
   plat_draw_delete(region);
 }
 
-struct field_boxes {
+struct FieldBoxes {
   plat_rect speed, time, track, range, north;
 };
-field_boxes fields_of(const painter& p) {
+FieldBoxes fields_of(const Painter& p) {
   const int32_t w = p.s.surface_w, h = p.s.surface_h;
   return {{p.px(80), 0, p.px(135), p.py(18)},
           {w - p.px(45), 0, w, p.py(18)},
@@ -91,7 +86,7 @@ field_boxes fields_of(const painter& p) {
 
 bool north_up(const gps_state& s) { return s.config.map_orientation == gpsnav::north_up; }
 
-void draw_fields(painter& p, const field_boxes& f) {
+void draw_fields(Painter& p, const FieldBoxes& f) {
   gps_state& s = p.s;
   p.page_font(p.py(18));
   p.use_text_colour();
@@ -123,7 +118,7 @@ void draw_fields(painter& p, const field_boxes& f) {
   p.text(letter, "N", PLAT_DT_CENTER);
 }
 
-void draw_map_fail(painter& p) {
+void draw_map_fail(Painter& p) {
   gps_state& s = p.s;
   p.page_font(p.py(24), PLAT_FONT_BOLD);
   p.use_text_colour();
@@ -135,32 +130,40 @@ void draw_map_fail(painter& p) {
 // One waypoint of the host plan as the map may use it: inside the plan and a
 // record of the size the map knows. Read again at every use, since the host
 // owns the block and may change it between two reads.
-bool usable_waypoint(const gps_state& s, const screen_impl::plan_view& plan, int32_t i) {
-  if (!s.gps_data || read_u32(s.gps_data) < screen_impl::kPlanBlockMinBytes) return false;
-  if (!plan.active || i < 0 || i >= plan.count) return false;
-  return read_u32(plan.waypoints + size_t(i) * screen_impl::kWaypointBytes) ==
-         uint32_t(screen_impl::kWaypointBytes);
+bool usable_waypoint(const gps_state& s, const HostPlan& plan, int32_t i, HostWaypoint& w) {
+  if (!read_host_plan(s).known) return false;
+  return read_host_waypoint(plan, i, w) && w.record_size == uint32_t(kHostWaypointBytes);
 }
 
-bool in_host_plan(const gps_state& s, const screen_impl::plan_view& plan, const char* ident) {
+bool in_host_plan(const gps_state& s, const HostPlan& plan, const char* ident) {
+  HostWaypoint w;
   for (int32_t i = 0; i < plan.count; ++i) {
-    if (!usable_waypoint(s, plan, i)) continue;
-    const char* field = reinterpret_cast<const char*>(plan.waypoints) +
-                        size_t(i) * screen_impl::kWaypointBytes + 0x38;
-    if (std::strncmp(field, ident, screen_impl::kWaypointIdentBytes) == 0) return true;
+    if (!usable_waypoint(s, plan, i, w)) continue;
+    if (std::strncmp(w.ident, ident, kHostIdentBytes) == 0) return true;
   }
   return false;
 }
 
-void draw_layers(painter& p, const projection& pr, const screen_impl::plan_view& plan) {
+// How far from the aircraft a drawn point can lie, in ranges: the map area's
+// farthest corner (past the data column, inside the frame) in radii, and a
+// pixel for the truncation. A host that draws the unit wider or taller than
+// its design shape stretches one axis only, and the corners move out with it.
+double map_reach(const Projection& pr) {
+  const double left = 70.0f * pr.sx, right = pr.width - 1.0, top = 1, bottom = pr.height - 1.0;
+  const double dx = std::max(std::fabs(pr.centre_x - left), std::fabs(right - pr.centre_x));
+  const double dy = std::max(std::fabs(pr.centre_y - top), std::fabs(bottom - pr.centre_y));
+  return (std::hypot(dx, dy) + 1) / pr.radius;
+}
+
+void draw_layers(Painter& p, const Projection& pr, const HostPlan& plan) {
   gps_state& s = p.s;
   const GpsConfig& c = s.config;
   const int32_t range = range_nm(c.range_index);
-  const gpsnav::position here = gpsnav::present_position(s.sim.lat_token, s.sim.lon_token);
+  const gpsnav::Position here = gpsnav::present_position(s.sim.lat_token, s.sim.lon_token);
   int32_t cells[kMaxCells];
   map_cells(here.lat_deg, here.lon_deg, range, cells);
-  const double lat_reach = 3.0 * range / 60.0;
-  for (const layer_info& layer : kLayers) {
+  const double lat_reach = map_reach(pr) * range / 60.0;
+  for (const LayerInfo& layer : kLayers) {
     const int32_t symbol_range = c.symbol_range[layer.setting];
     const int32_t ident_range = c.ident_range[layer.setting];
     if (symbol_range <= 0 && ident_range <= 0) continue;
@@ -179,8 +182,9 @@ void draw_layers(painter& p, const projection& pr, const screen_impl::plan_view&
       for (int32_t i = 0; i < count; ++i) {
         const navdb::map_record& r = records[i];
         if (layer.db == navdb::layer_airports && c.apt_declutter && r.declutter == 0) continue;
-        // Three ranges north or south is past every corner of the screen
-        // (the farthest lies 1.75 radii away): no need for the trigonometry.
+        // A degree of latitude is 60 nm of any path: a record further north
+        // or south than the map reaches is off the screen without the
+        // trigonometry.
         if (std::fabs(r.latitude - here.lat_deg) > lat_reach) continue;
         int32_t x, y;
         if (!map_point(pr, r.latitude / gpsnav::kDegPerRad, r.longitude / gpsnav::kDegPerRad, x, y))
@@ -195,7 +199,7 @@ void draw_layers(painter& p, const projection& pr, const screen_impl::plan_view&
   }
 }
 
-void draw_direct_to(painter& p) {
+void draw_direct_to(Painter& p) {
   gps_state& s = p.s;
   const double course = s.dto_target.course, distance = s.dto_target.distance;
   if (!std::isfinite(course) || !std::isfinite(distance) || distance < 0) return;
@@ -224,24 +228,23 @@ void draw_direct_to(painter& p) {
   draw_label(p, gpsnav::to_int(x1), gpsnav::to_int(y1), ident);
 }
 
-void draw_host_route(painter& p, const projection& pr) {
+void draw_host_route(Painter& p, const Projection& pr) {
   gps_state& s = p.s;
-  const screen_impl::plan_view plan = screen_impl::read_plan(s);
+  const HostPlan plan = read_host_plan(s);
   if (!plan.known || !plan.active) return;
   bool have_previous = false;
   int32_t px0 = 0, py0 = 0;
   for (int32_t i = 0; i < plan.count; ++i) {
-    if (!usable_waypoint(s, plan, i)) continue;
-    gpsnav::route_point at;
-    if (!screen_impl::plan_point(plan, i, at)) continue;
+    HostWaypoint w;
+    if (!usable_waypoint(s, plan, i, w)) continue;
+    gpsnav::RoutePoint at;
+    if (!screen_impl::plan_point(&plan, i, at)) continue;
     int32_t x, y;
     bool placed = false;
     const bool inside = map_point(pr, at.lat_rad, at.lon_rad, x, y, &placed);
     if (!placed) continue;
     if (inside) {
-      char ident[screen_impl::kWaypointIdentBytes + 1];
-      screen_impl::plan_ident(plan, i, ident);
-      draw_symbol(p, symbol_flight_plan, x, y, ident);
+      draw_symbol(p, symbol_flight_plan, x, y, w.ident);
     }
     if (have_previous) {
       p.select_pen(s.objects.text_pen);
@@ -276,9 +279,9 @@ void map_cells(double lat, double lon, double range, int32_t (&cells)[kMaxCells]
   }
 }
 
-projection projection_of(const gps_state& s) {
-  const gpsnav::position here = gpsnav::present_position(s.sim.lat_token, s.sim.lon_token);
-  projection pr{};
+Projection projection_of(const gps_state& s) {
+  const gpsnav::Position here = gpsnav::present_position(s.sim.lat_token, s.sim.lon_token);
+  Projection pr{};
   pr.lat_rad = here.lat_rad;
   pr.lon_rad = here.lon_rad;
   pr.up = s.map_up + s.sim.variation;
@@ -292,7 +295,7 @@ projection projection_of(const gps_state& s) {
   return pr;
 }
 
-bool map_point(const projection& pr, double lat_rad, double lon_rad, int32_t& x, int32_t& y,
+bool map_point(const Projection& pr, double lat_rad, double lon_rad, int32_t& x, int32_t& y,
                bool* placed) {
   if (placed) *placed = false;
   // A position that is no number would come out at the centre (the distance
@@ -348,7 +351,7 @@ bool cut_segment(double& x0, double& y0, double& x1, double& y1, int32_t width, 
   return true;
 }
 
-void draw_aircraft(painter& p) {
+void draw_aircraft(Painter& p) {
   gps_state& s = p.s;
   if (s.map_fail) return;
   const int32_t cx = gpsnav::to_int(s.map_x), cy = gpsnav::to_int(s.map_y);
@@ -378,9 +381,9 @@ void draw_aircraft(painter& p) {
   s.aircraft_box = {cx - half_w, cy - half_h, cx + half_w, cy + half_h};
 }
 
-void draw_content(painter& p) {
+void draw_content(Painter& p) {
   gps_state& s = p.s;
-  const field_boxes fields = fields_of(p);
+  const FieldBoxes fields = fields_of(p);
   if (s.config.map_fields) draw_fields(p, fields);
 
   plat_draw_object* area =
@@ -394,8 +397,8 @@ void draw_content(painter& p) {
   }
   exclude(p.surface, s.aircraft_box);
 
-  const projection pr = projection_of(s);
-  draw_layers(p, pr, screen_impl::read_plan(s));
+  const Projection pr = projection_of(s);
+  draw_layers(p, pr, read_host_plan(s));
   if (s.entry.dto_active) draw_direct_to(p);
   draw_host_route(p, pr);
 

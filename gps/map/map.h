@@ -10,7 +10,7 @@
 
 namespace gps {
 namespace screen_impl {
-struct painter;
+struct Painter;
 }
 
 namespace map {
@@ -26,7 +26,7 @@ int32_t range_nm(int32_t index);
 void map_cells(double lat_deg, double lon_deg, double range_nm, int32_t (&cells)[kMaxCells]);
 
 // What map_point needs of one draw.
-struct projection {
+struct Projection {
   double lat_rad, lon_rad;  // present position
   double up;                // map up plus the magnetic variation, degrees
   double centre_x, centre_y, radius;
@@ -34,12 +34,12 @@ struct projection {
   float sx;
   int32_t width, height;  // surface pixels
 };
-projection projection_of(const gps_state& s);
+Projection projection_of(const gps_state& s);
 
 // A position (radians) on the screen. False when it lies off the map or
 // cannot be placed (a position that is no number); x, y are set either way
 // unless the position is no number.
-bool map_point(const projection& pr, double lat_rad, double lon_rad, int32_t& x, int32_t& y,
+bool map_point(const Projection& pr, double lat_rad, double lon_rad, int32_t& x, int32_t& y,
                bool* placed = nullptr);
 
 // Cuts the segment (x0, y0)-(x1, y1) to a box well around the surface, so
@@ -51,8 +51,8 @@ bool cut_segment(double& x0, double& y0, double& x1, double& y1, int32_t width, 
 // The map page's parts in drawing order around the data column: the aircraft
 // symbol first, then (after the column) fields, clip, layers, direct-to line
 // and host route.
-void draw_aircraft(screen_impl::painter& p);
-void draw_content(screen_impl::painter& p);
+void draw_aircraft(screen_impl::Painter& p);
+void draw_content(screen_impl::Painter& p);
 
 }  // namespace map
 }  // namespace gps

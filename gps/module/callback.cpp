@@ -32,42 +32,42 @@ gf::MouseHandler key_handlers[k409qr2::handler_count] = {outer_knob, zoom_in_key
                                                          ent_key};
 
 // One record per token the update reads, each at 8-byte alignment.
-struct alignas(8) token_rec {
+struct alignas(8) TokenRec {
   gf::TokenVar var;
 };
-struct update_tokens {
-  token_rec ground_speed{gf::token_var(551)};
-  token_rec heading_mag{gf::token_var(81)};
-  token_rec heading_true{gf::token_var(86)};
-  token_rec variation{gf::token_var(82)};
-  token_rec wind_speed{gf::token_var(343)};
-  token_rec wind_dir{gf::token_var(344)};
-  token_rec ias{gf::token_var(61)};
-  token_rec mach{gf::token_var(64)};
-  token_rec air_temp{gf::token_var(350)};
-  token_rec oat{gf::token_var(341)};
-  token_rec altitude{gf::token_var(74)};
-  token_rec utc_hour{gf::token_var(6)};
-  token_rec utc_minute{gf::token_var(7)};
-  token_rec local_hour{gf::token_var(3)};
-  token_rec local_minute{gf::token_var(4)};
-  token_rec seconds{gf::token_var(5)};
-  token_rec day_of_year{gf::token_var(8)};
-  token_rec leap_year{gf::token_var(747)};
-  token_rec year{gf::token_var(9)};
-  token_rec summer_time{gf::token_var(749)};
-  token_rec avionics_power{gf::token_var(773)};
-  token_rec ap_master{gf::token_var(848)};
-  token_rec ap_heading_hold{gf::token_var(106)};
-  token_rec ap_heading{gf::token_var(107)};
+struct UpdateTokens {
+  TokenRec ground_speed{gf::token_var(551)};
+  TokenRec heading_mag{gf::token_var(81)};
+  TokenRec heading_true{gf::token_var(86)};
+  TokenRec variation{gf::token_var(82)};
+  TokenRec wind_speed{gf::token_var(343)};
+  TokenRec wind_dir{gf::token_var(344)};
+  TokenRec ias{gf::token_var(61)};
+  TokenRec mach{gf::token_var(64)};
+  TokenRec air_temp{gf::token_var(350)};
+  TokenRec oat{gf::token_var(341)};
+  TokenRec altitude{gf::token_var(74)};
+  TokenRec utc_hour{gf::token_var(6)};
+  TokenRec utc_minute{gf::token_var(7)};
+  TokenRec local_hour{gf::token_var(3)};
+  TokenRec local_minute{gf::token_var(4)};
+  TokenRec seconds{gf::token_var(5)};
+  TokenRec day_of_year{gf::token_var(8)};
+  TokenRec leap_year{gf::token_var(747)};
+  TokenRec year{gf::token_var(9)};
+  TokenRec summer_time{gf::token_var(749)};
+  TokenRec avionics_power{gf::token_var(773)};
+  TokenRec ap_master{gf::token_var(848)};
+  TokenRec ap_heading_hold{gf::token_var(106)};
+  TokenRec ap_heading{gf::token_var(107)};
 };
-update_tokens tokens;
+UpdateTokens tokens;
 
-double real(token_rec& t) { return gf::read_float(t.var); }
-int32_t whole(token_rec& t) { return gpsnav::to_int(real(t)); }
+double real(TokenRec& t) { return gf::read_float(t.var); }
+int32_t whole(TokenRec& t) { return gpsnav::to_int(real(t)); }
 
 void read_simulator(gps_state& g) {
-  sim_values& s = g.sim;
+  SimValues& s = g.sim;
   s.ground_speed = gpsnav::ground_speed_knots(real(tokens.ground_speed));
   s.heading_mag = real(tokens.heading_mag);
   s.heading_true = real(tokens.heading_true);
@@ -101,10 +101,10 @@ void read_simulator(gps_state& g) {
 bool elapsed_more(uint32_t now, uint32_t since, uint32_t ms) { return now - since > ms; }
 
 void fill_shared_vars(gps_state& g) {
-  shared_vars_block& v = g.shared_vars;
+  SharedVarsBlock& v = g.shared_vars;
   if (g.entry.dto_active) {
-    const gpsnav::position here = read_present_position(g);
-    gpsnav::bearing b =
+    const gpsnav::Position here = read_present_position(g);
+    gpsnav::Bearing b =
         gpsnav::bearing_to(here, navdb::dir_record_latitude(g.found_record),
                            navdb::dir_record_longitude(g.found_record), g.sim.variation);
     g.entry.entry_course = gpsnav::round_half_up(b.magnetic_deg);
@@ -118,7 +118,7 @@ void fill_shared_vars(gps_state& g) {
     v.valid = 1;
     return;
   }
-  host_plan plan = read_host_plan(g);
+  HostPlan plan = read_host_plan(g);
   if (plan.active) {
     v.course = v.course_again = gpsnav::round_half_up(desired_track_rad() * gpsnav::kDegPerRad);
     v.distance_nm = gpsnav::to_int(plan.distance_m) * gpsnav::kNmPerMetre;
@@ -134,6 +134,14 @@ void fill_shared_vars(gps_state& g) {
     return;
   }
   std::snprintf(v.route_text, sizeof v.route_text, "GOTO ----");
+}
+
+// The configuration as the unit takes it up: a display mode edited while the
+// unit was off shows in the palette from the next draw, not only after the
+// field is toggled.
+void load_config(gps_state& g) {
+  read_config(g.config);
+  apply_display_mode(g);
 }
 
 void update(gps_state& g) {
@@ -156,28 +164,28 @@ void update(gps_state& g) {
       g.dto_target.steer_sent = h;
     }
   }
-  ident_entry_state& ie = g.entry.ident_entry;
+  IdentEntryState& ie = g.entry.ident_entry;
   if (gpsnav::arrival_pause_due(g.entry.dto_active != 0, ie.pause_at_nm, g.dto_target.distance)) {
     gf::send_key_event(kPauseEvent, 1);
     ie.pause_at_nm = 0;
     ie.pause_sent = 1;
   }
 
-  shared_vars_block& v = g.shared_vars;
+  SharedVarsBlock& v = g.shared_vars;
   v.powered = g.powered ? 1 : 0;
   v.valid = 0;
   if (!g.powered) return;
 
   const double tas = gpsnav::true_airspeed(g.sim.air_temp, g.sim.mach);
-  gpsnav::track_state t =
+  gpsnav::TrackState t =
       gpsnav::present_track(g.sim.heading_mag, g.sim.wind_dir_mag, g.sim.wind_speed, g.sim.ias, tas,
                             g.config.map_orientation);
   g.track = t.track;
   g.map_up = t.map_up;
 
   if (g.entry.dto_active) {
-    const gpsnav::position here = read_present_position(g);
-    gpsnav::bearing b =
+    const gpsnav::Position here = read_present_position(g);
+    gpsnav::Bearing b =
         gpsnav::bearing_to(here, g.dto_target.latitude, g.dto_target.longitude, g.sim.variation);
     g.dto_target.distance = b.distance_nm;
     g.dto_target.course = gpsnav::round_half_up(b.magnetic_deg);
@@ -213,12 +221,10 @@ bool obtain_surface(gps_state& g, gf::GaugeHeader* gauge) {
   gf::Element* first = gauge ? gf::first_element(gauge) : nullptr;
   gf::Element* screen = first && first->children ? first->children[0] : nullptr;
   if (!screen || screen->kind != gf::kStaticImage) return false;
-  auto* image = reinterpret_cast<gf::StaticImageElement*>(screen);
-  auto* descriptor = reinterpret_cast<const int32_t*>(uintptr_t(image->host[0]));
-  void* context = reinterpret_cast<void*>(uintptr_t(image->host[5]));
-  if (!descriptor || !context) return false;
-  const int32_t w = descriptor[1], h = descriptor[2];
-  if (w <= 0 || h <= 0) return false;
+  void* context = nullptr;
+  int32_t w = 0, h = 0;
+  if (!read_image_record(*reinterpret_cast<gf::StaticImageElement*>(screen), context, w, h))
+    return false;
   plat_surface* surface = plat_draw_surface(context);
   if (!surface) return false;
   g.surface = surface;
@@ -284,7 +290,7 @@ void draw(gps_state& g, gf::GaugeHeader* gauge) {
 void load_maps(gps_state& g) {
   int32_t loaded = 0;
   for (int i = 0; i < navdb::layer_count; ++i) {
-    if (!g.maps[i].loaded) navdb::load_map_layer(g.maps[i], g.module_path, navdb::map_layer(i));
+    if (!g.maps[i].loaded) navdb::load_map_layer(g.maps[i], g.module_path, navdb::MapLayer(i));
     if (g.maps[i].loaded) ++loaded;
   }
   g.maps_loaded = loaded;
@@ -335,7 +341,7 @@ void GAUGE_CALL gar_callback(gf::GaugeHeader* gauge, int32_t service, uint32_t e
       forget_surface(g);
       g.page_count = kPageCount;
       g.menu_function = menu_list;
-      read_config(g.config);
+      load_config(g);
       g.page = g.config.page;
       set_tooltip(g.page, g.tooltip_a, tips_pages);
       set_tooltip(0, g.tooltip_b, tips_keys);
@@ -350,7 +356,7 @@ void GAUGE_CALL gar_callback(gf::GaugeHeader* gauge, int32_t service, uint32_t e
       break;
     case gf::kServiceDetach:
       hook_stop(g);
-      for (navdb::map_db& m : g.maps) navdb::free_map_db(m);
+      for (navdb::MapDb& m : g.maps) navdb::free_map_db(m);
       g.maps_loaded = 0;
       navdb::free_directory(g.directory);
       write_config(g.config);
@@ -372,7 +378,7 @@ uint32_t GAUGE_CALL power_knob(gf::MousePosition*, uint32_t) {
     g.powered = 1;
     g.self_test = 1;
     g.power_on_ms = plat_tick_count();
-    read_config(g.config);
+    load_config(g);
     // The page the configuration keeps is the one shown after the power-up
     // screens (the keys keep the two in step from then on).
     g.page = g.config.page;
@@ -383,12 +389,12 @@ uint32_t GAUGE_CALL power_knob(gf::MousePosition*, uint32_t) {
     g.self_test = 0;
     g.db_message = 0;
     write_config(g.config);
-    g.dto_target = dto_target_state{};
+    g.dto_target = DtoTargetState{};
     // The whole entry state goes, the arrival pause with it; the bytes that
     // are the keyboard library's stay as it left them.
     uint8_t library_bytes[sizeof g.entry.library_bytes];
     std::memcpy(library_bytes, g.entry.library_bytes, sizeof library_bytes);
-    g.entry = dto_entry_block{};
+    g.entry = DtoEntryBlock{};
     std::memcpy(g.entry.library_bytes, library_bytes, sizeof library_bytes);
     g.found_record = navdb::dir_record{};
     hook_stop(g);

@@ -1,7 +1,7 @@
-// What the navigator exchanges with the world outside the gauge: the host's
-// flight-plan block, the tokens read on demand, the host's pause word, the
-// keyboard library's hook, and the dynamic tooltips.
-#include <cmath>
+// What the navigator exchanges with the world outside the gauge: the lookup
+// of the host's flight-plan block (read in host_memory.cpp), the tokens read on
+// demand, the host's pause word, the keyboard library's hook, and the dynamic
+// tooltips.
 #include <cstdio>
 #include <cstring>
 
@@ -31,24 +31,15 @@ const char* const kSetupNames[] = {"Map Setup Page", "Display Setup Page",
 const char* const kKeyTexts[] = {"Zoom Out Key", "Zoom In Key", "Select Next Duplicate Waypoint",
                                  "Select Previous Duplicate Waypoint"};
 
-struct alignas(8) token_rec {
+struct alignas(8) TokenRec {
   gf::TokenVar var;
 };
-token_rec gps_data_var{gf::token_var(0)};
-token_rec fuel_var{gf::token_var(386)};
-token_rec flow_var{gf::token_var(137)};
-token_rec dtk_var{gf::token_var(836)};
-token_rec lat_var{gf::token_var(71)};
-token_rec lon_var{gf::token_var(72)};
-
-template <typename T>
-T field(const uint8_t* block, uint32_t offset) {
-  T v;
-  std::memcpy(&v, block + offset, sizeof v);
-  return v;
-}
-
-double finite_or_zero(double x) { return std::isfinite(x) ? x : 0; }
+TokenRec gps_data_var{gf::token_var(0)};
+TokenRec fuel_var{gf::token_var(386)};
+TokenRec flow_var{gf::token_var(137)};
+TokenRec dtk_var{gf::token_var(836)};
+TokenRec lat_var{gf::token_var(71)};
+TokenRec lon_var{gf::token_var(72)};
 
 bool starts_identifier(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
@@ -56,7 +47,7 @@ bool starts_identifier(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c
 
 // ---- tooltips ------------------------------------------------------------------------
 
-void set_tooltip(int index, char* buffer, tooltip_table table) {
+void set_tooltip(int index, char* buffer, TooltipTable table) {
   const char* const* names = kPageNames;
   int count = 6;
   switch (table) {
@@ -111,53 +102,13 @@ void gps_data_lookup(gps_state& g) {
   g.gps_data = static_cast<const uint8_t*>(gps_data_var.var.host_ptr);
 }
 
-host_plan read_host_plan(const gps_state& g) {
-  host_plan p{};
-  const uint8_t* b = g.gps_data;
-  if (!b || field<uint32_t>(b, 0x00) < kGpsDataMinSize) return p;
-  p.known = true;
-  p.distance_m = finite_or_zero(field<double>(b, 0x80));
-  p.crosstrack_m = finite_or_zero(field<double>(b, 0x90));
-  const uint32_t active = field<uint32_t>(b, 0x40);
-  const int32_t index = field<int32_t>(b, 0x48);
-  const int32_t count = field<int32_t>(b, 0xA8);
-  const uint32_t array = field<uint32_t>(b, 0xAC);
-  // A plan is only as good as its indexes: an active waypoint outside the
-  // array would send every reader into the host's memory.
-  if (!active || !array || count <= 0 || index < 0 || index >= count) return p;
-  p.active = true;
-  p.active_index = index;
-  p.count = count;
-  p.waypoints = reinterpret_cast<const uint8_t*>(uintptr_t(array));
-  return p;
-}
-
-bool read_host_waypoint(const host_plan& plan, int32_t index, host_waypoint& out) {
-  out = host_waypoint{};
-  if (!plan.active || !plan.waypoints || index < 0 || index >= plan.count) return false;
-  const uint8_t* w = plan.waypoints + size_t(index) * kHostWaypointBytes;
-  out.record_size = field<uint32_t>(w, 0x00);
-  out.lat_rad = gpsnav::host_latitude_rad(field<int64_t>(w, 0x08));
-  out.lon_deg = gpsnav::host_longitude_deg(field<int64_t>(w, 0x10));
-  // The identifier field is 8 bytes; a name that fills it has no terminator.
-  std::memcpy(out.ident, w + 0x38, kHostIdentBytes);
-  out.ident[kHostIdentBytes] = '\0';
-  return true;
-}
-
-void host_ident(const host_plan& plan, int32_t index, char (&out)[kHostIdentBytes + 1]) {
-  host_waypoint w;
-  read_host_waypoint(plan, index, w);
-  std::memcpy(out, w.ident, sizeof out);
-}
-
 // ---- values read on demand ----------------------------------------------------------
 
 double fuel_gallons() { return gf::read_float(fuel_var.var); }
 double fuel_flow_gph() { return gf::read_float(flow_var.var); }
 double desired_track_rad() { return gf::read_float(dtk_var.var); }
 
-gpsnav::position read_present_position(gps_state& g) {
+gpsnav::Position read_present_position(gps_state& g) {
   g.sim.lat_token = gf::read_float(lat_var.var);
   g.sim.lon_token = gf::read_float(lon_var.var);
   g.present = gpsnav::present_position(g.sim.lat_token, g.sim.lon_token);

@@ -31,10 +31,16 @@ void split_hours(double hours, int32_t& whole, int32_t& minutes) {
 }
 
 // Hours and minutes for the endurance and reserve texts: truncated, each capped.
+// The hours come out of metres, miles per gallon and gallons per hour, so a
+// round time arrives a hair short (3.4999999999999996 h for 3:30); it is put
+// on the nearest millionth of a minute first, so only a real fraction of a
+// minute is cut.
 void hours_minutes_text(char* out, size_t size, double hours) {
-  int32_t h = to_int(hours);
+  double minutes = hours * 60.0;
+  if (std::fabs(minutes) < 1e9) minutes = std::round(minutes * 1e6) / 1e6;
+  int32_t h = to_int(minutes / 60.0);
   if (h > 99) h = 99;
-  double rest = (hours - h) * 60.0;
+  double rest = minutes - 60.0 * h;
   if (rest > 59) rest = 59;
   std::snprintf(out, size, "%2d%s%02d", h, ":", to_int(rest));
 }
@@ -68,13 +74,13 @@ double bump_half_up(double x) {
   return fraction >= 0.5 ? x + 1 : x;
 }
 
-position present_position(double token71, double token72) {
+Position present_position(double token71, double token72) {
   double lon = token72 / kLongitudeUnits;
   if (lon > 180) lon -= 360;
   return position_from_degrees(token71 / kLatitudeUnits, lon);
 }
 
-position position_from_degrees(double lat_deg, double lon_deg) {
+Position position_from_degrees(double lat_deg, double lon_deg) {
   return {lat_deg, lon_deg, lat_deg / kDegPerRad, lon_deg / kDegPerRad};
 }
 
@@ -99,7 +105,7 @@ double initial_course(double lat0, double lon0, double lat1, double lon1, double
   return kFullTurn - std::acos(t);
 }
 
-bearing bearing_to(const position& from, double lat_deg, double lon_deg, double variation_deg) {
+Bearing bearing_to(const Position& from, double lat_deg, double lon_deg, double variation_deg) {
   double lat1 = lat_deg / kDegPerRad;
   double lon1 = lon_deg / kDegPerRad;
   double angle = great_circle(from.lat_rad, from.lon_rad, lat1, lon1);
@@ -135,9 +141,9 @@ double wind_track(double heading, double wind_dir_mag, double wind_speed, double
   return std::isfinite(track) ? track : heading;
 }
 
-track_state present_track(double heading, double wind_dir_mag, double wind_speed, double ias,
-                          double tas, int orientation) {
-  track_state out;
+TrackState present_track(double heading, double wind_dir_mag, double wind_speed, double ias,
+                         double tas, int orientation) {
+  TrackState out;
   if (wind_speed >= 1) {
     out.track = wind_track(heading, wind_dir_mag, wind_speed, ias, tas);
     out.map_up = orientation == heading_up ? heading : orientation == north_up ? 0 : out.track;
@@ -158,16 +164,17 @@ double wind_component(double heading, double wind_dir, double wind_speed) {
   return std::isfinite(c) ? c : 0;
 }
 
-double route_distance(const route_point* points, int32_t count, bool plan_active, int32_t from,
-                      int32_t to) {
-  if (!plan_active || !points || from >= to) return 0;
+double route_distance(RoutePointReader read, const void* route, int32_t count, bool plan_active,
+                      int32_t from, int32_t to) {
+  if (!plan_active || !read || from >= to) return 0;
   // The indices come from the host's block: stay inside its array.
   if (from < 0) from = 0;
   if (to > count - 1) to = count - 1;
   double sum = 0;
+  RoutePoint a{}, b{};
   for (int32_t i = from; i < to; ++i) {
-    const route_point& a = points[i];
-    const route_point& b = points[i + 1];
+    read(route, i, a);
+    read(route, i + 1, b);
     sum += great_circle(a.lat_rad, a.lon_rad, b.lat_rad, b.lon_rad) * kNmPerRad;
   }
   return sum;
@@ -194,9 +201,9 @@ void ete_text(char* out, size_t size, double hours) {
   std::snprintf(out, size, "%02d%s%02d", whole, ":", minutes);
 }
 
-route_time route_time_text(double distance_nm, double ground_speed, int32_t utc_hour,
-                           int32_t utc_minute, bool summer_time) {
-  route_time out;
+RouteTime route_time_text(double distance_nm, double ground_speed, int32_t utc_hour,
+                          int32_t utc_minute, bool summer_time) {
+  RouteTime out;
   double hours = ground_speed > 0 ? distance_nm / ground_speed : kMaxHours;
   if (hours > kMaxHours) hours = kMaxHours;
   if (hours != hours) hours = 0;
@@ -246,7 +253,7 @@ void endurance_range_text(char* out, size_t size, double fuel, double mpg) {
 
 int32_t fuel_subject(int32_t plan_mode) { return plan_mode == 0 ? 0 : plan_mode == 1 ? 1 : 2; }
 
-double fuel_at_dest(const fuel_plan& plan, bool want_fuel, char* text, size_t size) {
+double fuel_at_dest(const FuelPlan& plan, bool want_fuel, char* text, size_t size) {
   char scratch[16];
   if (!text || size == 0) {
     text = scratch;
@@ -263,8 +270,8 @@ double fuel_at_dest(const fuel_plan& plan, bool want_fuel, char* text, size_t si
         copy_text(text, size, "---.-");
         return -1;
       }
-      d = plan.host_distance +
-          route_distance(plan.points, plan.count, plan.plan_active, plan.active, plan.count - 1);
+      d = plan.host_distance + route_distance(plan.read_point, plan.route, plan.count,
+                                              plan.plan_active, plan.active, plan.count - 1);
       break;
     default: {
       int32_t leg = plan.plan_mode - 1;
@@ -272,8 +279,8 @@ double fuel_at_dest(const fuel_plan& plan, bool want_fuel, char* text, size_t si
         copy_text(text, size, "---.-");
         return -1;
       }
-      d = plan.host_distance +
-          route_distance(plan.points, plan.count, plan.plan_active, plan.active, leg);
+      d = plan.host_distance + route_distance(plan.read_point, plan.route, plan.count,
+                                              plan.plan_active, plan.active, leg);
       break;
     }
   }
@@ -299,8 +306,8 @@ int32_t month_length(int32_t month, int32_t leap_token) {
   return kDays[month];
 }
 
-date utc_date(int32_t day_of_year, int32_t leap_token, int32_t year) {
-  date out{day_of_year, 0, year};
+Date utc_date(int32_t day_of_year, int32_t leap_token, int32_t year) {
+  Date out{day_of_year, 0, year};
   // A day past the year's end stays in December rather than running off the table.
   while (out.month < 11 && out.day > month_length(out.month, leap_token)) {
     out.day -= month_length(out.month, leap_token);
@@ -311,9 +318,9 @@ date utc_date(int32_t day_of_year, int32_t leap_token, int32_t year) {
   return out;
 }
 
-date local_date(const date& utc, int32_t leap_token, int32_t utc_hour, int32_t local_hour,
+Date local_date(const Date& utc, int32_t leap_token, int32_t utc_hour, int32_t local_hour,
                 double longitude) {
-  date d = utc;
+  Date d = utc;
   // Hours outside the clock would never meet: show the UTC date then.
   if (utc_hour < 0 || utc_hour > 23 || local_hour < 0 || local_hour > 23) return d;
   int32_t hour = utc_hour;
@@ -349,14 +356,14 @@ bool trip_should_start(int32_t trip_start_gs, double ground_speed) {
   return trip_start_gs == -1 || ground_speed > trip_start_gs;
 }
 
-void trip_start(trip_timer& timer, int32_t local_hour, int32_t local_minute) {
+void trip_start(TripTimer& timer, int32_t local_hour, int32_t local_minute) {
   timer.depart_hour = local_hour;
   timer.depart_minute = local_minute;
   timer.last_minute = local_minute;
   timer.running = true;
 }
 
-void trip_tick(trip_timer& timer, bool paused, int32_t local_minute) {
+void trip_tick(TripTimer& timer, bool paused, int32_t local_minute) {
   if (!timer.running || paused || local_minute == timer.last_minute) return;
   if (++timer.minutes == 60) {
     timer.minutes = 0;
@@ -369,14 +376,14 @@ void trip_tick(trip_timer& timer, bool paused, int32_t local_minute) {
   timer.last_minute = local_minute;
 }
 
-void trip_reset(trip_timer& timer, int32_t local_hour, int32_t local_minute) {
+void trip_reset(TripTimer& timer, int32_t local_hour, int32_t local_minute) {
   timer.hours = 0;
   timer.minutes = 0;
   timer.depart_hour = local_hour;
   timer.depart_minute = local_minute;
 }
 
-void stopwatch_start(stopwatch& watch, uint32_t tick) {
+void stopwatch_start(Stopwatch& watch, uint32_t tick) {
   if (watch.running) return;
   watch.start_tick = tick;
   watch.last_tick = tick;
@@ -384,15 +391,15 @@ void stopwatch_start(stopwatch& watch, uint32_t tick) {
   watch.started = true;
 }
 
-void stopwatch_stop(stopwatch& watch) { watch.running = false; }
+void stopwatch_stop(Stopwatch& watch) { watch.running = false; }
 
-void stopwatch_reset(stopwatch& watch) {
+void stopwatch_reset(Stopwatch& watch) {
   watch.hours = 0;
   watch.minutes = 0;
   watch.seconds = 0;
 }
 
-void stopwatch_tick(stopwatch& watch, bool paused, uint32_t clock) {
+void stopwatch_tick(Stopwatch& watch, bool paused, uint32_t clock) {
   if (!watch.running || paused || uint32_t(clock - watch.last_tick) < 1000) return;
   if (++watch.seconds > 59) {
     watch.seconds = 0;

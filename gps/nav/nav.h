@@ -46,12 +46,12 @@ double bump_half_up(double x);
 
 // ---- position and great circles --------------------------------------------
 
-struct position {
+struct Position {
   double lat_deg, lon_deg;
   double lat_rad, lon_rad;
 };
-position present_position(double token71, double token72);
-position position_from_degrees(double lat_deg, double lon_deg);
+Position present_position(double token71, double token72);
+Position position_from_degrees(double lat_deg, double lon_deg);
 
 // Central angle in radians between two points given in radians.
 double great_circle(double lat0, double lon0, double lat1, double lon1);
@@ -59,13 +59,13 @@ double great_circle(double lat0, double lon0, double lat1, double lon1);
 // angle is `angle`.
 double initial_course(double lat0, double lon0, double lat1, double lon1, double angle);
 
-struct bearing {
+struct Bearing {
   double magnetic_deg;  // 0 up to 360
   double distance_nm;
 };
 // From present position to a stored position in degrees, with the magnetic
 // variation (east positive) taken off.
-bearing bearing_to(const position& from, double lat_deg, double lon_deg, double variation_deg);
+Bearing bearing_to(const Position& from, double lat_deg, double lon_deg, double variation_deg);
 
 // Host flight-plan waypoints carry fixed-point positions.
 double host_latitude_rad(int64_t raw);
@@ -77,13 +77,13 @@ double true_airspeed(double temp_c, double mach);
 // Magnetic track corrected for the wind when flying at 100 kt or more.
 double wind_track(double heading, double wind_dir_mag, double wind_speed, double ias, double tas);
 
-enum map_orientation : int { track_up = 0, north_up = 1, heading_up = 2 };
-struct track_state {
+enum MapOrientation : int { track_up = 0, north_up = 1, heading_up = 2 };
+struct TrackState {
   double track;   // degrees; exactly 0 is kept as 360
   double map_up;  // degrees
 };
-track_state present_track(double heading, double wind_dir_mag, double wind_speed, double ias,
-                          double tas, int orientation);
+TrackState present_track(double heading, double wind_dir_mag, double wind_speed, double ias,
+                         double tas, int orientation);
 
 // Heading for the autopilot: turns the present track onto the course.
 int32_t steer_heading(double heading, double course, double track);
@@ -93,12 +93,16 @@ double wind_component(double heading, double wind_dir, double wind_speed);
 
 // ---- routes and times ------------------------------------------------------------
 
-struct route_point {
+struct RoutePoint {
   double lat_rad, lon_rad;
 };
-// Sum of the legs from waypoint `from` to waypoint `to`, nautical miles.
-double route_distance(const route_point* points, int32_t count, bool plan_active, int32_t from,
-                      int32_t to);
+// Waypoint `index` of `route` into `out`; false where there is none. The
+// route is read where it lies (the host's plan), never copied.
+using RoutePointReader = bool (*)(const void* route, int32_t index, RoutePoint& out);
+// Sum of the legs from waypoint `from` to waypoint `to` of a route of `count`
+// waypoints, nautical miles.
+double route_distance(RoutePointReader read, const void* route, int32_t count, bool plan_active,
+                      int32_t from, int32_t to);
 int32_t route_legs(bool plan_active, int32_t waypoints);
 
 // Hours shown in the map's time field.
@@ -107,12 +111,12 @@ double ete_hours(bool dto_active, double dto_time_to_go, bool plan_active, doubl
 // "hh:mm" of `hours`, capped at 99:59; "--:--" for no time (0, negative, NaN).
 void ete_text(char* out, size_t size, double hours);
 
-struct route_time {
+struct RouteTime {
   char ete[24];
   char eta[24];
 };
-route_time route_time_text(double distance_nm, double ground_speed, int32_t utc_hour,
-                           int32_t utc_minute, bool summer_time);
+RouteTime route_time_text(double distance_nm, double ground_speed, int32_t utc_hour,
+                          int32_t utc_minute, bool summer_time);
 
 // ---- fuel ----------------------------------------------------------------------
 
@@ -121,14 +125,15 @@ double miles_per_gallon(double speed, double flow);
 void endurance_time_text(char* out, size_t size, double fuel, double flow);
 void endurance_range_text(char* out, size_t size, double fuel, double mpg);
 
-struct fuel_plan {
+struct FuelPlan {
   double fuel;  // gallons on board
   double flow;  // gallons per hour
   double mpg;
   int32_t plan_mode;     // 0 direct-to, 1 whole route, k+1 route leg k
   double dto_distance;   // nautical miles
   double host_distance;  // nautical miles to the active waypoint
-  const route_point* points;
+  RoutePointReader read_point;  // the host's waypoints, `count` of them
+  const void* route;
   int32_t count;
   bool plan_active;
   int32_t active;  // index of the active waypoint
@@ -138,43 +143,43 @@ int32_t fuel_subject(int32_t plan_mode);
 // Fuel left at the subject (want_fuel) or reserve time there. Returns the
 // fuel, or -1 where no subject exists (and 0 for a reserve time without a
 // usable flow); `text` gets the reserve time or the dash form.
-double fuel_at_dest(const fuel_plan& plan, bool want_fuel, char* text, size_t size);
+double fuel_at_dest(const FuelPlan& plan, bool want_fuel, char* text, size_t size);
 
 // ---- dates -------------------------------------------------------------------------
 
-struct date {
+struct Date {
   int32_t day;    // 1..31
   int32_t month;  // 0..11
   int32_t year;
 };
 int32_t month_length(int32_t month, int32_t leap_token);
-date utc_date(int32_t day_of_year, int32_t leap_token, int32_t year);
-date local_date(const date& utc, int32_t leap_token, int32_t utc_hour, int32_t local_hour,
+Date utc_date(int32_t day_of_year, int32_t leap_token, int32_t year);
+Date local_date(const Date& utc, int32_t leap_token, int32_t utc_hour, int32_t local_hour,
                 double longitude);
 
 // ---- timers ------------------------------------------------------------------------
 
-struct trip_timer {
+struct TripTimer {
   bool running;
   int32_t hours, minutes;
   int32_t depart_hour, depart_minute;
   int32_t last_minute;
 };
 bool trip_should_start(int32_t trip_start_gs, double ground_speed);
-void trip_start(trip_timer& timer, int32_t local_hour, int32_t local_minute);
+void trip_start(TripTimer& timer, int32_t local_hour, int32_t local_minute);
 // One step per change of the simulator's minute, however large the change.
-void trip_tick(trip_timer& timer, bool paused, int32_t local_minute);
-void trip_reset(trip_timer& timer, int32_t local_hour, int32_t local_minute);
+void trip_tick(TripTimer& timer, bool paused, int32_t local_minute);
+void trip_reset(TripTimer& timer, int32_t local_hour, int32_t local_minute);
 
-struct stopwatch {
+struct Stopwatch {
   uint32_t start_tick, last_tick;
   int32_t hours, minutes, seconds;
   bool running, started;
 };
-void stopwatch_start(stopwatch& watch, uint32_t tick);
-void stopwatch_stop(stopwatch& watch);
-void stopwatch_reset(stopwatch& watch);
-void stopwatch_tick(stopwatch& watch, bool paused, uint32_t clock);
+void stopwatch_start(Stopwatch& watch, uint32_t tick);
+void stopwatch_stop(Stopwatch& watch);
+void stopwatch_reset(Stopwatch& watch);
+void stopwatch_tick(Stopwatch& watch, bool paused, uint32_t clock);
 
 // The arrival pause is due once the direct-to distance is down to the setting.
 bool arrival_pause_due(bool dto_active, int32_t pause_at_nm, double distance_nm);

@@ -9,7 +9,7 @@
 
 namespace navdb {
 
-const map_file kMapFiles[layer_count] = {
+const MapFile kMapFiles[layer_count] = {
     {"mhapt.dat", "FSMAPDATA"},
     {"mhwpt.dat", "WPTDATA"},
     {"mhvor.dat", "VORDATA"},
@@ -60,7 +60,7 @@ bool magic_matches(const uint8_t* field, size_t width, const char* magic) {
   return std::strcmp(reinterpret_cast<const char*>(field), magic) == 0;
 }
 
-bool fill_map_db(map_db& db, FILE* f, const char* magic) {
+bool fill_map_db(MapDb& db, FILE* f, const char* magic) {
   long size = file_size(f);
   if (size < kMapHeaderBytes) return false;
   uint8_t header[kMapHeaderBytes];
@@ -74,7 +74,7 @@ bool fill_map_db(map_db& db, FILE* f, const char* magic) {
   }
   long remaining = size - kMapHeaderBytes;
   if (cells > remaining / kCellHeaderBytes) return false;  // cannot all be in the file
-  db.cells = static_cast<map_cell*>(std::calloc(size_t(cells), sizeof(map_cell)));
+  db.cells = static_cast<MapCell*>(std::calloc(size_t(cells), sizeof(MapCell)));
   if (!db.cells) return false;
   db.cell_count = cells;
 
@@ -123,7 +123,7 @@ int world_cell_of(double latitude, double longitude) {
   return cell >= 60 ? kPolarCapCell : cell;
 }
 
-bool load_map_db(map_db& db, const char* path, const char* magic) {
+bool load_map_db(MapDb& db, const char* path, const char* magic) {
   free_map_db(db);
   if (!path || !magic) return false;
   FILE* f = std::fopen(path, "rb");
@@ -137,7 +137,7 @@ bool load_map_db(map_db& db, const char* path, const char* magic) {
   return ok;
 }
 
-bool load_map_layer(map_db& db, const char* module_path, map_layer layer) {
+bool load_map_layer(MapDb& db, const char* module_path, MapLayer layer) {
   if (layer < 0 || layer >= layer_count) return false;
   char path[kPathMax];
   if (!database_path(path, sizeof path, module_path, kMapFiles[layer].name)) {
@@ -148,7 +148,7 @@ bool load_map_layer(map_db& db, const char* module_path, map_layer layer) {
   return load_map_db(db, path, kMapFiles[layer].magic);
 }
 
-void free_map_db(map_db& db) {
+void free_map_db(MapDb& db) {
   if (db.cells) {
     for (int32_t i = 0; i < db.cell_count; ++i) std::free(db.cells[i].records);
     std::free(db.cells);
@@ -158,7 +158,7 @@ void free_map_db(map_db& db) {
   db.loaded = false;
 }
 
-bool cell_records(const map_db& db, int32_t cell, const map_record** records, int32_t* count) {
+bool cell_records(const MapDb& db, int32_t cell, const map_record** records, int32_t* count) {
   if (cell < 0 || cell >= db.cell_count || !db.cells) return false;
   if (records) *records = db.cells[cell].records;
   if (count) *count = db.cells[cell].count;
@@ -167,7 +167,7 @@ bool cell_records(const map_db& db, int32_t cell, const map_record** records, in
 
 // ---- directory ----------------------------------------------------------------
 
-bool load_directory(directory& dir, const char* path) {
+bool load_directory(Directory& dir, const char* path) {
   free_directory(dir);
   if (!path) return false;
   FILE* f = std::fopen(path, "rb");
@@ -211,7 +211,7 @@ bool load_directory(directory& dir, const char* path) {
   return true;
 }
 
-bool load_directory_at(directory& dir, const char* module_path) {
+bool load_directory_at(Directory& dir, const char* module_path) {
   char path[kPathMax];
   if (!database_path(path, sizeof path, module_path, kDirFileName)) {
     free_directory(dir);
@@ -220,7 +220,7 @@ bool load_directory_at(directory& dir, const char* module_path) {
   return load_directory(dir, path);
 }
 
-void free_directory(directory& dir) {
+void free_directory(Directory& dir) {
   std::free(dir.index);
   std::memset(&dir, 0, sizeof dir);
 }
@@ -253,7 +253,7 @@ void dir_record_kind(const dir_record& record, char (&out)[kDirRecordKindBytes +
   copy_text(out, sizeof out, record.bytes + kDirRecordKind, kDirRecordKindBytes);
 }
 
-waypoint_kind waypoint_kind_of(const char* kind_text) {
+WaypointKind waypoint_kind_of(const char* kind_text) {
   if (!kind_text) return kind_ndb;
   if (std::strcmp(kind_text, "APT") == 0) return kind_airport;
   if (std::strcmp(kind_text, "ISC") == 0) return kind_intersection;
@@ -267,7 +267,7 @@ int ident_group(char first) {
   return -1;
 }
 
-int32_t find_ident(const directory& dir, const char* entry_text, ident_lookup& lookup) {
+int32_t find_ident(const Directory& dir, const char* entry_text, IdentLookup& lookup) {
   if (!entry_text) return -1;
   // A group number above the entry count is still searched: the walk below is
   // clamped to the index, and a small directory must find its "Z" entries.
@@ -308,8 +308,8 @@ int32_t duplicate_offset(int32_t first_match, int32_t dup_number) {
   return offset > INT32_MAX ? -1 : int32_t(offset);
 }
 
-bool select_found(const directory& dir, const char* dir_path, const char* entry_text,
-                  ident_lookup& lookup, dir_record& found) {
+bool select_found(const Directory& dir, const char* dir_path, const char* entry_text,
+                  IdentLookup& lookup, dir_record& found) {
   if (lookup.lookup_pending) lookup.first_match = find_ident(dir, entry_text, lookup);
   if (lookup.first_match == -1) return false;
   if (!lookup.lookup_pending) return true;

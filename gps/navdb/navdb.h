@@ -39,22 +39,17 @@ constexpr int kDirRecordKindBytes = 8;
 constexpr const char kDirFileName[] = "mhdir.dat";
 constexpr const char kDirMagic[] = "DIRTODATA";
 
-enum map_layer : int { layer_airports, layer_intersections, layer_vors, layer_ndbs, layer_count };
+enum MapLayer : int { layer_airports, layer_intersections, layer_vors, layer_ndbs, layer_count };
 
-struct map_file {
+struct MapFile {
   const char* name;
   const char* magic;
 };
 // In load order: airports, intersections, VORs, NDBs.
-extern const map_file kMapFiles[layer_count];
+extern const MapFile kMapFiles[layer_count];
 
 // Kinds of a directory record, as `dto_target` keeps them.
-enum waypoint_kind : int32_t {
-  kind_airport = 0,
-  kind_intersection = 1,
-  kind_vor = 2,
-  kind_ndb = 3
-};
+enum WaypointKind : int32_t { kind_airport = 0, kind_intersection = 1, kind_vor = 2, kind_ndb = 3 };
 
 // ---- map databases ------------------------------------------------------------
 
@@ -67,15 +62,15 @@ struct map_record {
 };
 static_assert(sizeof(map_record) == kMapRecordBytes, "map record is 32 bytes");
 
-struct map_cell {
+struct MapCell {
   int32_t number;
   int32_t count;
   map_record* records;  // null for an empty cell
 };
 
-struct map_db {
+struct MapDb {
   int32_t cell_count;
-  map_cell* cells;
+  MapCell* cells;
   bool loaded;
 };
 
@@ -85,13 +80,13 @@ int world_cell_of(double latitude, double longitude);
 // Reads a whole map database. A file that cannot be opened is reported on
 // stderr; any other failure (wrong magic, short file, cell out of order,
 // negative or oversized count, no memory) leaves `db` empty and not loaded.
-bool load_map_db(map_db& db, const char* path, const char* magic);
+bool load_map_db(MapDb& db, const char* path, const char* magic);
 // Builds the layer's path next to the module file and loads it.
-bool load_map_layer(map_db& db, const char* module_path, map_layer layer);
+bool load_map_layer(MapDb& db, const char* module_path, MapLayer layer);
 // Frees everything and resets `db`, so it can be loaded again.
-void free_map_db(map_db& db);
+void free_map_db(MapDb& db);
 // The records of one cell; false for a cell number the database does not hold.
-bool cell_records(const map_db& db, int32_t cell, const map_record** records, int32_t* count);
+bool cell_records(const MapDb& db, int32_t cell, const map_record** records, int32_t* count);
 
 // ---- directory ----------------------------------------------------------------
 
@@ -100,7 +95,7 @@ struct dir_index_entry {
   int32_t offset;
 };
 
-struct directory {
+struct Directory {
   char magic[kDirMagicBytes];
   char text[kDirTextBytes];
   int32_t group_start[kGroups];
@@ -111,9 +106,9 @@ struct directory {
 
 // Reads the header and the index of "mhdir.dat". Missing or unreadable: false,
 // no message. A wrong magic gives a loaded but empty directory.
-bool load_directory(directory& dir, const char* path);
-bool load_directory_at(directory& dir, const char* module_path);
-void free_directory(directory& dir);
+bool load_directory(Directory& dir, const char* path);
+bool load_directory_at(Directory& dir, const char* module_path);
+void free_directory(Directory& dir);
 
 // One directory record as read from the file.
 struct dir_record {
@@ -129,14 +124,14 @@ void dir_record_ident(const dir_record& record, char (&out)[kIdentMax + 1]);
 double dir_record_latitude(const dir_record& record);
 double dir_record_longitude(const dir_record& record);
 void dir_record_kind(const dir_record& record, char (&out)[kDirRecordKindBytes + 1]);
-waypoint_kind waypoint_kind_of(const char* kind_text);
+WaypointKind waypoint_kind_of(const char* kind_text);
 
 // Group of an identifier's first character: "0".."9" give 0..9, "A".."Z"
 // 10..35, anything else -1.
 int ident_group(char first);
 
 // What the lookup of the identifier entry keeps between draws.
-struct ident_lookup {
+struct IdentLookup {
   int32_t first_match;  // directory offset of the first matching record, -1 for none
   int32_t match_count;
   int32_t dup_number;  // 1..match_count
@@ -148,7 +143,7 @@ struct ident_lookup {
 // Searches the group of the entry's first character for the entry text up to
 // its first "_" (at most 5 characters). Returns the first match's record
 // offset or -1; sets match_count and entry_found when the group was searched.
-int32_t find_ident(const directory& dir, const char* entry_text, ident_lookup& lookup);
+int32_t find_ident(const Directory& dir, const char* entry_text, IdentLookup& lookup);
 
 // Offset of the chosen duplicate: records of one identifier lie 179 bytes
 // apart in index order. -1 when it would leave the 32-bit file range.
@@ -157,8 +152,8 @@ int32_t duplicate_offset(int32_t first_match, int32_t dup_number);
 // Refreshes `found` from the identifier entry: looks the text up when it is
 // marked, then reads the chosen record. A record that cannot be read counts
 // as not found, so nothing can be confirmed with a blank position.
-bool select_found(const directory& dir, const char* dir_path, const char* entry_text,
-                  ident_lookup& lookup, dir_record& found);
+bool select_found(const Directory& dir, const char* dir_path, const char* entry_text,
+                  IdentLookup& lookup, dir_record& found);
 
 // ---- paths --------------------------------------------------------------------
 

@@ -39,8 +39,8 @@ char entry_char_down(char c, int pos) {
 }
 
 void entry_keep_in_bounds(gps_state& g) {
-  dto_entry_block& e = g.entry;
-  ident_entry_state& id = e.ident_entry;
+  DtoEntryBlock& e = g.entry;
+  IdentEntryState& id = e.ident_entry;
   e.entry_pos = clamp(e.entry_pos, 0, kEntryLength - 1);
   e.group_start = clamp(e.group_start, 0, g.directory.count > 0 ? g.directory.count : 0);
   if (e.first_match < -1) e.first_match = -1;
@@ -59,10 +59,10 @@ void entry_keep_in_bounds(gps_state& g) {
 
 bool entry_lookup(gps_state& g) {
   entry_keep_in_bounds(g);
-  dto_entry_block& e = g.entry;
-  ident_entry_state& id = e.ident_entry;
+  DtoEntryBlock& e = g.entry;
+  IdentEntryState& id = e.ident_entry;
 
-  navdb::ident_lookup lookup{};
+  navdb::IdentLookup lookup{};
   lookup.first_match = e.first_match;
   lookup.match_count = id.match_count;
   lookup.dup_number = id.dup_number;

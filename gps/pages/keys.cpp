@@ -53,7 +53,7 @@ int32_t next_page(int32_t page, bool forward) {
 
 // Any change of the identifier text or of the chosen duplicate starts over
 // with the first duplicate and a fresh lookup.
-void entry_changed(ident_entry_state& id) {
+void entry_changed(IdentEntryState& id) {
   id.dup_mode = 0;
   id.dup_number = 1;
   id.lookup_pending = 1;
@@ -222,7 +222,7 @@ void display_setup_walk(gps_state& g, bool forward) {
 // ---- the knobs, one direction at a time --------------------------------------------
 
 void outer_step(gps_state& g, bool forward) {
-  dto_entry_block& e = g.entry;
+  DtoEntryBlock& e = g.entry;
   if (!g.cursor_on) {
     if (g.setup_mode) {
       int32_t p = clamp(g.setup_page, 0, 2);
@@ -279,7 +279,7 @@ void outer_step(gps_state& g, bool forward) {
 }
 
 void inner_step(gps_state& g, bool forward) {
-  dto_entry_block& e = g.entry;
+  DtoEntryBlock& e = g.entry;
   GpsConfig& c = g.config;
   if (g.setup_mode) {
     if (!g.cursor_on) return;
@@ -325,8 +325,8 @@ void inner_step(gps_state& g, bool forward) {
 // Course (and distance) from present position to the found record, as the Nav
 // Summary page computes it at its draw.
 void refresh_entry_course(gps_state& g) {
-  gpsnav::position here = read_present_position(g);
-  gpsnav::bearing b =
+  gpsnav::Position here = read_present_position(g);
+  gpsnav::Bearing b =
       gpsnav::bearing_to(here, navdb::dir_record_latitude(g.found_record),
                          navdb::dir_record_longitude(g.found_record), g.sim.variation);
   g.entry.entry_course = gpsnav::round_half_up(b.magnetic_deg);
@@ -339,7 +339,7 @@ bool take_found_record(gps_state& g) {
   double lat = navdb::dir_record_latitude(g.found_record);
   double lon = navdb::dir_record_longitude(g.found_record);
   if (!std::isfinite(lat) || !std::isfinite(lon)) return false;
-  dto_target_state& t = g.dto_target;
+  DtoTargetState& t = g.dto_target;
   char ident[navdb::kIdentMax + 1];
   navdb::dir_record_ident(g.found_record, ident);
   std::snprintf(t.ident, sizeof t.ident, "%s", ident);
@@ -353,9 +353,9 @@ bool take_found_record(gps_state& g) {
 }
 
 void cancel_direct_to(gps_state& g) {
-  ident_entry_state& id = g.entry.ident_entry;
+  IdentEntryState& id = g.entry.ident_entry;
   g.entry.dto_active = 0;
-  g.dto_target = dto_target_state{};
+  g.dto_target = DtoTargetState{};
   std::snprintf(g.dto_target.ident, sizeof g.dto_target.ident, "%s", "_____");
   entry_changed(id);
   id.dto_cancelled = 1;
@@ -401,12 +401,12 @@ void approach_timer_action(gps_state& g) {
 // ---- flight plan figures ----------------------------------------------------------
 
 int32_t current_route_legs(const gps_state& g) {
-  host_plan plan = read_host_plan(g);
+  HostPlan plan = read_host_plan(g);
   return plan.active && plan.count > 1 ? plan.count - 1 : 0;
 }
 
 int32_t route_screens(const gps_state& g) {
-  host_plan plan = read_host_plan(g);
+  HostPlan plan = read_host_plan(g);
   return plan.active && plan.count > 0 ? int32_t((int64_t(plan.count) + 1) / 2) : 0;
 }
 
@@ -428,8 +428,8 @@ void brightness_down(gps_state& g) {
 
 void zoom_out(gps_state& g) {
   if (!key_begins(g)) return;
-  dto_entry_block& e = g.entry;
-  ident_entry_state& id = e.ident_entry;
+  DtoEntryBlock& e = g.entry;
+  IdentEntryState& id = e.ident_entry;
   if (e.dto_entry && id.dup_mode) {
     if (id.dup_number < id.match_count) {
       ++id.dup_number;
@@ -449,8 +449,8 @@ void zoom_out(gps_state& g) {
 
 void zoom_in(gps_state& g) {
   if (!key_begins(g)) return;
-  dto_entry_block& e = g.entry;
-  ident_entry_state& id = e.ident_entry;
+  DtoEntryBlock& e = g.entry;
+  IdentEntryState& id = e.ident_entry;
   if (e.dto_entry && id.dup_mode) {
     if (id.dup_number > 1) {
       --id.dup_number;
@@ -532,8 +532,8 @@ void direct_to(gps_state& g) {
 
 void ent(gps_state& g) {
   if (!key_begins(g)) return;
-  dto_entry_block& e = g.entry;
-  ident_entry_state& id = e.ident_entry;
+  DtoEntryBlock& e = g.entry;
+  IdentEntryState& id = e.ident_entry;
   if (g.page == page_menu && g.cursor_on) {
     switch (g.menu_function) {
       case menu_trip:
@@ -579,7 +579,7 @@ void ent(gps_state& g) {
 
 void clr(gps_state& g) {
   if (!key_begins(g)) return;
-  dto_entry_block& e = g.entry;
+  DtoEntryBlock& e = g.entry;
   if (g.dto_confirm) {
     g.dto_confirm = 0;
     start_hook(g);

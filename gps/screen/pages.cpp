@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "gps/map/map.h"
 #include "gps/navdb/navdb.h"
@@ -34,14 +33,14 @@ int32_t title_height(const gps_state& s) { return s.rows[0].bottom - s.rows[0].t
 
 // Degrees and minutes of a latitude or longitude; the minutes are carried into
 // the degrees where printing them would round up to 60.
-struct coordinate {
+struct Coordinate {
   const char* hemisphere;
   int32_t degrees;
   double minutes;
   bool known;
 };
-coordinate split_coordinate(double value, bool latitude) {
-  coordinate c{latitude ? "N " : "E ", 0, 0, false};
+Coordinate split_coordinate(double value, bool latitude) {
+  Coordinate c{latitude ? "N " : "E ", 0, 0, false};
   if (!finite(value)) return c;
   if (value < 0) c.hemisphere = latitude ? "S " : "W ";
   const double a = std::fabs(value);
@@ -61,7 +60,7 @@ constexpr int kCoordinate = 28;  // "N 047°36.50'  " with any whole degrees
 
 void coordinate_text(char (&out)[kCoordinate], double value, bool latitude, const char* format,
                      const char* tail) {
-  const coordinate c = split_coordinate(value, latitude);
+  const Coordinate c = split_coordinate(value, latitude);
   if (!c.known) {
     std::snprintf(out, sizeof out, "%s---%s--.--%s", c.hemisphere, kDeg, tail);
     return;
@@ -78,13 +77,13 @@ void degrees_text(char (&out)[kText], const char* label, bool known, int32_t deg
 }
 
 // The six rows of a page: left rows 1..3, right rows 4..6.
-struct rows6 {
+struct Rows6 {
   char text[7][kText] = {};
   bool unclipped = false;
   uint32_t right_align = PLAT_DT_RIGHT;  // right rows' alignment
 };
 
-void draw_rows(painter& p, const rows6& r, int highlighted_row) {
+void draw_rows(Painter& p, const Rows6& r, int highlighted_row) {
   for (int row = 1; row <= 6; ++row) {
     if (!r.text[row][0]) continue;
     const bool right = is_right_row(row);
@@ -97,7 +96,7 @@ void draw_rows(painter& p, const rows6& r, int highlighted_row) {
   }
 }
 
-gpsnav::position present(gps_state& s) {
+gpsnav::Position present(gps_state& s) {
   s.present = gpsnav::present_position(s.sim.lat_token, s.sim.lon_token);
   return s.present;
 }
@@ -113,7 +112,7 @@ void entry_text(const gps_state& s, char (&out)[kEntryLength + 1]) {
   out[n] = 0;
 }
 
-void draw_entry_field(painter& p) {
+void draw_entry_field(Painter& p) {
   gps_state& s = p.s;
   const int32_t w = p.average_char_width();
   const plat_rect& f = s.entry_field;
@@ -146,8 +145,8 @@ bool plan_course(const gps_state& s, int32_t& out) {
 
 // ---- Nav Menu functions --------------------------------------------------------------
 
-void draw_approach_time(painter& p, rows6& r) {
-  const gpsnav::stopwatch& w = p.s.stopwatch;
+void draw_approach_time(Painter& p, Rows6& r) {
+  const gpsnav::Stopwatch& w = p.s.stopwatch;
   std::snprintf(r.text[1], kText, "Count Up");
   std::snprintf(r.text[4], kText, "%02d%s%02d%s%02d", w.hours, ":", w.minutes, ":", w.seconds);
   static const char* const kActions[] = {"Stop?", "Start?", "Reset?"};
@@ -156,7 +155,7 @@ void draw_approach_time(painter& p, rows6& r) {
   draw_rows(p, r, r.text[2][0] ? 2 : 0);
 }
 
-void draw_trip_time(painter& p, rows6& r) {
+void draw_trip_time(Painter& p, Rows6& r) {
   const gps_state& s = p.s;
   std::snprintf(r.text[1], kText, "Current Time");
   std::snprintf(r.text[2], kText, "Depart Time");
@@ -169,27 +168,26 @@ void draw_trip_time(painter& p, rows6& r) {
   p.highlighted(row_rect(s, 6), "Reset?", PLAT_DT_RIGHT, true);
 }
 
-void draw_fuel_plan(painter& p, rows6& r) {
+void draw_fuel_plan(Painter& p, Rows6& r) {
   gps_state& s = p.s;
-  const plan_view& plan = p.plan;
+  const HostPlan& plan = p.plan;
   s.route_legs = gpsnav::route_legs(plan.active, plan.count);
 
-  std::vector<gpsnav::route_point> points(size_t(plan.active ? plan.count : 0));
-  for (int32_t i = 0; i < int32_t(points.size()); ++i) plan_point(plan, i, points[size_t(i)]);
   const double ground_speed = finite(s.sim.ground_speed) ? s.sim.ground_speed : 0;
   const double fuel = finite(s.sim.fuel_gallons) ? s.sim.fuel_gallons : 0;
   const double flow = finite(s.sim.fuel_flow) ? s.sim.fuel_flow : 0;
   const double mpg =
       gpsnav::miles_per_gallon(gpsnav::plan_speed(s.config.plan_gs, ground_speed), flow);
-  gpsnav::fuel_plan fp{};
+  gpsnav::FuelPlan fp{};
   fp.fuel = fuel;
   fp.flow = flow;
   fp.mpg = finite(mpg) ? mpg : 0;
   fp.plan_mode = s.plan_mode;
   fp.dto_distance = finite(s.dto_target.distance) ? s.dto_target.distance : 0;
   fp.host_distance = plan_distance_nm(plan);
-  fp.points = points.data();
-  fp.count = int32_t(points.size());
+  fp.read_point = plan_point;
+  fp.route = &plan;
+  fp.count = plan.active ? plan.count : 0;
   fp.plan_active = plan.active;
   fp.active = plan.active_index;
   fp.legs = s.route_legs;
@@ -221,7 +219,7 @@ void draw_fuel_plan(painter& p, rows6& r) {
   }
 
   // 4: the subject's waypoints
-  char a[kWaypointIdentBytes + 1], b[kWaypointIdentBytes + 1];
+  char a[kHostIdentBytes + 1], b[kHostIdentBytes + 1];
   if (s.plan_mode == 0) {
     std::snprintf(r.text[4], kText, "%s",
                   s.entry.dto_active ? s.dto_target.ident : "No Active Wpt");
@@ -231,8 +229,8 @@ void draw_fuel_plan(painter& p, rows6& r) {
     const int32_t k = s.plan_mode - 1;
     const int32_t from = s.plan_mode == 1 ? 0 : k - 1;
     const int32_t to = s.plan_mode == 1 ? plan.count - 1 : k;
-    plan_ident(plan, from, a);
-    plan_ident(plan, to, b);
+    host_ident(plan, from, a);
+    host_ident(plan, to, b);
     std::snprintf(r.text[4], kText, "%s%s%s", a, " -> ", b);
   }
 
@@ -260,14 +258,14 @@ void draw_fuel_plan(painter& p, rows6& r) {
   draw_rows(p, r, s.cursor_row + 1);
 }
 
-void draw_clock(painter& p, rows6& r) {
+void draw_clock(Painter& p, Rows6& r) {
   gps_state& s = p.s;
   std::snprintf(r.text[1], kText, "%s",
                 s.config.clock_local ? "Select Local (lcl)" : "Select UTC (utc)");
-  const gpsnav::date utc = gpsnav::utc_date(s.sim.day_of_year, s.sim.leap_year, s.sim.year);
-  const gpsnav::date local = gpsnav::local_date(utc, s.sim.leap_year, s.sim.utc_hour,
+  const gpsnav::Date utc = gpsnav::utc_date(s.sim.day_of_year, s.sim.leap_year, s.sim.year);
+  const gpsnav::Date local = gpsnav::local_date(utc, s.sim.leap_year, s.sim.utc_hour,
                                                 s.sim.local_hour, present(s).lon_deg);
-  auto date_text = [](char* out, const gpsnav::date& d) {
+  auto date_text = [](char* out, const gpsnav::Date& d) {
     const char* month = d.month >= 0 && d.month < 12 ? kMonths[d.month] : "---";
     std::snprintf(out, kText, "%02d%s%s%s%4d", d.day, "-", month, "-", d.year);
   };
@@ -280,9 +278,9 @@ void draw_clock(painter& p, rows6& r) {
   draw_rows(p, r, 1);
 }
 
-void draw_wind_temp(painter& p, rows6& r) {
+void draw_wind_temp(Painter& p, Rows6& r) {
   const gps_state& s = p.s;
-  const sim_values& v = s.sim;
+  const SimValues& v = s.sim;
   const bool fahrenheit = s.config.oat_fahrenheit != 0;
   const char* scale = fahrenheit ? "\xB0 Fahrenheit" : "\xB0 Celsius";
   const double oat = fahrenheit ? v.oat * 1.8 + 32 : v.oat;
@@ -309,7 +307,7 @@ void draw_wind_temp(painter& p, rows6& r) {
   draw_rows(p, r, s.cursor_row + 1);
 }
 
-void draw_mag_var(painter& p, rows6& r) {
+void draw_mag_var(Painter& p, Rows6& r) {
   const double var = p.s.sim.variation;
   if (!finite(var))
     std::snprintf(r.text[1], kText, "%s%s", "Mag Var   E ---.-", kDeg);
@@ -324,7 +322,7 @@ void draw_mag_var(painter& p, rows6& r) {
 // ---- setup pages -----------------------------------------------------------------------
 
 // One setup row: labels in left rows 2 and 3, values left-aligned in right rows 2 and 3.
-void draw_setup_row(painter& p, const char* label1, const char* label2, const char* value1,
+void draw_setup_row(Painter& p, const char* label1, const char* label2, const char* value1,
                     const char* value2) {
   const gps_state& s = p.s;
   p.text(row_rect(s, 2), label1, PLAT_DT_LEFT);
@@ -346,7 +344,7 @@ void range_text(char (&out)[kText], int32_t range) {
     std::snprintf(out, sizeof out, "%3d%s", range, " nm");
 }
 
-void draw_map_setup(painter& p) {
+void draw_map_setup(Painter& p) {
   const gps_state& s = p.s;
   const int32_t row = s.list_row < 0 ? 0 : s.list_row > 4 ? 4 : s.list_row;
   char v1[kText], v2[kText];
@@ -357,19 +355,19 @@ void draw_map_setup(painter& p) {
     std::snprintf(v2, sizeof v2, "%s", s.config.apt_declutter ? "ON" : "OFF");
     draw_setup_row(p, "Orientation", "Apt Declutter", v1, v2);
   } else {
-    struct layer_row {
+    struct LayerRow {
       const char* label;
       const char* ident_label;
       int layer;
-      map_symbol symbol;
+      MapSymbol symbol;
     };
-    static const layer_row kLayers[4] = {
+    static const LayerRow kLayers[4] = {
         {"Apt", "Apt Ident", kLayerAirport, symbol_airport},
         {"Vor", "Vor Ident", kLayerVor, symbol_vor},
         {"Int", "Int Ident", kLayerIntersection, symbol_intersection},
         {"Ndb", "Ndb Ident", kLayerNdb, symbol_ndb},
     };
-    const layer_row& l = kLayers[row - 1];
+    const LayerRow& l = kLayers[row - 1];
     range_text(v1, s.config.symbol_range[l.layer]);
     range_text(v2, s.config.ident_range[l.layer]);
     draw_setup_row(p, l.label, l.ident_label, v1, v2);
@@ -382,7 +380,7 @@ void draw_map_setup(painter& p) {
   p.scroll_arrows(row == 0 ? 0 : row == 4 ? 2 : 1, s.right_arrow_box);
 }
 
-void draw_display_setup(painter& p) {
+void draw_display_setup(Painter& p) {
   const gps_state& s = p.s;
   const int32_t row = s.list_row <= 0 ? 0 : 1;
   char v1[kText];
@@ -420,7 +418,7 @@ void draw_display_setup(painter& p) {
   p.scroll_arrows(row == 0 ? 0 : 2, s.right_arrow_box);
 }
 
-void draw_arrival_setup(painter& p) {
+void draw_arrival_setup(Painter& p) {
   const gps_state& s = p.s;
   char v1[kText], v2[kText];
   const int32_t pause = s.entry.ident_entry.pause_at_nm;
@@ -439,7 +437,7 @@ void draw_arrival_setup(painter& p) {
 
 // ---- title row and course deviation bar -------------------------------------------------
 
-void draw_cdi_bar(painter& p) {
+void draw_cdi_bar(Painter& p) {
   gps_state& s = p.s;
   p.select_pen(s.objects.text_pen);
   static const int kMarks[] = {154, 173, 192, 211, 230, 116, 97, 78, 59, 40};
@@ -466,18 +464,18 @@ void draw_cdi_bar(painter& p) {
   p.fill(needle - p.px(1), p.py(1), needle + p.px(2), p.py(19), s.objects.text_brush);
 }
 
-void draw_title_row(painter& p, bool fuel_plan) {
+void draw_title_row(Painter& p, bool fuel_plan) {
   if (p.plan.active) return draw_cdi_bar(p);
   p.text(p.s.rows[0], fuel_plan ? "No Active Rte" : "No Active Route", PLAT_DT_CENTER);
 }
 
 // ---- Nav Summary ---------------------------------------------------------------------------
 
-void draw_nav_summary(painter& p) {
+void draw_nav_summary(Painter& p) {
   gps_state& s = p.s;
   p.page_font(title_height(s));
   p.use_text_colour();
-  dto_entry_block& e = s.entry;
+  DtoEntryBlock& e = s.entry;
   if (e.dto_entry && e.ident_entry.lookup_pending) keys::entry_lookup(s);
 
   if (e.dto_entry && e.ident_entry.dup_mode) {
@@ -491,13 +489,13 @@ void draw_nav_summary(painter& p) {
 
   const bool direct = e.dto_entry || e.dto_active;
   const bool found = s.nav_found;
-  const plan_view& plan = p.plan;
-  rows6 r;
+  const HostPlan& plan = p.plan;
+  Rows6 r;
 
   bool course_known = false;
   int32_t course = 0;
   if (direct && found) {
-    const gpsnav::bearing b =
+    const gpsnav::Bearing b =
         gpsnav::bearing_to(present(s), navdb::dir_record_latitude(s.found_record),
                            navdb::dir_record_longitude(s.found_record), s.sim.variation);
     e.entry_course = b.magnetic_deg;
@@ -525,9 +523,9 @@ void draw_nav_summary(painter& p) {
   } else if (e.dto_active) {
     std::snprintf(r.text[3], kText, "%s%.5s", "Go to: ", s.dto_target.ident);
   } else if (plan.active) {
-    char from[kWaypointIdentBytes + 1], to[kWaypointIdentBytes + 1];
-    plan_ident(plan, plan.active_index - 1, from);
-    plan_ident(plan, plan.active_index, to);
+    char from[kHostIdentBytes + 1], to[kHostIdentBytes + 1];
+    host_ident(plan, plan.active_index - 1, from);
+    host_ident(plan, plan.active_index, to);
     std::snprintf(r.text[3], kText, "%s%s%s", from, " --> ", to);
   } else {
     std::snprintf(r.text[3], kText, "_____ --> _____");
@@ -548,12 +546,12 @@ void draw_nav_summary(painter& p) {
 
 // ---- Position ---------------------------------------------------------------------------------
 
-void draw_position(painter& p) {
+void draw_position(Painter& p) {
   gps_state& s = p.s;
   p.page_font(title_height(s));
   p.use_text_colour();
   draw_title_row(p, false);
-  const sim_values& v = s.sim;
+  const SimValues& v = s.sim;
   char text[kText];
 
   if (finite(v.altitude))
@@ -570,7 +568,7 @@ void draw_position(painter& p) {
                   " Utc");
   p.text(row_rect(s, 4), text, PLAT_DT_LEFT, true);
 
-  const gpsnav::position here = present(s);
+  const gpsnav::Position here = present(s);
   char lat[kCoordinate], lon[kCoordinate];
   coordinate_text(lat, here.lat_deg, true, "%s%03d%s%05.2f%s", "'  ");
   coordinate_text(lon, here.lon_deg, false, "%s%03d%s%05.2f%s", "'");
@@ -589,12 +587,12 @@ void draw_position(painter& p) {
 
 // ---- Nav Menu -----------------------------------------------------------------------------------
 
-void draw_nav_menu(painter& p) {
+void draw_nav_menu(Painter& p) {
   gps_state& s = p.s;
   p.page_font(row_height(s));
   p.use_text_colour();
   draw_title_row(p, s.menu_function == menu_fuel);
-  rows6 r;
+  Rows6 r;
   switch (s.menu_function) {
     case menu_list: {
       static const char* const kItems[6] = {"Appr Time?", "Trip Time?", "Fuel Plan?",
@@ -624,12 +622,12 @@ void draw_nav_menu(painter& p) {
 // ---- Route page
 // ------------------------------------------------------------------------------------
 
-void draw_route(painter& p) {
+void draw_route(Painter& p) {
   gps_state& s = p.s;
   p.page_font(row_height(s));
   p.use_text_colour();
   draw_title_row(p, false);
-  const plan_view& plan = p.plan;
+  const HostPlan& plan = p.plan;
 
   const plat_rect& header = row_rect(s, 4);
   const char* column0 = s.config.route_cum ? "Cum" : "Leg";
@@ -656,9 +654,9 @@ void draw_route(painter& p) {
     return;
   }
 
-  char a[kWaypointIdentBytes + 1], b[kWaypointIdentBytes + 1];
-  plan_ident(plan, plan.active_index - 1, a);
-  plan_ident(plan, plan.active_index, b);
+  char a[kHostIdentBytes + 1], b[kHostIdentBytes + 1];
+  host_ident(plan, plan.active_index - 1, a);
+  host_ident(plan, plan.active_index, b);
   std::snprintf(text, sizeof text, "%s%s%s", a, " -> ", b);
   p.text(row_rect(s, 1), text, PLAT_DT_LEFT);
 
@@ -671,7 +669,7 @@ void draw_route(painter& p) {
     const int32_t e = int32_t(index);
     const plat_rect& left = row_rect(s, 2 + slot);
     const plat_rect& right = row_rect(s, 5 + slot);
-    plan_ident(plan, e, a);
+    host_ident(plan, e, a);
     std::snprintf(text, sizeof text, "%s%s", "    ", a);
     p.text(left, text, PLAT_DT_LEFT);
 
@@ -696,7 +694,7 @@ void draw_route(painter& p) {
     if (e < plan.active_index || e == 0) {
       std::snprintf(text, sizeof text, "--:--");
     } else {
-      const gpsnav::route_time t = gpsnav::route_time_text(
+      const gpsnav::RouteTime t = gpsnav::route_time_text(
           to_active + plan_distance(plan, plan.active_index, e), s.sim.ground_speed, s.sim.utc_hour,
           s.sim.utc_minute, s.sim.summer_time != 0);
       std::snprintf(text, sizeof text, "%5s", s.config.route_ete ? t.ete : t.eta);
@@ -710,7 +708,7 @@ void draw_route(painter& p) {
 // ---- Direct-to confirmation
 // -----------------------------------------------------------------------
 
-void draw_dto_confirm(painter& p) {
+void draw_dto_confirm(Painter& p) {
   gps_state& s = p.s;
   p.page_font(title_height(s));
   p.use_text_colour();
@@ -744,7 +742,7 @@ void draw_dto_confirm(painter& p) {
 // ---- Setup pages
 // ----------------------------------------------------------------------------------
 
-void draw_setup(painter& p) {
+void draw_setup(Painter& p) {
   gps_state& s = p.s;
   p.page_font(row_height(s));
   p.use_text_colour();
@@ -766,7 +764,7 @@ void draw_setup(painter& p) {
 
 // ---- Map page: its data column ------------------------------------------------------------------
 
-void draw_map_frame(painter& p) {
+void draw_map_frame(Painter& p) {
   gps_state& s = p.s;
   map::draw_aircraft(p);
   p.page_font(p.py(20));
@@ -774,8 +772,8 @@ void draw_map_frame(painter& p) {
   p.select_pen(s.objects.text_pen);
   p.line(p.px(80), 0, p.px(80), s.surface_h);
 
-  const plan_view& plan = p.plan;
-  const dto_entry_block& e = s.entry;
+  const HostPlan& plan = p.plan;
+  const DtoEntryBlock& e = s.entry;
   char rows[4][kText];
   bool known = true;
   int32_t course = 0;
@@ -788,8 +786,8 @@ void draw_map_frame(painter& p) {
     known = finite(s.dto_target.course);
     course = trunc_int(s.dto_target.course);
   } else if (plan.active) {
-    char ident[kWaypointIdentBytes + 1];
-    plan_ident(plan, plan.active_index, ident);
+    char ident[kHostIdentBytes + 1];
+    host_ident(plan, plan.active_index, ident);
     std::snprintf(rows[0], kText, "%s", ident);
     std::snprintf(rows[1], kText, "%4.1f%s", plan_distance_nm(plan), " nm");
     known = plan_course(s, course);

@@ -8,127 +8,63 @@
 namespace gps {
 namespace screen_impl {
 
-namespace {
-
-uint32_t read_u32(const uint8_t* at) {
-  uint32_t v;
-  std::memcpy(&v, at, sizeof v);
-  return v;
-}
-int64_t read_s64(const uint8_t* at) {
-  int64_t v;
-  std::memcpy(&v, at, sizeof v);
-  return v;
-}
-double read_f64(const uint8_t* at) {
-  double v;
-  std::memcpy(&v, at, sizeof v);
-  return v;
-}
-
-}  // namespace
-
 // ---- host flight plan ----------------------------------------------------------------
 
-plan_view read_plan(const gps_state& s) {
-  plan_view plan{};
-  plan.crosstrack_m = NAN;
-  const uint8_t* block = s.gps_data;
-  if (!block || read_u32(block) < kPlanBlockMinBytes) return plan;
-  plan.known = true;
-  const double metres = read_f64(block + 0x80);
-  plan.distance_m = std::isfinite(metres) ? metres : 0;
-  plan.crosstrack_m = read_f64(block + 0x90);
-  const uint32_t active = read_u32(block + 0x40);
-  const int32_t index = int32_t(read_u32(block + 0x48));
-  const uint32_t count = read_u32(block + 0xA8);
-  const auto* waypoints = reinterpret_cast<const uint8_t*>(uintptr_t(read_u32(block + 0xAC)));
-  // An active index outside the waypoint list would name waypoints that are
-  // not there: such a plan reads as no plan.
-  if (active == 0 || !waypoints || count == 0 || count > uint32_t(INT32_MAX) / kWaypointBytes ||
-      index < 0 || uint32_t(index) >= count)
-    return plan;
-  plan.active = true;
-  plan.active_index = index;
-  plan.count = int32_t(count);
-  plan.waypoints = waypoints;
-  return plan;
-}
-
-void plan_ident(const plan_view& plan, int32_t index, char (&out)[kWaypointIdentBytes + 1]) {
-  out[0] = 0;
-  if (!plan.active || index < 0 || index >= plan.count) return;
-  const uint8_t* field = plan.waypoints + size_t(index) * kWaypointBytes + 0x38;
-  size_t n = 0;
-  while (n < kWaypointIdentBytes && field[n] != 0) ++n;
-  std::memcpy(out, field, n);
-  out[n] = 0;
-}
-
-bool plan_point(const plan_view& plan, int32_t index, gpsnav::route_point& out) {
+bool plan_point(const void* plan, int32_t index, gpsnav::RoutePoint& out) {
   out = {};
-  if (!plan.active || index < 0 || index >= plan.count) return false;
-  const uint8_t* record = plan.waypoints + size_t(index) * kWaypointBytes;
-  out.lat_rad = gpsnav::host_latitude_rad(read_s64(record + 0x08));
-  out.lon_rad = gpsnav::host_longitude_deg(read_s64(record + 0x10)) / gpsnav::kDegPerRad;
+  HostWaypoint w;
+  if (!read_host_waypoint(*static_cast<const HostPlan*>(plan), index, w)) return false;
+  out.lat_rad = w.lat_rad;
+  out.lon_rad = w.lon_deg / gpsnav::kDegPerRad;
   return true;
 }
 
-double plan_distance(const plan_view& plan, int32_t from, int32_t to) {
-  if (!plan.active) return 0;
-  if (from < 0) from = 0;
-  if (to > plan.count - 1) to = plan.count - 1;
-  double sum = 0;
-  gpsnav::route_point a, b;
-  for (int32_t i = from; i < to; ++i) {
-    plan_point(plan, i, a);
-    plan_point(plan, i + 1, b);
-    sum += gpsnav::great_circle(a.lat_rad, a.lon_rad, b.lat_rad, b.lon_rad) * gpsnav::kNmPerRad;
-  }
-  return sum;
+double plan_distance(const HostPlan& plan, int32_t from, int32_t to) {
+  return gpsnav::route_distance(plan_point, &plan, plan.count, plan.active, from, to);
 }
 
-double plan_distance_nm(const plan_view& plan) { return plan.distance_m * gpsnav::kNmPerMetre; }
+double plan_distance_nm(const HostPlan& plan) { return plan.distance_m * gpsnav::kNmPerMetre; }
 
 // ---- painter --------------------------------------------------------------------------
 
-painter::painter(gps_state& state) : s(state), surface(state.surface), plan(read_plan(state)) {}
+Painter::Painter(gps_state& state)
+    : s(state), surface(state.surface), plan(read_host_plan(state)) {}
 
-painter::~painter() {
+Painter::~Painter() {
   restore_objects();
   plat_draw_delete(font);
 }
 
-int32_t painter::px(double c) const { return gpsnav::to_int(float(c) * s.sx); }
-int32_t painter::py(double c) const { return gpsnav::to_int(float(c) * s.sy); }
+int32_t Painter::px(double c) const { return gpsnav::to_int(float(c) * s.sx); }
+int32_t Painter::py(double c) const { return gpsnav::to_int(float(c) * s.sy); }
 
-uint32_t painter::text_colour() const { return scale_colour(s.palette.text, s.applied_brightness); }
-uint32_t painter::background_colour() const {
+uint32_t Painter::text_colour() const { return scale_colour(s.palette.text, s.applied_brightness); }
+uint32_t Painter::background_colour() const {
   return scale_colour(s.palette.background, s.applied_brightness);
 }
-void painter::use_text_colour() { plat_draw_set_text_colour(surface, text_colour()); }
+void Painter::use_text_colour() { plat_draw_set_text_colour(surface, text_colour()); }
 
-void painter::select_pen(plat_draw_object* pen) {
+void Painter::select_pen(plat_draw_object* pen) {
   plat_draw_object* old = plat_draw_select(surface, pen);
   if (!first_pen) first_pen = old;
 }
-void painter::select_brush(plat_draw_object* brush) {
+void Painter::select_brush(plat_draw_object* brush) {
   plat_draw_object* old = plat_draw_select(surface, brush);
   if (!first_brush) first_brush = old;
 }
-void painter::select_font(plat_draw_object* f) {
+void Painter::select_font(plat_draw_object* f) {
   plat_draw_object* old = plat_draw_select(surface, f);
   if (!first_font) first_font = old;
 }
 
-void painter::restore_objects() {
+void Painter::restore_objects() {
   if (first_pen) plat_draw_select(surface, first_pen);
   if (first_brush) plat_draw_select(surface, first_brush);
   if (first_font) plat_draw_select(surface, first_font);
   first_pen = first_brush = first_font = nullptr;
 }
 
-void painter::page_font(int32_t height, int32_t weight, const char* face) {
+void Painter::page_font(int32_t height, int32_t weight, const char* face) {
   plat_draw_object* made = plat_draw_create_font(face, height, weight);
   if (!made) return;
   select_font(made);
@@ -136,25 +72,25 @@ void painter::page_font(int32_t height, int32_t weight, const char* face) {
   font = made;
 }
 
-void painter::text(const plat_rect& rect, const char* str, uint32_t align, bool unclipped) {
+void Painter::text(const plat_rect& rect, const char* str, uint32_t align, bool unclipped) {
   uint32_t flags = align | PLAT_DT_SINGLELINE | PLAT_DT_VCENTER;
   if (unclipped) flags |= PLAT_DT_NOCLIP;
   plat_draw_text(surface, str, -1, &rect, flags);
 }
 
-int32_t painter::text_width(const char* str) {
+int32_t Painter::text_width(const char* str) {
   int32_t w = 0, h = 0;
   plat_draw_text_extent(surface, str, -1, &w, &h);
   return w;
 }
 
-int32_t painter::average_char_width() {
+int32_t Painter::average_char_width() {
   plat_text_metrics m{};
   plat_draw_text_metrics(surface, &m);
   return m.average_char_width;
 }
 
-void painter::highlight(const plat_rect& rect, const char* str, bool right) {
+void Painter::highlight(const plat_rect& rect, const char* str, bool right) {
   const int32_t w = text_width(str);
   const plat_rect box = right ? plat_rect{rect.right - w, rect.top, rect.right, rect.bottom}
                               : plat_rect{rect.left, rect.top, rect.left + w, rect.bottom};
@@ -162,25 +98,25 @@ void painter::highlight(const plat_rect& rect, const char* str, bool right) {
   plat_draw_set_text_colour(surface, background_colour());
 }
 
-void painter::highlighted(const plat_rect& rect, const char* str, uint32_t align, bool right_box,
+void Painter::highlighted(const plat_rect& rect, const char* str, uint32_t align, bool right_box,
                           bool unclipped) {
   highlight(rect, str, right_box);
   text(rect, str, align, unclipped);
   use_text_colour();
 }
 
-void painter::line(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+void Painter::line(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
   plat_draw_move_to(surface, x0, y0);
   plat_draw_line_to(surface, x1, y1);
 }
 
-void painter::fill(int32_t left, int32_t top, int32_t right, int32_t bottom,
+void Painter::fill(int32_t left, int32_t top, int32_t right, int32_t bottom,
                    plat_draw_object* brush) {
   const plat_rect r{left, top, right, bottom};
   plat_draw_fill_rect(surface, &r, brush);
 }
 
-void painter::scroll_arrows(int kind, const plat_rect& box) {
+void Painter::scroll_arrows(int kind, const plat_rect& box) {
   select_pen(s.objects.text_pen);
   const int32_t x = (box.left + box.right) / 2;
   line(x, box.top, x, box.bottom);
@@ -200,9 +136,9 @@ const plat_rect& row_rect(const gps_state& s, int row) {
 
 // ---- map symbols ----------------------------------------------------------------------
 
-void draw_symbol(painter& p, map_symbol symbol, int32_t x, int32_t y, const char* label) {
+void draw_symbol(Painter& p, MapSymbol symbol, int32_t x, int32_t y, const char* label) {
   gps_state& s = p.s;
-  const draw_objects& o = s.objects;
+  const DrawObjects& o = s.objects;
   const uint32_t text = p.text_colour(), background = p.background_colour();
   p.select_pen(o.text_pen);
   auto corners = [&](int32_t d) {
@@ -260,9 +196,9 @@ void draw_symbol(painter& p, map_symbol symbol, int32_t x, int32_t y, const char
 
 }  // namespace screen_impl
 
-void draw_map_symbol(gps_state& s, map_symbol symbol, int32_t x, int32_t y, const char* label) {
+void draw_map_symbol(gps_state& s, MapSymbol symbol, int32_t x, int32_t y, const char* label) {
   if (!s.surface) return;
-  screen_impl::painter p(s);
+  screen_impl::Painter p(s);
   screen_impl::draw_symbol(p, symbol, x, y, label);
 }
 

@@ -1,10 +1,11 @@
 // Inside the screen: what one draw carries around (surface, colours, the page
-// font) and the host flight plan as the pages read it.
+// font, the host's flight plan as the frame read it for this draw).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "gps/module/frame.h"
 #include "gps/nav/nav.h"
 #include "gps/screen/screen.h"
 #include "gps/state.h"
@@ -13,34 +14,17 @@
 namespace gps {
 namespace screen_impl {
 
-// ---- the host's flight plan ------------------------------------------------------
+// ---- the host's flight plan, as the frame read it ------------------------------
 
-constexpr uint32_t kPlanBlockMinBytes = 0xB0;  // every field read below lies inside it
-constexpr int32_t kWaypointBytes = 64;
-constexpr int32_t kWaypointIdentBytes = 8;
-
-// A checked view of "FS2002 GPS DATA": known only when the block is there and
-// covers every field read; active only when its indexes can be used.
-struct plan_view {
-  bool known;
-  bool active;
-  int32_t active_index;  // 0..count-1 while active
-  int32_t count;         // waypoints, 0 unless active
-  double distance_m;     // to the active waypoint; 0 unless finite
-  double crosstrack_m;   // signed; NaN when the host gave no usable number
-  const uint8_t* waypoints;
-};
-plan_view read_plan(const gps_state& s);
-// The identifier of waypoint `index` (its 8-byte field, terminated), "" outside the plan.
-void plan_ident(const plan_view& plan, int32_t index, char (&out)[kWaypointIdentBytes + 1]);
-bool plan_point(const plan_view& plan, int32_t index, gpsnav::route_point& out);
+// Waypoint `index` of a HostPlan as a route point (a RoutePointReader).
+bool plan_point(const void* plan, int32_t index, gpsnav::RoutePoint& out);
 // route_distance over the plan's waypoints.
-double plan_distance(const plan_view& plan, int32_t from, int32_t to);
-double plan_distance_nm(const plan_view& plan);  // to the active waypoint
+double plan_distance(const HostPlan& plan, int32_t from, int32_t to);
+double plan_distance_nm(const HostPlan& plan);  // to the active waypoint
 
 // ---- one draw ----------------------------------------------------------------------
 
-struct painter {
+struct Painter {
   gps_state& s;
   plat_surface* surface;
   plat_draw_object* font = nullptr;  // the page font of this draw
@@ -48,12 +32,12 @@ struct painter {
   plat_draw_object* first_pen = nullptr;
   plat_draw_object* first_brush = nullptr;
   plat_draw_object* first_font = nullptr;
-  plan_view plan{};
+  HostPlan plan{};
 
-  explicit painter(gps_state& state);
-  ~painter();
-  painter(const painter&) = delete;
-  painter& operator=(const painter&) = delete;
+  explicit Painter(gps_state& state);
+  ~Painter();
+  Painter(const Painter&) = delete;
+  Painter& operator=(const Painter&) = delete;
 
   // Design units to pixels, truncated toward zero.
   int32_t px(double c) const;
@@ -93,16 +77,16 @@ const plat_rect& row_rect(const gps_state& s, int row);
 inline bool is_right_row(int row) { return row >= 4; }
 
 // The page renderers (pages.cpp).
-void draw_title_row(painter& p, bool fuel_plan);
-void draw_nav_summary(painter& p);
-void draw_position(painter& p);
-void draw_nav_menu(painter& p);
-void draw_route(painter& p);
-void draw_dto_confirm(painter& p);
-void draw_setup(painter& p);
-void draw_map_frame(painter& p);
-void draw_cdi_bar(painter& p);
-void draw_symbol(painter& p, map_symbol symbol, int32_t x, int32_t y, const char* label);
+void draw_title_row(Painter& p, bool fuel_plan);
+void draw_nav_summary(Painter& p);
+void draw_position(Painter& p);
+void draw_nav_menu(Painter& p);
+void draw_route(Painter& p);
+void draw_dto_confirm(Painter& p);
+void draw_setup(Painter& p);
+void draw_map_frame(Painter& p);
+void draw_cdi_bar(Painter& p);
+void draw_symbol(Painter& p, MapSymbol symbol, int32_t x, int32_t y, const char* label);
 
 }  // namespace screen_impl
 }  // namespace gps

@@ -26,7 +26,7 @@ void delete_object(plat_draw_object*& object) {
 }
 
 // The objects drawn in palette colours; the power-off brush and the label font stay.
-void delete_coloured(draw_objects& o) {
+void delete_coloured(DrawObjects& o) {
   delete_object(o.text_pen);
   delete_object(o.background_pen);
   delete_object(o.frame_brush);
@@ -35,7 +35,7 @@ void delete_coloured(draw_objects& o) {
 }
 
 void create_coloured(gps_state& s) {
-  draw_objects& o = s.objects;
+  DrawObjects& o = s.objects;
   delete_coloured(o);
   const int32_t b = s.config.brightness;
   o.text_pen = plat_draw_create_pen(PLAT_PEN_SOLID, 1, scale_colour(s.palette.text, b));
@@ -46,12 +46,12 @@ void create_coloured(gps_state& s) {
   s.applied_brightness = b;
 }
 
-bool palette_unset(const palette_colours& p) {
+bool palette_unset(const PaletteColours& p) {
   return p.background == 0 && p.text == 0 && p.frame == 0;
 }
 
 void layout(gps_state& s) {
-  painter p(s);
+  Painter p(s);
   const int32_t w = s.surface_w, half = s.surface_w / 2;
   s.rows[0] = {p.px(10), p.py(0), w - p.px(10), p.py(20)};
   for (int i = 0; i < 3; ++i) {
@@ -65,20 +65,20 @@ void layout(gps_state& s) {
 }
 
 // Three lines that scroll up from the bottom while the unit tests itself.
-void draw_title_screen(painter& p) {
+void draw_title_screen(Painter& p) {
   gps_state& s = p.s;
   p.use_text_colour();
   const int32_t top = gpsnav::to_int(s.title_y);
-  struct line {
+  struct Line {
     const char* text;
     double left, right, offset, height, font;
   };
-  static const line kLines[] = {
+  static const Line kLines[] = {
       {"GPS VX880", 15, 255, 0, 30, 26},
       {"IFR Navigation System", 5, 265, 30, 22, 16},
       {"Moorhen Avionics", 5, 265, 52, 22, 16},
   };
-  for (const line& l : kLines) {
+  for (const Line& l : kLines) {
     p.page_font(p.py(l.font));
     const plat_rect rect{p.px(l.left), top + p.py(l.offset), p.px(l.right),
                          top + p.py(l.offset + l.height)};
@@ -87,7 +87,7 @@ void draw_title_screen(painter& p) {
   if (s.title_y > kTitleStopY) s.title_y -= kTitleStepY;
 }
 
-void draw_self_test_screen(painter& p) {
+void draw_self_test_screen(Painter& p) {
   gps_state& s = p.s;
   p.use_text_colour();
   p.page_font(p.py(18), PLAT_FONT_LIGHT);
@@ -101,7 +101,7 @@ void draw_self_test_screen(painter& p) {
 }
 
 // The map's time field, kept in the direct-to record at every normal draw.
-void refresh_ete_text(painter& p) {
+void refresh_ete_text(Painter& p) {
   gps_state& s = p.s;
   const double hours = gpsnav::ete_hours(s.entry.dto_active != 0, s.dto_target.time_to_go,
                                          p.plan.active, p.plan.distance_m, s.sim.ground_speed);
@@ -109,7 +109,7 @@ void refresh_ete_text(painter& p) {
 }
 
 // A brightness turned on the display setup page shows from the next draw.
-void follow_brightness(painter& p) {
+void follow_brightness(Painter& p) {
   gps_state& s = p.s;
   if (s.config.brightness == s.applied_brightness) return;
   p.restore_objects();
@@ -117,7 +117,7 @@ void follow_brightness(painter& p) {
   s.redraw = 1;
 }
 
-void draw_page(painter& p) {
+void draw_page(Painter& p) {
   gps_state& s = p.s;
   if (s.dto_confirm) return draw_dto_confirm(p);
   if (s.setup_mode) return draw_setup(p);
@@ -138,7 +138,7 @@ void draw_page(painter& p) {
 
 }  // namespace
 
-palette_colours palette_of(int32_t display_mode) {
+PaletteColours palette_of(int32_t display_mode) {
   if (display_mode == 1) return {plat_rgb(20, 20, 20), plat_rgb(0, 255, 0), plat_rgb(12, 32, 29)};
   return {plat_rgb(200, 226, 0), plat_rgb(40, 50, 10), plat_rgb(34, 98, 81)};
 }
@@ -152,7 +152,7 @@ uint32_t scale_colour(uint32_t colour, int32_t brightness) {
 void screen_attach(gps_state& s) {
   if (palette_unset(s.palette)) s.palette = palette_of(0);
   if (!s.objects.created) {
-    draw_objects& o = s.objects;
+    DrawObjects& o = s.objects;
     create_coloured(s);
     delete_object(o.off_brush);
     o.off_brush = plat_draw_create_brush(kPowerOffColour);
@@ -167,7 +167,7 @@ void screen_attach(gps_state& s) {
 }
 
 void screen_release(gps_state& s) {
-  draw_objects& o = s.objects;
+  DrawObjects& o = s.objects;
   delete_coloured(o);
   delete_object(o.off_brush);
   delete_object(o.map_font);
@@ -181,7 +181,7 @@ void apply_display_mode(gps_state& s) {
 
 void screen_draw(gps_state& s) {
   if (!s.surface) return;
-  painter p(s);
+  Painter p(s);
   s.redraw = 0;
   plat_draw_set_background_mode(s.surface, PLAT_BK_TRANSPARENT);
   const plat_rect whole{0, 0, s.surface_w, s.surface_h};

@@ -17,7 +17,7 @@
 namespace gps {
 
 // Palette entries for each display mode, unscaled (0x00BBGGRR).
-palette_colours palette_of(int32_t display_mode);
+PaletteColours palette_of(int32_t display_mode);
 // Each channel times brightness / 100, truncated (brightness kept to 0..100).
 uint32_t scale_colour(uint32_t colour, int32_t brightness);
 
@@ -47,7 +47,7 @@ void apply_display_mode(gps_state& s);
 void screen_draw(gps_state& s);
 
 // Layer symbols of the map, also shown by the map setup page.
-enum map_symbol : int32_t {
+enum MapSymbol : int32_t {
   symbol_airport,
   symbol_intersection,
   symbol_vor,
@@ -56,6 +56,6 @@ enum map_symbol : int32_t {
 };
 // Draws `symbol` at (x, y) with the text pen and brush; the label (the
 // identifier in the map label font, may be null or empty) goes above it.
-void draw_map_symbol(gps_state& s, map_symbol symbol, int32_t x, int32_t y, const char* label);
+void draw_map_symbol(gps_state& s, MapSymbol symbol, int32_t x, int32_t y, const char* label);
 
 }  // namespace gps

@@ -4,6 +4,10 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+
+#include <fstream>
+
+#include "host/loader/pe_imports.h"
 #else
 #include <dlfcn.h>
 #include <strings.h>
@@ -15,9 +19,50 @@ namespace bench {
 namespace {
 
 #if defined(_WIN32)
+// The DLLs that the image at `path` imports and that the loader's search
+// cannot find, looked for the way the loader looks for them.
+std::string missing_imports(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  // No gauge module comes near this; a larger file is not read whole.
+  constexpr std::streamsize kMostBytes = std::streamsize(64) << 20;
+  std::vector<uint8_t> bytes;
+  if (in.seekg(0, std::ios::end)) {
+    std::streamsize size = in.tellg();
+    if (size > 0 && size <= kMostBytes && in.seekg(0)) {
+      bytes.resize(size_t(size));
+      if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) bytes.clear();
+    }
+  }
+  std::string missing;
+  for (const std::string& dll : pe_imported_dlls(bytes.data(), bytes.size())) {
+    HMODULE found = LoadLibraryExA(dll.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (found) {
+      FreeLibrary(found);
+      continue;
+    }
+    missing += (missing.empty() ? "" : ", ") + dll;
+  }
+  return missing;
+}
+
+// A plain LoadLibraryA, as the simulator loads a gauge: the module's imports
+// are looked for in the program's folder, the system folders, the working
+// folder and PATH, never in the module's own folder, so a DLL installed in
+// the wrong place fails here as it fails there.
 void* os_open(const std::string& path, std::string* error) {
   HMODULE h = LoadLibraryA(path.c_str());
-  if (!h) *error = "cannot load " + path + " (error " + std::to_string(GetLastError()) + ")";
+  if (!h) {
+    DWORD code = GetLastError();
+    *error = "cannot load " + path + " (error " + std::to_string(code) + ")";
+    std::error_code ec;
+    if (code == ERROR_MOD_NOT_FOUND && std::filesystem::is_regular_file(path, ec)) {
+      std::string missing = missing_imports(path);
+      if (!missing.empty())
+        *error += ": it imports " + missing +
+                  ", not found in the program's folder, the system folders, the working "
+                  "folder or PATH";
+    }
+  }
   return reinterpret_cast<void*>(h);
 }
 void* os_symbol(void* h, const char* name) {

@@ -1,5 +1,7 @@
 #include "host/panel/host.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -500,6 +502,21 @@ bool bitmap_size(const ModuleFile& m, uint32_t id, int32_t& w, int32_t& h) {
   return w > 0 && h > 0 && w <= 8192 && h <= 8192;
 }
 
+// A placement drawn at another size than the gauge's own (its first element's
+// bitmap) gets its surfaces at that scale in each axis, as the simulator's
+// panel gives them: a self-drawing gauge learns its real pixels only from the
+// image record. A width without a height keeps the proportions.
+void scale_to_placement(const Placement& p, int32_t& w, int32_t& h) {
+  if (p.w <= 0 || !p.gauge->elements || !p.gauge->elements[0]) return;
+  int32_t own_w = 0, own_h = 0;
+  if (!bitmap_size(*p.module, p.gauge->elements[0]->bitmap, own_w, own_h)) return;
+  const double kx = double(p.w) / own_w;
+  const double ky = p.h > 0 ? double(p.h) / own_h : kx;
+  // Kept to the sizes a bitmap may have, whatever the panel file says.
+  w = int32_t(std::lround(std::clamp(w * kx, 1.0, 8192.0)));
+  h = int32_t(std::lround(std::clamp(h * ky, 1.0, 8192.0)));
+}
+
 }  // namespace
 
 void Host::attach_surfaces(Placement& p) {
@@ -516,6 +533,7 @@ void Host::attach_surfaces(Placement& p) {
                 std::to_string(e->bitmap) + " missing)");
       return;
     }
+    scale_to_placement(p, w, h);
     s.context = env_.create_surface(w, h);
     if (!s.context) {
       log_.line(p.name + ": no surface for element " + std::to_string(i) + " (none offered)");
@@ -560,7 +578,7 @@ void Host::mouse_event(Placement& p, const MouseHit& hit, uint32_t flags) {
   caller_ = p.name;
   if (r->key_event) {
     // The host sends an area's own key event; the area has no handler.
-    events_.push_back({r->key_event, 0, p.name + " area"});
+    events_.push_back({r->key_event, 0});
     log_.line(p.name + ": area event " + std::to_string(r->key_event) + " 0");
     pending_events_.push_back({r->key_event, 0});
   } else if (r->handler) {
@@ -599,7 +617,7 @@ uint32_t Host::svc_window(const std::string& op, uint32_t id) {
 }
 
 uint32_t Host::svc_send_key_event(uint32_t id, uint32_t value) {
-  events_.push_back({id, value, caller_});
+  events_.push_back({id, value});
   log_.line(caller_ + ": event " + std::to_string(id) + " " + std::to_string(value));
   if (events_at_once_)
     aircraft_.apply_event(id, value);

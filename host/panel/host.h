@@ -43,7 +43,6 @@ class EventLog {
 struct KeyEventRecord {
   uint32_t id;
   uint32_t argument;
-  std::string sender;  // placement or module name; "area" events name the placement
 };
 
 struct WindowCall {

@@ -86,7 +86,6 @@ class BitmapCache {
  private:
   Loader loader_;
   std::map<uint32_t, Image> decoded_;  // an empty image: the loader had nothing
-  std::vector<unsigned char> file_bytes_;
 };
 
 // An element's values for one frame: what its callbacks returned, or its
@@ -143,9 +142,9 @@ Image render_gauge(const gf::Element* first, const BitmapSource& bitmaps, const 
 Image render_window(int width, int height, const std::vector<GaugeView>& views,
                     Rgba backdrop = {0, 0, 0, 255});
 
-// PNG output; false when the file cannot be written or this build has no PNG
-// library (the Windows bench: Debian has no libpng for mingw-w64).
-bool png_supported();
+// The image as an 8-bit RGBA PNG file, alpha kept; false when the image is
+// empty or the file cannot be made or written. libpng on Linux, the system's
+// imaging component on Windows: both benches write every picture.
 bool write_png(const Image& image, const std::string& path);
 
 }  // namespace bench::render

@@ -5,7 +5,6 @@
 // its dashed outline (so does a glove box that is shut, say).
 #include <algorithm>
 #include <cstring>
-#include <iostream>
 #include <map>
 #include <memory>
 #include <string>
@@ -192,10 +191,6 @@ void contact_sheet(CommandContext& c) {
     if (!t.picture.empty())
       sub += ", " + std::to_string(t.picture.width()) + "x" + std::to_string(t.picture.height());
     label(sheet, t.x + 2, ly + 16, t.w - 4, 13, sub, kSubLabel, 400);
-  }
-  if (!render::png_supported()) {
-    std::cerr << "contactsheet " << file << " skipped: this build cannot write PNG files\n";
-    return;
   }
   if (!render::write_png(sheet, file)) throw ScriptError("cannot write " + w[2].text);
 }

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <functional>
-#include <iostream>
 #include <map>
 #include <memory>
 
@@ -127,12 +126,6 @@ bool parse_size(const std::string& s, int& w, int& h) {
 }
 
 void write(const render::Image& image, const std::string& path) {
-  // The Windows bench has no PNG writer; the script still runs the same way
-  // there, and the log (which never mentions snapshots) stays the same.
-  if (!render::png_supported()) {
-    std::cerr << "snapshot " << path << " skipped: this build cannot write PNG files\n";
-    return;
-  }
   if (!render::write_png(image, path)) throw ScriptError("cannot write " + path);
 }
 

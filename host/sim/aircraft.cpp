@@ -39,6 +39,9 @@ const uint32_t kIntTokens[] = {
     872,  // NAV1 standby
     27,   // NAV2
     873,  // NAV2 standby
+    16,   // ADF, whole kilohertz
+    18,   // ADF 500 Hz digit (0 or 5)
+    38,   // transponder code, one octal digit a nibble
     43,   // NAV1 TO/FROM: 1 TO, 2 FROM, 0 no signal
     52,   // NAV2 TO/FROM
 };
@@ -171,6 +174,7 @@ const std::vector<EventRow>& default_event_rows() {
       {65707, Effect::kSetArg, 23, "COM1 active frequency", 0, 0, kBcdMax},
       {65708, Effect::kSetArg, 24, "NAV1 active frequency", 0, 0, kBcdMax},
       {65709, Effect::kSetArg, 27, "NAV2 active frequency", 0, 0, kBcdMax},
+      {65714, Effect::kSetArg, 16, "ADF frequency (BCD kilohertz)", 0, 0, 0x9999},
       {65729, Effect::kToggle, 105, "autopilot NAV hold"},
       {65750, Effect::kToggle, 10, "dome light"},
       {65751, Effect::kToggle, 14, "landing lights"},
@@ -183,7 +187,14 @@ const std::vector<EventRow>& default_event_rows() {
       {65798, Effect::kToggle, 106, "autopilot heading hold"},
       {65842, Effect::kToggle, 877, "NAV1 ident audio"},
       {65843, Effect::kToggle, 878, "NAV2 ident audio"},
+      {65844, Effect::kToggle, 879, "DME audio"},
+      {65846, Effect::kToggle, 880, "ADF audio"},
       {65858, Effect::kToggle, 13, "pitot heat"},
+      // The direction gyro's two knobs: the gyro's heading and the heading bug, a degree a step.
+      {65877, Effect::kStepRound, 84, "direction gyro heading down a degree", -1, 0, 360},
+      {65878, Effect::kStepRound, 84, "direction gyro heading up a degree", +1, 0, 360},
+      {65879, Effect::kStepRound, 107, "heading bug up a degree", +1, 0, 360},
+      {65880, Effect::kStepRound, 107, "heading bug down a degree", -1, 0, 360},
       {65883, Effect::kStep, 75, "barometric setting down a millibar", -1, 948, 1084},
       {65884, Effect::kStep, 75, "barometric setting up a millibar", +1, 948, 1084},
       {65955, Effect::kStep, 307, "fuel selection off", 0, 0, 0},  // a step held to one value
@@ -217,6 +228,13 @@ const std::vector<EventRow>& default_event_rows() {
       {66444, Effect::kSwap, 870, "COM2 active and standby", 0, 0, 0, 871},
       {66448, Effect::kSwap, 24, "NAV1 active and standby", 0, 0, 0, 872},
       {66452, Effect::kSwap, 27, "NAV2 active and standby", 0, 0, 0, 873},
+      {66454, Effect::kToggleValue, 18, "ADF 500 Hz digit", 5},
+      {66463, Effect::kStep, 874, "COM1 transmits", 0, 1, 1},
+      {66463, Effect::kStep, 875, "COM2 stops transmitting", 0, 0, 0},
+      {66464, Effect::kStep, 875, "COM2 transmits", 0, 1, 1},
+      {66464, Effect::kStep, 874, "COM1 stops transmitting", 0, 0, 0},
+      {66465, Effect::kToggle, 876, "COM receive both"},
+      {66477, Effect::kToggle, 881, "marker audio"},
   };
   return rows;
 }
@@ -457,6 +475,17 @@ bool Aircraft::apply_event(uint32_t event, uint32_t argument) {
           hundredths = (channel / 4) * 10 + kChannels[channel % 4];
         }
         store(row.token, join_bcd(mhz, hundredths));
+        break;
+      }
+      case Effect::kToggleValue:
+        store(row.token, v == 0.0 ? row.amount : 0.0);
+        break;
+      case Effect::kStepRound: {
+        double span = row.max - row.min, next = v + row.amount;
+        if (!std::isfinite(next)) next = row.min;
+        next = row.min + std::fmod(next - row.min, span);
+        if (next < row.min) next += span;
+        store(row.token, next);
         break;
       }
       case Effect::kSwap: {

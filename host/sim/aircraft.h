@@ -31,6 +31,8 @@ enum class Effect {
   kBcdWhole,     // whole megahertz += amount, wrapping within the band
   kBcdFraction,  // amount 25 kHz channels (x.x0 x.x2 x.x5 x.x7), wrapping within the megahertz
   kSwap,         // token and partner exchange their values
+  kToggleValue,  // token becomes amount if it was 0, else 0
+  kStepRound,    // token += amount, wrapping round within [min, max): a heading
 };
 
 struct EventRow {

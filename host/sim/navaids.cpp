@@ -7,8 +7,6 @@
 #include <sstream>
 #include <unordered_map>
 
-#include "tools/navdb-builder/csv.h"
-
 namespace bench {
 namespace {
 
@@ -43,6 +41,49 @@ int32_t vhf_frequency(double khz) {
   return int32_t(std::floor(khz * 100 + 0.5));
 }
 
+// Rows of RFC 4180 text one at a time: quoted fields may hold commas, doubled
+// quotes and line breaks; lines end in LF or CR LF. (The database builder has
+// a reader of its own; the bench may not reach into the tools' folder.)
+class CsvRows {
+ public:
+  explicit CsvRows(const std::string& text) : text_(text) {}
+  bool next(std::vector<std::string>& fields) {
+    fields.clear();
+    if (pos_ >= text_.size()) return false;
+    std::string field;
+    bool quoted = false;
+    for (; pos_ < text_.size(); ++pos_) {
+      const char c = text_[pos_];
+      if (quoted) {
+        if (c != '"') {
+          field += c;
+        } else if (pos_ + 1 < text_.size() && text_[pos_ + 1] == '"') {
+          field += '"';
+          ++pos_;
+        } else {
+          quoted = false;
+        }
+      } else if (c == '"') {
+        quoted = true;
+      } else if (c == ',') {
+        fields.push_back(std::move(field));
+        field.clear();
+      } else if (c == '\n' || c == '\r') {
+        pos_ += (c == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n') ? 2 : 1;
+        break;
+      } else {
+        field += c;
+      }
+    }
+    fields.push_back(std::move(field));
+    return true;
+  }
+
+ private:
+  const std::string& text_;
+  size_t pos_ = 0;
+};
+
 }  // namespace
 
 double service_range_nm(bool vhf, const std::string& power) {
@@ -66,12 +107,12 @@ void NavaidTable::add(Navaid n) {
 }
 
 void NavaidTable::load_text(const std::string& text) {
-  const auto rows = navdb_build::parse_csv(text);
-  if (rows.empty()) return;
+  CsvRows rows(text);
+  std::vector<std::string> fields;
+  if (!rows.next(fields)) return;
   std::unordered_map<std::string, size_t> column;
-  for (size_t i = 0; i < rows[0].size(); ++i) column[trim(rows[0][i])] = i;
-  for (size_t r = 1; r < rows.size(); ++r) {
-    const auto& fields = rows[r];
+  for (size_t i = 0; i < fields.size(); ++i) column[trim(fields[i])] = i;
+  while (rows.next(fields)) {
     auto get = [&](const char* name) -> std::string {
       auto it = column.find(name);
       return it != column.end() && it->second < fields.size() ? fields[it->second] : std::string();

@@ -46,6 +46,13 @@ inline void describe_element(std::ostringstream& out, gf::Element* e) {
         << std::string(s->font_face, strnlen(s->font_face, sizeof s->font_face)) << " "
         << s->font_weight << " charset " << s->charset << " format " << hex(s->format_flags)
         << " max " << s->max_length << (s->callback ? " callback" : "");
+  } else if (e->kind == gf::kSprite) {
+    auto* s = reinterpret_cast<gf::SpriteElement*>(e);
+    out << " x " << s->x_token.id << " scale " << s->x_scale << " y " << s->y_token.id
+        << " scale " << s->y_scale << (s->y_callback ? " callback" : "") << " rotation "
+        << s->rotation_token.id << " scale " << s->rotation_scale << " texture "
+        << s->texture_scale_x << "," << s->texture_scale_y
+        << (s->x_callback || s->rotation_callback ? " (callbacks set)" : "");
   } else if (e->kind == gf::kMovingImage) {
     auto* m = reinterpret_cast<gf::MovingImageElement*>(e);
     out << " x " << m->x_token.id << " " << m->x_min << ".." << m->x_max

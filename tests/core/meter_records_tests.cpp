@@ -1,7 +1,8 @@
-// The tachometers', the Hobbs meter's and the altimeters' definition records as the
-// host reads them from the module file, every field of every kind they use (needle
-// tables, string fonts and colours, drum ranges) against meter_records.txt and
-// altimeter_records.txt, which are written from the gauge tables.
+// The tachometers', the Hobbs meter's, the altimeters' and the flight instruments'
+// definition records as the host reads them from the module file, every field of every
+// kind they use (needle tables, string fonts and colours, drum ranges, sprites) against
+// meter_records.txt, altimeter_records.txt and flight_records.txt, which are written
+// from the gauge tables.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -39,5 +40,7 @@ void check_records(const char* path, size_t gauges) {
 TEST(MeterRecords, AreThoseOfTheGaugeTables) { check_records(METER_RECORDS, 4); }
 
 TEST(MeterRecords, AltimetersAreThoseOfTheGaugeTables) { check_records(ALTIMETER_RECORDS, 3); }
+
+TEST(MeterRecords, FlightInstrumentsAreThoseOfTheGaugeTables) { check_records(FLIGHT_RECORDS, 11); }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/services/sound.h"
+#include "gauge_frame/sim_window.h"
 #include "tests/core/wav_fixture.h"
 
 namespace {
@@ -100,7 +101,7 @@ TEST(SimWindow, ClassFromTheExecutableName) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path ? c.path : "(null)");
-    EXPECT_STREQ(core::sim_window_class(c.path), c.window_class);
+    EXPECT_STREQ(gf::sim_window_class(c.path), c.window_class);
   }
 }
 

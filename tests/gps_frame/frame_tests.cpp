@@ -314,3 +314,35 @@ TEST(GpsFrame, ApproachTimerKeepsTheLastPauseWordRead) {
                               "probe 1\nrun 2s every 50ms\nexpect drawn GAR 1 \"00:00:02\"\n"
                               "probe 2\nrun 2s every 50ms\nexpect drawn GAR 1 \"00:00:04\"\n");
 }
+
+// A display mode edited in the configuration while the unit was off is the
+// one the screen shows after power-on: its palette, not only its name on
+// Display Setup. Both ways, since each palette must be loaded, not assumed.
+TEST(GpsFrame, DisplayModeEditedWhileOffShowsAtPowerOn) {
+  struct {
+    int written, edited;
+    uint32_t text_colour;  // of the Nav Summary's texts at full brightness
+  } cases[] = {
+      {0, 1, plat_rgb(0, 255, 0)},
+      {1, 0, plat_rgb(40, 50, 10)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edited);
+    auto set_mode = [](int mode) {
+      // The file lies in the script's working folder, where the unit writes it.
+      std::ofstream("gps880.cfg", std::ios::binary)
+          << "[STARTUP]\nDISPLAY_MODE=" << mode << "\nDISPLAY_BRIGHTNESS=100\n";
+    };
+    probes()[0] = [&](CommandContext&) { set_mode(c.written); };
+    probes()[1] = [&](CommandContext&) { set_mode(c.edited); };
+    probes()[2] = [&](CommandContext& ctx) {
+      const auto& drawn = ctx.host.placement("GAR")->values[1].drawn;
+      ASSERT_FALSE(drawn.empty());
+      for (const DrawnText& t : drawn) EXPECT_EQ(t.colour, c.text_colour) << t.text;
+    };
+    // Set up with the written mode, on and off again, the mode edited, on.
+    run_script("display-mode", std::string("probe 0\n") + kPowerOn +
+                                   "click GAR left at 20,110\nframe\nprobe 1\n" + kPowerOn +
+                                   "probe 2\n");
+  }
+}

@@ -16,13 +16,13 @@ namespace {
 
 constexpr int kPerCell = 4000;
 
-struct world {
+struct World {
   std::vector<std::vector<navdb::map_record>> records =
       std::vector<std::vector<navdb::map_record>>(navdb::kWorldCells);
-  std::vector<navdb::map_cell> cells = std::vector<navdb::map_cell>(navdb::kWorldCells);
+  std::vector<navdb::MapCell> cells = std::vector<navdb::MapCell>(navdb::kWorldCells);
 
   // Records on a regular grid over the whole of each filled cell.
-  explicit world(bool everywhere) {
+  explicit World(bool everywhere) {
     for (int cell = 0; cell < navdb::kWorldCells; ++cell) {
       const bool filled = everywhere ? (cell < 60 || cell == 71) : cell == 42;
       if (!filled) continue;
@@ -41,11 +41,11 @@ struct world {
       cells[size_t(i)] = {i, int32_t(records[size_t(i)].size()),
                           records[size_t(i)].empty() ? nullptr : records[size_t(i)].data()};
   }
-  navdb::map_db view() { return {navdb::kWorldCells, cells.data(), true}; }
+  navdb::MapDb view() { return {navdb::kWorldCells, cells.data(), true}; }
 };
 
 void map_draw(benchmark::State& state) {
-  world w(state.range(0) != 0);
+  World w(state.range(0) != 0);
   std::vector<uint8_t> rgba(270 * 80 * 4);
   plat_surface* bench = plat_draw_bench_surface(rgba.data(), 270, 80);
   std::unique_ptr<gps::gps_state> s(new gps::gps_state{});

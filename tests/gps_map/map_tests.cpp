@@ -44,10 +44,10 @@ void destination(double d_nm, double b_deg, double& lat, double& lon, double lat
 }
 
 // A map database in memory: 72 cells, records added by position.
-struct test_db {
+struct TestDb {
   std::vector<std::vector<navdb::map_record>> records =
       std::vector<std::vector<navdb::map_record>>(navdb::kWorldCells);
-  std::vector<navdb::map_cell> cells = std::vector<navdb::map_cell>(navdb::kWorldCells);
+  std::vector<navdb::MapCell> cells = std::vector<navdb::MapCell>(navdb::kWorldCells);
   void add(const char* ident, double lat, double lon, double declutter = 1) {
     add_to(navdb::world_cell_of(lat, lon), ident, lat, lon, declutter);
   }
@@ -65,7 +65,7 @@ struct test_db {
     destination(d_nm, b_deg, lat, lon);
     add(ident, lat, lon, declutter);
   }
-  navdb::map_db view() {
+  navdb::MapDb view() {
     for (int i = 0; i < navdb::kWorldCells; ++i)
       cells[size_t(i)] = {i, int32_t(records[size_t(i)].size()),
                           records[size_t(i)].empty() ? nullptr : records[size_t(i)].data()};
@@ -74,18 +74,18 @@ struct test_db {
 };
 
 // The host's flight-plan block, waypoints given by distance and bearing.
-struct host_plan_block {
+struct HostPlanBlock {
   std::vector<uint8_t> block = std::vector<uint8_t>(0xB0);
   std::vector<uint8_t> points;
   template <typename V>
   static void put(std::vector<uint8_t>& to, size_t at, V v) {
     std::memcpy(to.data() + at, &v, sizeof v);
   }
-  struct waypoint {
+  struct Waypoint {
     const char* ident;
     double d_nm, b_deg;
   };
-  explicit host_plan_block(std::vector<waypoint> wps) {
+  explicit HostPlanBlock(std::vector<Waypoint> wps) {
     points.resize(wps.size() * 64);
     for (size_t i = 0; i < wps.size(); ++i) {
       double lat, lon;
@@ -104,7 +104,7 @@ struct host_plan_block {
   }
 };
 
-struct screen_point {
+struct ScreenPoint {
   int32_t x, y;
 };
 
@@ -173,7 +173,7 @@ class Map : public ::testing::Test, protected gps_test::BenchScreen {
     return n;
   }
   // The symbol point a label was placed for: centred above it, 3 pixels up.
-  bool label_point(const std::string& text, screen_point& at) const {
+  bool label_point(const std::string& text, ScreenPoint& at) const {
     const plat_drawn_text* t = label(text);
     if (!t) return false;
     at = {t->rect.left + (t->rect.right - t->rect.left) / 2, t->rect.bottom + 3};
@@ -181,7 +181,7 @@ class Map : public ::testing::Test, protected gps_test::BenchScreen {
   }
   // Where a point d_nm away on true bearing b_deg belongs, worked out on the
   // plane: the screen turns by the map's up direction plus the variation.
-  screen_point expected(double d_nm, double b_deg) const {
+  ScreenPoint expected(double d_nm, double b_deg) const {
     const double up = s->map_up + s->sim.variation;
     const double a = (b_deg - up) / gpsnav::kDegPerRad;
     const double r = s->map_radius * d_nm / map::range_nm(s->config.range_index);
@@ -189,16 +189,16 @@ class Map : public ::testing::Test, protected gps_test::BenchScreen {
             int32_t(s->map_y - std::trunc(std::cos(a) * r))};
   }
   // Where the map itself puts that point (for probing a symbol's pixels).
-  screen_point projected(double d_nm, double b_deg) const {
+  ScreenPoint projected(double d_nm, double b_deg) const {
     double lat, lon;
     destination(d_nm, b_deg, lat, lon);
-    screen_point at{};
+    ScreenPoint at{};
     map::map_point(map::projection_of(*s), lat / gpsnav::kDegPerRad, lon / gpsnav::kDegPerRad, at.x,
                    at.y);
     return at;
   }
-  void expect_label_at(const std::string& text, const screen_point& want) const {
-    screen_point at{};
+  void expect_label_at(const std::string& text, const ScreenPoint& want) const {
+    ScreenPoint at{};
     ASSERT_TRUE(label_point(text, at))
         << text << " not among " << ::testing::PrintToString(texts());
     EXPECT_NEAR(at.x, want.x, 1) << text;
@@ -209,7 +209,7 @@ class Map : public ::testing::Test, protected gps_test::BenchScreen {
   }
 
   std::unique_ptr<gps_state> s;
-  test_db dbs[navdb::layer_count];
+  TestDb dbs[navdb::layer_count];
   bool use_db[navdb::layer_count] = {true, true, true, true};
 };
 
@@ -246,7 +246,7 @@ TEST(MapGeometry, CellsAroundTheAircraft) {
 }
 
 TEST_F(Map, TwentyMilesNorthAtTwentyMilesRangeIsOffTheTop) {
-  const map::projection pr = map::projection_of(*s);
+  const map::Projection pr = map::projection_of(*s);
   double lat, lon;
   int32_t x, y;
   destination(20, 0, lat, lon);
@@ -269,12 +269,12 @@ TEST_F(Map, TwentyMilesNorthAtTwentyMilesRangeIsOffTheTop) {
 // ---- symbols by orientation and range ------------------------------------------------------
 
 TEST_F(Map, SymbolsAtTheirProjectedPointsForEachOrientation) {
-  struct bearing_case {
+  struct BearingCase {
     const char* ident;
     double b;
   };
-  const bearing_case points[] = {{"N", 0},     {"NE", 45}, {"E", 90},  {"SE", 135},
-                                 {"SSW", 200}, {"W", 270}, {"NW", 300}};
+  const BearingCase points[] = {{"N", 0},     {"NE", 45}, {"E", 90},  {"SE", 135},
+                                {"SSW", 200}, {"W", 270}, {"NW", 300}};
   struct {
     int orientation;
     double up, variation, heading, track;
@@ -285,7 +285,7 @@ TEST_F(Map, SymbolsAtTheirProjectedPointsForEachOrientation) {
       {gpsnav::track_up, 250, -5, 250, 250},
       {gpsnav::heading_up, 300, 0, 300, 310},
   };
-  for (const bearing_case& p : points) dbs[navdb::layer_vors].add_at(p.ident, 6, p.b);
+  for (const BearingCase& p : points) dbs[navdb::layer_vors].add_at(p.ident, 6, p.b);
   s->config.symbol_range[gps::kLayerVor] = s->config.ident_range[gps::kLayerVor] = 20;
   for (const auto& c : cases) {
     SCOPED_TRACE("orientation " + std::to_string(c.orientation) + " up " + std::to_string(c.up));
@@ -294,10 +294,10 @@ TEST_F(Map, SymbolsAtTheirProjectedPointsForEachOrientation) {
     s->sim.heading_mag = c.heading;
     s->track = c.track;
     draw();
-    for (const bearing_case& p : points) {
-      const screen_point want = expected(6, p.b);
+    for (const BearingCase& p : points) {
+      const ScreenPoint want = expected(6, p.b);
       expect_label_at(p.ident, want);
-      screen_point at{};
+      ScreenPoint at{};
       if (label_point(p.ident, at)) {
         EXPECT_EQ(pixel(at.x, at.y), T) << p.ident;  // VOR centre
       }
@@ -340,15 +340,15 @@ TEST_F(Map, LayerSettingsGoByTheirOwnOrderAndRanges) {
   dbs[navdb::layer_intersections].add_at("INT", 8, 120);
   dbs[navdb::layer_vors].add_at("VOR", 8, 240);
   dbs[navdb::layer_ndbs].add_at("NDB", 8, 300);
-  struct probe {
+  struct Probe {
     int dx, dy;
     uint32_t colour;
   };
-  struct layer {
+  struct Layer {
     const char* ident;
     int setting;
     double b;
-    std::vector<probe> shape;  // pixels only this layer's symbol has
+    std::vector<Probe> shape;  // pixels only this layer's symbol has
   } layers[] = {
       {"APT", gps::kLayerAirport, 60, {{0, 0, T}, {3, 0, T}, {3, 3, B}}},
       {"INT", gps::kLayerIntersection, 120, {{0, -2, T}, {-3, 1, T}, {0, -3, B}}},
@@ -362,7 +362,7 @@ TEST_F(Map, LayerSettingsGoByTheirOwnOrderAndRanges) {
       {20, 20, true, true},   {25, 0, true, false}, {0, 200, false, true},
       {15, 15, false, false}, {0, 0, false, false},
   };
-  for (const layer& on : layers) {
+  for (const Layer& on : layers) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(on.ident) + " " + std::to_string(c.symbol_range) + "/" +
                    std::to_string(c.ident_range));
@@ -370,12 +370,12 @@ TEST_F(Map, LayerSettingsGoByTheirOwnOrderAndRanges) {
       s->config.symbol_range[on.setting] = c.symbol_range;
       s->config.ident_range[on.setting] = c.ident_range;
       draw();
-      for (const layer& l : layers) {
+      for (const Layer& l : layers) {
         const bool this_one = &l == &on;
         EXPECT_EQ(label(l.ident) != nullptr, this_one && c.label) << l.ident;
-        const screen_point at = projected(8, l.b);
+        const ScreenPoint at = projected(8, l.b);
         bool drawn = true;
-        for (const probe& p : l.shape) drawn &= pixel(at.x + p.dx, at.y + p.dy) == p.colour;
+        for (const Probe& p : l.shape) drawn &= pixel(at.x + p.dx, at.y + p.dy) == p.colour;
         EXPECT_EQ(drawn, this_one && c.symbol) << l.ident;
       }
     }
@@ -392,7 +392,7 @@ TEST_F(Map, AirportDeclutterHidesAirportsWithoutAFigure) {
     draw();
     EXPECT_NE(label("BIG"), nullptr);
     EXPECT_EQ(label("TINY") != nullptr, declutter == 0);
-    const screen_point tiny = projected(8, 120);
+    const ScreenPoint tiny = projected(8, 120);
     EXPECT_EQ(pixel(tiny.x, tiny.y), declutter ? B : T);
     EXPECT_NE(label("NOFIG"), nullptr);
   }
@@ -435,6 +435,43 @@ TEST_F(Map, PointsOfNeighbouringCellsShowNearABorder) {
   EXPECT_NE(label("OWN2"), nullptr);
 }
 
+// A host may draw the unit stretched (a panel designer's size): the map then
+// reaches further in the stretched axis, and points out there in the side
+// strips show in every orientation, while a tall screen still shows its
+// corners. Points beyond the frame stay off.
+TEST_F(Map, StretchedSurfacesShowTheirSideStrips) {
+  struct {
+    int32_t w, h;
+    int orientation;
+    double up;           // map up: the track or heading that points up
+    double d_nm, b_deg;  // from the aircraft, at the 20 nm range
+    bool shown;
+  } cases[] = {
+      {540, 80, gpsnav::track_up, 90, 66, 0, true},       // 3.3 ranges north, on the left
+      {540, 80, gpsnav::heading_up, 270, 62, 0, true},    // 3.1 ranges north, on the right
+      {540, 80, gpsnav::track_up, 90, 66, 180, false},    // past the right edge
+      {540, 80, gpsnav::north_up, 0, 66, 270, true},      // west, as before
+      {270, 160, gpsnav::north_up, 0, 24.6, 38.3, true},  // near a corner of a tall screen
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " at " +
+                 std::to_string(c.b_deg));
+    detach();
+    attach(c.w, c.h);
+    dbs[navdb::layer_vors] = TestDb{};
+    dbs[navdb::layer_vors].add_at("FAR", c.d_nm, c.b_deg);
+    show_layers(20);
+    orient(c.orientation, c.up);
+    s->track = c.up;
+    s->sim.heading_mag = c.up;
+    draw();
+    if (c.shown)
+      expect_label_at("FAR", expected(c.d_nm, c.b_deg));
+    else
+      EXPECT_EQ(label("FAR"), nullptr);
+  }
+}
+
 // ---- data fields ------------------------------------------------------------------------------
 
 TEST_F(Map, DataFieldsAndTheNorthBox) {
@@ -443,7 +480,7 @@ TEST_F(Map, DataFieldsAndTheNorthBox) {
   s->sim.ground_speed = 98.9;
   s->track = 359.6;  // rounds to 360, shown as 000
   s->config.range_index = 11;
-  struct field {
+  struct Field {
     const char* text;
     plat_rect rect;
     uint32_t align;
@@ -457,7 +494,7 @@ TEST_F(Map, DataFieldsAndTheNorthBox) {
     SCOPED_TRACE(orientation);
     orient(orientation, orientation == gpsnav::north_up ? 0 : 359.6);
     draw();
-    for (const field& f : fields) {
+    for (const Field& f : fields) {
       const plat_drawn_text* t = find(f.text);
       ASSERT_NE(t, nullptr) << f.text << " not among " << ::testing::PrintToString(texts());
       EXPECT_EQ(t->rect.left, f.rect.left) << f.text;
@@ -496,7 +533,7 @@ TEST_F(Map, NothingDrawsOverTheColumnTheFieldsOrTheAircraft) {
       const double b = std::atan2(dx, dy) * gpsnav::kDegPerRad;
       dbs[navdb::layer_airports].add_at("AAAA", d, b < 0 ? b + 360 : b);
     }
-  host_plan_block plan({{"W1", 25, 300}, {"W2", 3, 10}, {"W3", 30, 95}, {"W4", 20, 200}});
+  HostPlanBlock plan({{"W1", 25, 300}, {"W2", 3, 10}, {"W3", 30, 95}, {"W4", 20, 200}});
   struct {
     int orientation;
     int fields;
@@ -552,50 +589,50 @@ TEST_F(Map, NothingDrawsOverTheColumnTheFieldsOrTheAircraft) {
 // ---- host route and direct-to --------------------------------------------------------------
 
 TEST_F(Map, HostRouteWaypointsLinesAndRecordChecks) {
-  host_plan_block plan({{"KONE", 12, 300}, {"KTWO", 9, 45}, {"KTRE", 14, 70}});
+  HostPlanBlock plan({{"KONE", 12, 300}, {"KTWO", 9, 45}, {"KTRE", 14, 70}});
   s->gps_data = plan.block.data();
   // The same identifier in the database draws only as the route's waypoint.
   dbs[navdb::layer_vors].add_at("KTWO", 9, 45);
   dbs[navdb::layer_vors].add_at("OTHER", 9, 250);
   show_layers(20);
   draw();
-  const screen_point one = expected(12, 300), two = expected(9, 45), three = expected(14, 70);
+  const ScreenPoint one = expected(12, 300), two = expected(9, 45), three = expected(14, 70);
   expect_label_at("KONE", one);
   expect_label_at("KTWO", two);
   expect_label_at("KTRE", three);
   EXPECT_EQ(labels_of("KTWO"), 1);
   EXPECT_NE(label("OTHER"), nullptr);
-  screen_point at{};
+  ScreenPoint at{};
   ASSERT_TRUE(label_point("KTWO", at));
   EXPECT_EQ(pixel(at.x + 4, at.y), T);  // the flight-plan cross, not a VOR square
   EXPECT_EQ(pixel(at.x + 3, at.y + 3), B);
-  auto mid = [](screen_point a, screen_point b, double t) {
-    return screen_point{int32_t(std::lround(a.x + (b.x - a.x) * t)),
-                        int32_t(std::lround(a.y + (b.y - a.y) * t))};
+  auto mid = [](ScreenPoint a, ScreenPoint b, double t) {
+    return ScreenPoint{int32_t(std::lround(a.x + (b.x - a.x) * t)),
+                       int32_t(std::lround(a.y + (b.y - a.y) * t))};
   };
   // A line through a point: one of the pixels above, at or below it.
-  auto line_at = [&](screen_point p) {
+  auto line_at = [&](ScreenPoint p) {
     return pixel(p.x, p.y - 1) == T || pixel(p.x, p.y) == T || pixel(p.x, p.y + 1) == T;
   };
-  const screen_point leg1 = mid(one, two, 0.5), leg2 = mid(two, three, 0.5);
+  const ScreenPoint leg1 = mid(one, two, 0.5), leg2 = mid(two, three, 0.5);
   EXPECT_TRUE(line_at(leg1));
   EXPECT_TRUE(line_at(leg2));
   save_png("map_route.png");
 
   // A waypoint record of another size is left out, and the line goes past
   // it; the database's point of that name is no longer hidden by it.
-  host_plan_block::put<uint32_t>(plan.points, 64, 32);
+  HostPlanBlock::put<uint32_t>(plan.points, 64, 32);
   draw();
   ASSERT_TRUE(label_point("KTWO", at));
   EXPECT_EQ(pixel(at.x - 3, at.y), T);  // a VOR's square
   EXPECT_NE(label("KONE"), nullptr);
-  const screen_point skip = mid(one, three, 0.5);
+  const ScreenPoint skip = mid(one, three, 0.5);
   EXPECT_TRUE(line_at(skip));
   EXPECT_FALSE(line_at(leg1));
 
   // A block too short to hold the waypoint list: no route, database points as usual.
-  host_plan_block::put<uint32_t>(plan.points, 64, 64);
-  host_plan_block::put<uint32_t>(plan.block, 0, 0xAF);
+  HostPlanBlock::put<uint32_t>(plan.points, 64, 64);
+  HostPlanBlock::put<uint32_t>(plan.block, 0, 0xAF);
   draw();
   EXPECT_EQ(label("KONE"), nullptr);
   EXPECT_EQ(labels_of("KTWO"), 1);
@@ -679,7 +716,7 @@ TEST_F(Map, MapFailLatchesAndHidesTheAircraft) {
   // Its exclusion box stays: a point under it is still cut away.
   dbs[navdb::layer_vors].add_at("UNDER", 1, 90);
   draw();
-  screen_point at{};
+  ScreenPoint at{};
   ASSERT_TRUE(label_point("UNDER", at));
   EXPECT_EQ(pixel(at.x, at.y), B);
 }
@@ -687,10 +724,10 @@ TEST_F(Map, MapFailLatchesAndHidesTheAircraft) {
 TEST_F(Map, NumbersThatAreNoNumbersDrawNothingWild) {
   dbs[navdb::layer_airports].add_at("APT", 8, 60);
   dbs[navdb::layer_airports].add("NANP", NAN, NAN);
-  host_plan_block plan({{"KONE", 12, 300}, {"KTWO", 3, 45}});
+  HostPlanBlock plan({{"KONE", 12, 300}, {"KTWO", 3, 45}});
   // A waypoint on the far side of the earth at 5 nm range: a line of a
   // hundred thousand pixels, cut before it is drawn.
-  host_plan_block::put<int64_t>(plan.points, 8, int64_t(-1.2 / 3.656655283481889e-17));
+  HostPlanBlock::put<int64_t>(plan.points, 8, int64_t(-1.2 / 3.656655283481889e-17));
   s->gps_data = plan.block.data();
   s->entry.dto_active = 1;
   show_layers(200);
@@ -727,7 +764,7 @@ TEST_F(Map, EverythingScalesWithTheSurface) {
   dbs[navdb::layer_vors].add_at("VOR", 12, 330);
   dbs[navdb::layer_intersections].add_at("FIX", 5, 150);
   dbs[navdb::layer_ndbs].add_at("NB", 15, 320);
-  host_plan_block plan({{"KONE", 16, 300}, {"KTWO", 11, 20}, {"KTRE", 14, 110}});
+  HostPlanBlock plan({{"KONE", 16, 300}, {"KTWO", 11, 20}, {"KTRE", 14, 110}});
   s->gps_data = plan.block.data();
   s->entry.dto_active = 1;
   std::strcpy(s->dto_target.ident, "KTRE");

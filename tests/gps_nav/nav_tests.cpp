@@ -60,8 +60,8 @@ TEST(Geodesic, DistancesAndCoursesMatchAnIndependentSolver) {
     ASSERT_TRUE(refs >> azi1 >> azi2 >> s12) << "reference line " << n + 1;
     ++n;
     SCOPED_TRACE(::testing::Message() << lat0 << " " << lon0 << " -> " << lat1 << " " << lon1);
-    position from = position_from_degrees(lat0, lon0);
-    bearing b = bearing_to(from, lat1, lon1, 0);
+    Position from = position_from_degrees(lat0, lon0);
+    Bearing b = bearing_to(from, lat1, lon1, 0);
     // The unit's degree and pi constants are single-precision-ish; both stay
     // far below what the display shows (0.1 nm, 1 degree).
     EXPECT_NEAR(b.distance_nm, s12, 1e-3 + s12 * 2e-8);
@@ -108,7 +108,7 @@ TEST(Geodesic, DegenerateGeometryStaysFinite) {
 }
 
 TEST(Bearing, MagneticBearingWrapsIntoTheCircle) {
-  position at = position_from_degrees(0, 20);
+  Position at = position_from_degrees(0, 20);
   // Due east, variation 15 east: 75; 100 east: 350; 100 west: 190.
   EXPECT_NEAR(bearing_to(at, 0, 21, 15).magnetic_deg, 90 - 15, 0.01);
   EXPECT_NEAR(bearing_to(at, 0, 21, 100).magnetic_deg, 350, 0.01);
@@ -116,7 +116,7 @@ TEST(Bearing, MagneticBearingWrapsIntoTheCircle) {
   // Due north comes out as a whole turn less the single-precision shortfall.
   EXPECT_EQ(round_half_up(bearing_to(at, 1, 20, 0).magnetic_deg), 360);
   EXPECT_EQ(bearing_to(at, 1, 20, kNaN).magnetic_deg, 0);
-  position p = present_position(47.5 * kLatitudeUnits, (360 - 122.25) * kLongitudeUnits);
+  Position p = present_position(47.5 * kLatitudeUnits, (360 - 122.25) * kLongitudeUnits);
   EXPECT_NEAR(p.lat_deg, 47.5, 1e-9);
   EXPECT_NEAR(p.lon_deg, -122.25, 1e-9);
   EXPECT_NEAR(p.lat_rad, 47.5 / kDegPerRad, 1e-12);
@@ -149,11 +149,11 @@ TEST(Track, WindCorrectionAndStoredTrack) {
       {45, 5, north_up, 45, 0},   {45, 5, heading_up, 45, 45}, {45, 5, track_up, 45, 45},
   };
   for (const auto& c : cases) {
-    track_state s = present_track(c.heading, 225, c.wind_speed, 50, 100, c.orientation);
+    TrackState s = present_track(c.heading, 225, c.wind_speed, 50, 100, c.orientation);
     EXPECT_EQ(s.track, c.track);
     EXPECT_EQ(s.map_up, c.map_up);
   }
-  track_state fast = present_track(0, 270, 20, 150, 100, track_up);
+  TrackState fast = present_track(0, 270, 20, 150, 100, track_up);
   EXPECT_EQ(fast.map_up, fast.track);
   EXPECT_EQ(present_track(0, 270, 20, 150, 100, heading_up).map_up, 0);
 
@@ -229,29 +229,41 @@ TEST(TimeTexts, RouteTimeAndArrival) {
       {119.94, 60, 22, 0, false, "02:00", "00:00"},
   };
   for (const auto& c : cases) {
-    route_time t = route_time_text(c.distance, c.gs, c.utc_h, c.utc_m, c.summer);
+    RouteTime t = route_time_text(c.distance, c.gs, c.utc_h, c.utc_m, c.summer);
     EXPECT_STREQ(t.ete, c.ete) << c.distance << " " << c.gs;
     EXPECT_STREQ(t.eta, c.eta) << c.distance << " " << c.gs;
   }
 }
 
-std::vector<route_point> route(std::initializer_list<std::pair<double, double>> degrees) {
-  std::vector<route_point> r;
+std::vector<RoutePoint> route(std::initializer_list<std::pair<double, double>> degrees) {
+  std::vector<RoutePoint> r;
   for (auto [lat, lon] : degrees) r.push_back({lat / kDegPerRad, lon / kDegPerRad});
   return r;
+}
+
+// A route read where it lies, as the pages read the host's plan; a read
+// outside the route is a fault of the caller.
+bool vector_point(const void* route, int32_t index, RoutePoint& out) {
+  const auto& points = *static_cast<const std::vector<RoutePoint>*>(route);
+  if (index < 0 || size_t(index) >= points.size()) {
+    ADD_FAILURE() << "read of waypoint " << index << " of " << points.size();
+    return false;
+  }
+  out = points[size_t(index)];
+  return true;
 }
 
 TEST(Route, LegSumsStayInsideThePlan) {
   auto r = route({{0, 0}, {0, 1}, {0, 3}, {1, 3}});
   double leg = kNmPerRad / kDegPerRad;  // one degree of arc
-  EXPECT_NEAR(route_distance(r.data(), 4, true, 0, 3), 4 * leg, 1e-6);
-  EXPECT_NEAR(route_distance(r.data(), 4, true, 1, 2), 2 * leg, 1e-6);
-  EXPECT_EQ(route_distance(r.data(), 4, false, 0, 3), 0);
-  EXPECT_EQ(route_distance(r.data(), 4, true, 2, 2), 0);
-  EXPECT_EQ(route_distance(r.data(), 4, true, 3, 1), 0);
+  EXPECT_NEAR(route_distance(vector_point, &r, 4, true, 0, 3), 4 * leg, 1e-6);
+  EXPECT_NEAR(route_distance(vector_point, &r, 4, true, 1, 2), 2 * leg, 1e-6);
+  EXPECT_EQ(route_distance(vector_point, &r, 4, false, 0, 3), 0);
+  EXPECT_EQ(route_distance(vector_point, &r, 4, true, 2, 2), 0);
+  EXPECT_EQ(route_distance(vector_point, &r, 4, true, 3, 1), 0);
   // Indices from the host that run off the array are kept inside it.
-  EXPECT_NEAR(route_distance(r.data(), 4, true, -5, 50), 4 * leg, 1e-6);
-  EXPECT_EQ(route_distance(nullptr, 4, true, 0, 3), 0);
+  EXPECT_NEAR(route_distance(vector_point, &r, 4, true, -5, 50), 4 * leg, 1e-6);
+  EXPECT_EQ(route_distance(nullptr, &r, 4, true, 0, 3), 0);
   EXPECT_EQ(route_legs(true, 4), 3);
   EXPECT_EQ(route_legs(false, 4), 0);
 }
@@ -262,8 +274,19 @@ TEST(Fuel, EnduranceAndRangeTexts) {
     double fuel, flow;
     const char* text;
   } endurance[] = {
-      {40, 10, " 4:00"},    {45, 10, " 4:30"},   {40, 0.05, "------"}, {40, 0, "------"},
-      {40, kNaN, "------"}, {5000, 10, "99:59"}, {10, 6, " 1:40"},
+      {40, 10, " 4:00"},
+      {45, 10, " 4:30"},
+      {40, 0.05, "------"},
+      {40, 0, "------"},
+      {40, kNaN, "------"},
+      {5000, 10, "99:59"},
+      {10, 6, " 1:40"},
+      // Quotients a hair below a whole minute still read that minute; a real
+      // fraction of a minute is still cut.
+      {29, 10, " 2:54"},
+      {0.7, 1, " 0:42"},
+      {30.99, 60, " 0:30"},
+      {2.4915, 1, " 2:29"},
   };
   for (const auto& c : endurance) {
     endurance_time_text(out, sizeof out, c.fuel, c.flow);
@@ -286,11 +309,12 @@ TEST(Fuel, EnduranceAndRangeTexts) {
 TEST(Fuel, FuelAndReserveAtTheSubject) {
   auto r = route({{0, 0}, {0, 1}, {0, 2}});
   double leg = kNmPerRad / kDegPerRad;
-  fuel_plan base{};
+  FuelPlan base{};
   base.fuel = 40;
   base.flow = 10;
   base.mpg = 12;
-  base.points = r.data();
+  base.read_point = vector_point;
+  base.route = &r;
   base.count = 3;
   base.plan_active = true;
   base.active = 1;
@@ -299,7 +323,7 @@ TEST(Fuel, FuelAndReserveAtTheSubject) {
   base.dto_distance = 120;
 
   char text[16];
-  fuel_plan p = base;
+  FuelPlan p = base;
   EXPECT_DOUBLE_EQ(fuel_at_dest(p, true, text, sizeof text), 30);  // direct-to: 120 nm
   EXPECT_NEAR(fuel_at_dest(p, false, text, sizeof text), 30, 1e-12);
   EXPECT_STREQ(text, " 3:00");
@@ -331,6 +355,20 @@ TEST(Fuel, FuelAndReserveAtTheSubject) {
   EXPECT_EQ(fuel_at_dest(p, true, text, sizeof text), -1);
   EXPECT_EQ(fuel_at_dest(p, true, nullptr, 0), -1);
 
+  // Reserve times at round values: 111120 m is 60 nm and a hair, which
+  // leaves 34.999999999999996 gallons, 3.4999999999999996 hours at 10 gal/h.
+  struct {
+    double fuel;
+    const char* text;
+  } reserves[] = {{40, " 3:30"}, {35, " 3:00"}, {30, " 2:30"}, {30.1, " 2:30"}, {30.2, " 2:31"}};
+  for (const auto& c : reserves) {
+    p = base;
+    p.fuel = c.fuel;
+    p.dto_distance = 111120 * kNmPerMetre;
+    fuel_at_dest(p, false, text, sizeof text);
+    EXPECT_STREQ(text, c.text) << c.fuel << " gallons";
+  }
+
   EXPECT_EQ(fuel_subject(0), 0);
   EXPECT_EQ(fuel_subject(1), 1);
   EXPECT_EQ(fuel_subject(5), 2);
@@ -346,7 +384,7 @@ TEST(Dates, UtcDateWalksTheMonthsAndStopsAtDecember) {
       {-7, 2023, 1, 0},
   };
   for (const auto& c : cases) {
-    date d = utc_date(c.doy, c.leap, 2026);
+    Date d = utc_date(c.doy, c.leap, 2026);
     EXPECT_EQ(d.day, c.day) << c.doy << " " << c.leap;
     EXPECT_EQ(d.month, c.month) << c.doy << " " << c.leap;
     EXPECT_EQ(d.year, 2026);
@@ -355,10 +393,10 @@ TEST(Dates, UtcDateWalksTheMonthsAndStopsAtDecember) {
 
 TEST(Dates, LocalDateStepsWholeHoursAcrossDaysAndYears) {
   struct {
-    date utc;
+    Date utc;
     int utc_h, local_h;
     double lon;
-    date local;
+    Date local;
   } cases[] = {
       {{15, 5, 2026}, 23, 1, 10, {16, 5, 2026}},   // east, past midnight
       {{31, 11, 2026}, 23, 2, 150, {1, 0, 2027}},  // into the next year
@@ -372,7 +410,7 @@ TEST(Dates, LocalDateStepsWholeHoursAcrossDaysAndYears) {
       {{10, 3, 2026}, 12, 13, 0, {9, 3, 2026}},   // ... the long way round
   };
   for (const auto& c : cases) {
-    date d = local_date(c.utc, 2024, c.utc_h, c.local_h, c.lon);
+    Date d = local_date(c.utc, 2024, c.utc_h, c.local_h, c.lon);
     EXPECT_EQ(d.day, c.local.day) << c.utc_h << "->" << c.local_h;
     EXPECT_EQ(d.month, c.local.month) << c.utc_h << "->" << c.local_h;
     EXPECT_EQ(d.year, c.local.year) << c.utc_h << "->" << c.local_h;
@@ -384,7 +422,7 @@ TEST(Timers, TripTimerCountsOneStepPerMinuteChange) {
   EXPECT_TRUE(trip_should_start(50, 50.5));
   EXPECT_FALSE(trip_should_start(50, 50));
 
-  trip_timer t{};
+  TripTimer t{};
   trip_tick(t, false, 5);  // not running: nothing
   EXPECT_EQ(t.minutes, 0);
   trip_start(t, 14, 30);
@@ -421,7 +459,7 @@ TEST(Timers, TripTimerCountsOneStepPerMinuteChange) {
 }
 
 TEST(Timers, StopwatchStepsFromTheClockItLastSaw) {
-  stopwatch w{};
+  Stopwatch w{};
   stopwatch_tick(w, false, 5000);  // not started
   EXPECT_EQ(w.seconds, 0);
   stopwatch_start(w, 0xFFFFFE00u);  // just before the tick count wraps

@@ -47,7 +47,7 @@ class BuiltDatabase : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(navdb_build::write_database(db, dir_.string(), error)) << error;
     for (int l = 0; l < navdb::layer_count; ++l) {
-      ASSERT_TRUE(navdb::load_map_layer(maps_[l], module_.c_str(), navdb::map_layer(l))) << l;
+      ASSERT_TRUE(navdb::load_map_layer(maps_[l], module_.c_str(), navdb::MapLayer(l))) << l;
       ASSERT_EQ(maps_[l].cell_count, navdb::kWorldCells) << l;
     }
     ASSERT_TRUE(navdb::load_directory_at(directory_, module_.c_str()));
@@ -101,12 +101,12 @@ class BuiltDatabase : public ::testing::Test {
 
   fs::path dir_;
   std::string module_, dir_path_;
-  navdb::map_db maps_[navdb::layer_count] = {};
-  navdb::directory directory_{};
+  navdb::MapDb maps_[navdb::layer_count] = {};
+  navdb::Directory directory_{};
 };
 
-navdb::ident_lookup pending() {
-  navdb::ident_lookup l{};
+navdb::IdentLookup pending() {
+  navdb::IdentLookup l{};
   l.first_match = -1;
   l.dup_number = 1;
   l.lookup_pending = true;
@@ -172,7 +172,7 @@ TEST_F(BuiltDatabase, FixtureSourcesGiveTheFilesTheUnitReads) {
     const char* entry;
     const char* ident;
     double lat;
-    navdb::waypoint_kind kind;
+    navdb::WaypointKind kind;
   } lookups[] = {
       {"KSEA_", "KSEA", 47.449001, navdb::kind_airport},
       {"SEA__", "SEA", 47.435398, navdb::kind_vor},
@@ -181,7 +181,7 @@ TEST_F(BuiltDatabase, FixtureSourcesGiveTheFilesTheUnitReads) {
       {"VOR1_", "VOR1", -34.0, navdb::kind_vor},
   };
   for (const auto& c : lookups) {
-    navdb::ident_lookup lookup = pending();
+    navdb::IdentLookup lookup = pending();
     navdb::dir_record record;
     ASSERT_TRUE(navdb::select_found(directory_, dir_path_.c_str(), c.entry, lookup, record))
         << c.entry;
@@ -195,7 +195,7 @@ TEST_F(BuiltDatabase, FixtureSourcesGiveTheFilesTheUnitReads) {
   }
 
   // Two NDBs named MA: both offered, the second right after the first.
-  navdb::ident_lookup lookup = pending();
+  navdb::IdentLookup lookup = pending();
   navdb::dir_record first, second;
   ASSERT_TRUE(navdb::select_found(directory_, dir_path_.c_str(), "MA___", lookup, first));
   EXPECT_EQ(lookup.match_count, 2);
@@ -288,7 +288,7 @@ TEST_F(BuiltDatabase, RealNavaidsFileBuildsAndReadsBack) {
     const auto& e = directory_.index[i];
     char entry[6] = "_____";
     std::memcpy(entry, e.ident, std::strlen(e.ident));
-    navdb::ident_lookup lookup = pending();
+    navdb::IdentLookup lookup = pending();
     int32_t first = navdb::find_ident(directory_, entry, lookup);
     ASSERT_GE(first, 0) << e.ident;
     ASSERT_LE(first, e.offset);
@@ -296,7 +296,7 @@ TEST_F(BuiltDatabase, RealNavaidsFileBuildsAndReadsBack) {
   }
 
   // A station everyone knows, where the file puts it.
-  navdb::ident_lookup lookup = pending();
+  navdb::IdentLookup lookup = pending();
   navdb::dir_record record;
   ASSERT_TRUE(navdb::select_found(directory_, dir_path_.c_str(), "SEA__", lookup, record));
   bool seattle = false;

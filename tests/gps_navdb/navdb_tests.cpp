@@ -16,19 +16,19 @@ namespace {
 namespace fs = std::filesystem;
 
 // Little-endian bytes of a file under construction.
-struct bytes {
+struct Bytes {
   std::string s;
-  bytes& i32(int32_t v) {
+  Bytes& i32(int32_t v) {
     for (int i = 0; i < 4; ++i) s.push_back(char((uint32_t(v) >> (8 * i)) & 0xFF));
     return *this;
   }
-  bytes& f64(double v) {
+  Bytes& f64(double v) {
     char b[8];
     std::memcpy(b, &v, 8);
     s.append(b, 8);
     return *this;
   }
-  bytes& text(const std::string& t, size_t width) {
+  Bytes& text(const std::string& t, size_t width) {
     std::string f = t.substr(0, width);
     f.resize(width, '\0');
     s += f;
@@ -60,13 +60,13 @@ class NavdbFiles : public ::testing::Test {
   }
 
   fs::path dir_;
-  navdb::map_db db_{};
-  navdb::directory directory_{};
+  navdb::MapDb db_{};
+  navdb::Directory directory_{};
 };
 
 // A map database with `cells` cells; cell 1 holds two points.
-bytes map_file(const char* magic, int32_t cells) {
-  bytes b;
+Bytes map_file(const char* magic, int32_t cells) {
+  Bytes b;
   b.text(magic, 52).i32(cells);
   for (int32_t i = 0; i < cells; ++i) {
     b.i32(i).i32(i == 1 ? 2 : 0);
@@ -120,7 +120,7 @@ TEST_F(NavdbFiles, MapDatabaseLoadsItsCellsAndKeepsIdentifiersTerminated) {
 
 TEST_F(NavdbFiles, MapDatabaseWithoutCellsIsLoadedAndEveryLookupFails) {
   for (int32_t cells : {0, -5}) {
-    std::string path = write("mhapt.dat", bytes().text("FSMAPDATA", 52).i32(cells).s);
+    std::string path = write("mhapt.dat", Bytes().text("FSMAPDATA", 52).i32(cells).s);
     ASSERT_TRUE(navdb::load_map_db(db_, path.c_str(), "FSMAPDATA")) << cells;
     EXPECT_TRUE(db_.loaded);
     EXPECT_EQ(db_.cell_count, 0);
@@ -131,13 +131,13 @@ TEST_F(NavdbFiles, MapDatabaseWithoutCellsIsLoadedAndEveryLookupFails) {
 
 TEST_F(NavdbFiles, DamagedMapDatabasesLoadAsEmptyAndAGoodFileLoadsAfterwards) {
   std::string good = map_file("NDBDATA", 72).s;
-  bytes huge_cells;
+  Bytes huge_cells;
   huge_cells.text("NDBDATA", 52).i32(0x10000000);
-  bytes huge_records;
+  Bytes huge_records;
   huge_records.text("NDBDATA", 52).i32(72).i32(0).i32(0x7FFFFFFF);
-  bytes out_of_order;
+  Bytes out_of_order;
   out_of_order.text("NDBDATA", 52).i32(3).i32(0).i32(0).i32(2).i32(0).i32(1).i32(0);
-  bytes negative;
+  Bytes negative;
   negative.text("NDBDATA", 52).i32(2).i32(0).i32(0).i32(1).i32(-1);
   std::string no_nul(52, 'N');
   no_nul += std::string(4, '\0');
@@ -148,7 +148,7 @@ TEST_F(NavdbFiles, DamagedMapDatabasesLoadAsEmptyAndAGoodFileLoadsAfterwards) {
   } cases[] = {
       {"empty file", ""},
       {"short header", good.substr(0, 40)},
-      {"wrong magic", bytes().text("VORDATA", 52).i32(0).s},
+      {"wrong magic", Bytes().text("VORDATA", 52).i32(0).s},
       {"magic without its NUL", no_nul},
       {"cell count past the file", huge_cells.s},
       {"record count past the file", huge_records.s},
@@ -202,8 +202,8 @@ TEST_F(NavdbFiles, LayersLoadFromTheModulesFolder) {
   }
   std::string module = (dir_ / "mh409qr1.dll").string();
   for (int l = 0; l < navdb::layer_count; ++l) {
-    navdb::map_db db{};
-    EXPECT_TRUE(navdb::load_map_layer(db, module.c_str(), navdb::map_layer(l))) << l;
+    navdb::MapDb db{};
+    EXPECT_TRUE(navdb::load_map_layer(db, module.c_str(), navdb::MapLayer(l))) << l;
     navdb::free_map_db(db);
   }
   // Each file is checked for its own magic.
@@ -240,7 +240,7 @@ TEST(DatabasePath, ReplacesTheModulesFileNameWithinTheBound) {
 
 // ---- directory ------------------------------------------------------------------
 
-struct dir_fixture_entry {
+struct DirFixtureEntry {
   std::string ident;
   double lat, lon;
   std::string kind;
@@ -249,9 +249,9 @@ struct dir_fixture_entry {
 int group_of(const std::string& ident) { return navdb::ident_group(ident[0]); }
 
 // A directory in the builder's layout: sorted index, records in index order.
-bytes directory_file(const std::vector<dir_fixture_entry>& entries, int32_t override_offset_of = -1,
+Bytes directory_file(const std::vector<DirFixtureEntry>& entries, int32_t override_offset_of = -1,
                      int32_t override_offset = 0) {
-  bytes b;
+  Bytes b;
   b.text("DIRTODATA", 10).text("test directory", 42);
   size_t pos = 0;
   for (int g = 0; g < navdb::kGroups; ++g) {
@@ -271,8 +271,8 @@ bytes directory_file(const std::vector<dir_fixture_entry>& entries, int32_t over
 }
 
 // Sorted as the builder sorts, with a run of fillers between the groups.
-std::vector<dir_fixture_entry> fixture_entries() {
-  std::vector<dir_fixture_entry> e = {
+std::vector<DirFixtureEntry> fixture_entries() {
+  std::vector<DirFixtureEntry> e = {
       {"0AB", 1, 2, "ISC"},      {"KSE", 10, 20, "NDB"},  {"KSEA", 47.45, -122.3, "APT"},
       {"MA", 31, 32, "VOR/DME"}, {"MA", -31, -32, "NDB"}, {"MA", 41, 42, "ISC"},
   };
@@ -284,12 +284,12 @@ std::vector<dir_fixture_entry> fixture_entries() {
   e.push_back({"Z9", 5, 6, "APT"});
   return e;
 }
-const std::vector<dir_fixture_entry> kEntries = fixture_entries();
+const std::vector<DirFixtureEntry> kEntries = fixture_entries();
 const int32_t kBase = 200 + 10 * int32_t(kEntries.size());
 int32_t record_at(int i) { return kBase + 179 * i; }
 
-navdb::ident_lookup pending_lookup() {
-  navdb::ident_lookup l{};
+navdb::IdentLookup pending_lookup() {
+  navdb::IdentLookup l{};
   l.first_match = -1;
   l.dup_number = 1;
   l.lookup_pending = true;
@@ -318,7 +318,7 @@ TEST_F(NavdbFiles, DirectoryFindsExactIdentifiersWithinTheirGroup) {
       {"KSEAX", -1, 0},
   };
   for (const auto& c : cases) {
-    navdb::ident_lookup lookup = pending_lookup();
+    navdb::IdentLookup lookup = pending_lookup();
     EXPECT_EQ(navdb::find_ident(directory_, c.text, lookup), c.offset) << c.text;
     EXPECT_EQ(lookup.match_count, c.count) << c.text;
     EXPECT_EQ(lookup.entry_found, c.count > 0) << c.text;
@@ -326,7 +326,7 @@ TEST_F(NavdbFiles, DirectoryFindsExactIdentifiersWithinTheirGroup) {
 
   // A first character without a group is not searched at all.
   for (const char* text : {"_____", "a____", "-AB__", ""}) {
-    navdb::ident_lookup lookup = pending_lookup();
+    navdb::IdentLookup lookup = pending_lookup();
     lookup.match_count = 9;
     lookup.entry_found = true;
     EXPECT_EQ(navdb::find_ident(directory_, text, lookup), -1) << text;
@@ -340,7 +340,7 @@ TEST_F(NavdbFiles, SmallDirectoryFindsItsLateGroups) {
   std::string path =
       write("mhdir.dat", directory_file({{"KSE", 1, 2, "APT"}, {"Z9", 3, 4, "NDB"}}).s);
   ASSERT_TRUE(navdb::load_directory(directory_, path.c_str()));
-  navdb::ident_lookup lookup = pending_lookup();
+  navdb::IdentLookup lookup = pending_lookup();
   EXPECT_EQ(navdb::find_ident(directory_, "Z9___", lookup), 200 + 20 + 179);
   EXPECT_EQ(navdb::find_ident(directory_, "KSE__", lookup), 200 + 20);
 }
@@ -351,7 +351,7 @@ TEST_F(NavdbFiles, DuplicatesAreRecordsOneAfterAnotherInIndexOrder) {
   std::string path = write("mhdir.dat", directory_file(kEntries, 4, record_at(0)).s);
   ASSERT_TRUE(navdb::load_directory(directory_, path.c_str()));
 
-  navdb::ident_lookup lookup = pending_lookup();
+  navdb::IdentLookup lookup = pending_lookup();
   navdb::dir_record found;
   ASSERT_TRUE(navdb::select_found(directory_, path.c_str(), "MA___", lookup, found));
   EXPECT_EQ(lookup.match_count, 3);
@@ -361,7 +361,7 @@ TEST_F(NavdbFiles, DuplicatesAreRecordsOneAfterAnotherInIndexOrder) {
   struct {
     int32_t dup;
     double lat, lon;
-    navdb::waypoint_kind kind;
+    navdb::WaypointKind kind;
   } dups[] = {{1, 31, 32, navdb::kind_vor},
               {2, -31, -32, navdb::kind_ndb},
               {3, 41, 42, navdb::kind_intersection}};
@@ -390,7 +390,7 @@ TEST_F(NavdbFiles, UnreadableDirectoryRecordCountsAsNotFound) {
   std::string path = write("mhdir.dat", directory_file(kEntries, 1, 100000).s);
   ASSERT_TRUE(navdb::load_directory(directory_, path.c_str()));
 
-  navdb::ident_lookup lookup = pending_lookup();
+  navdb::IdentLookup lookup = pending_lookup();
   navdb::dir_record found;
   std::memset(found.bytes, 0x55, sizeof found.bytes);
   EXPECT_FALSE(navdb::select_found(directory_, path.c_str(), "KSE__", lookup, found));
@@ -408,7 +408,7 @@ TEST_F(NavdbFiles, UnreadableDirectoryRecordCountsAsNotFound) {
 }
 
 TEST_F(NavdbFiles, DirectoryTextFieldsAreReadWithinTheirWidths) {
-  bytes b;
+  Bytes b;
   b.text("DIRTODATA", 10).text("", 42);
   for (int g = 0; g < navdb::kGroups; ++g) b.i32(0);
   b.i32(1);
@@ -432,7 +432,7 @@ TEST_F(NavdbFiles, DirectoryTextFieldsAreReadWithinTheirWidths) {
 
   struct {
     const char* text;
-    navdb::waypoint_kind kind;
+    navdb::WaypointKind kind;
   } kinds[] = {{"APT", navdb::kind_airport}, {"ISC", navdb::kind_intersection},
                {"VOR/DME", navdb::kind_vor}, {"NDB", navdb::kind_ndb},
                {"VOR", navdb::kind_ndb},     {"", navdb::kind_ndb}};
@@ -443,7 +443,7 @@ TEST_F(NavdbFiles, DamagedDirectoriesLoadSafely) {
   std::string good = directory_file(kEntries).s;
   auto with_count = [&](int32_t n) {
     std::string s = good;
-    bytes c;
+    Bytes c;
     c.i32(n);
     s.replace(196, 4, c.s);
     return s;
@@ -470,7 +470,7 @@ TEST_F(NavdbFiles, DamagedDirectoriesLoadSafely) {
       EXPECT_EQ(directory_.count, 0) << c.what;
       EXPECT_EQ(directory_.index, nullptr) << c.what;
     }
-    navdb::ident_lookup lookup = pending_lookup();
+    navdb::IdentLookup lookup = pending_lookup();
     navdb::find_ident(directory_, "KSE__", lookup);  // must not read outside the index
   }
 
@@ -480,7 +480,7 @@ TEST_F(NavdbFiles, DamagedDirectoriesLoadSafely) {
   std::string path = write("mhdir.dat", wrong);
   ASSERT_TRUE(navdb::load_directory(directory_, path.c_str()));
   EXPECT_EQ(directory_.count, 0);
-  navdb::ident_lookup lookup = pending_lookup();
+  navdb::IdentLookup lookup = pending_lookup();
   EXPECT_EQ(navdb::find_ident(directory_, "KSE__", lookup), -1);
 
   EXPECT_FALSE(navdb::load_directory(directory_, (dir_ / "missing.dat").string().c_str()));
@@ -491,7 +491,7 @@ TEST_F(NavdbFiles, GroupStartsFromTheFileAreKeptInsideTheIndex) {
   std::string good = directory_file(kEntries).s;
   auto with_starts = [&](int group, int32_t start, int32_t next) {
     std::string s = good;
-    bytes c;
+    Bytes c;
     c.i32(start).i32(next);
     s.replace(52 + 4 * group, 8, c.s);
     return s;
@@ -511,7 +511,7 @@ TEST_F(NavdbFiles, GroupStartsFromTheFileAreKeptInsideTheIndex) {
   for (const auto& c : cases) {
     std::string path = write("mhdir.dat", c.content);
     ASSERT_TRUE(navdb::load_directory(directory_, path.c_str())) << c.what;
-    navdb::ident_lookup lookup = pending_lookup();
+    navdb::IdentLookup lookup = pending_lookup();
     EXPECT_EQ(navdb::find_ident(directory_, "KSE__", lookup), c.expect) << c.what;
   }
 }
@@ -522,7 +522,7 @@ TEST_F(NavdbFiles, FreedDirectoryLoadsAgain) {
   navdb::free_directory(directory_);
   EXPECT_FALSE(directory_.loaded);
   EXPECT_EQ(directory_.index, nullptr);
-  navdb::ident_lookup lookup = pending_lookup();
+  navdb::IdentLookup lookup = pending_lookup();
   EXPECT_EQ(navdb::find_ident(directory_, "KSE__", lookup), -1);
   std::string module = (dir_ / "mh409qr1.dll").string();
   ASSERT_TRUE(navdb::load_directory_at(directory_, module.c_str()));

@@ -11,17 +11,17 @@ namespace fake {
 int hook_starts = 0;
 int hook_stops = 0;
 int display_mode_applied = 0;
-gps::host_plan plan{};
+gps::HostPlan plan{};
 double here_lat = 0, here_lon = 0;
 
 void reset() {
   hook_starts = hook_stops = display_mode_applied = 0;
-  plan = gps::host_plan{};
+  plan = gps::HostPlan{};
   here_lat = here_lon = 0;
 }
 
 void set_plan(int32_t waypoints, int32_t active) {
-  plan = gps::host_plan{};
+  plan = gps::HostPlan{};
   plan.known = true;
   plan.active = waypoints > 0;
   plan.count = waypoints;
@@ -44,7 +44,7 @@ const char* const kKeyTexts[4] = {"Zoom Out Key", "Zoom In Key", "Select Next Du
 
 namespace gps {
 
-void set_tooltip(int index, char* buffer, tooltip_table table) {
+void set_tooltip(int index, char* buffer, TooltipTable table) {
   const char* const* names = fake::kPageNames;
   int count = int(std::size(fake::kPageNames));
   if (table == tips_menu) {
@@ -71,9 +71,9 @@ void hook_stop(gps_state& g) {
   g.hook_state = 0;
 }
 
-host_plan read_host_plan(const gps_state&) { return fake::plan; }
+HostPlan read_host_plan(const gps_state&) { return fake::plan; }
 
-gpsnav::position read_present_position(gps_state& g) {
+gpsnav::Position read_present_position(gps_state& g) {
   g.present = gpsnav::position_from_degrees(fake::here_lat, fake::here_lon);
   return g.present;
 }

@@ -9,7 +9,7 @@ namespace fake {
 extern int hook_starts;
 extern int hook_stops;
 extern int display_mode_applied;
-extern gps::host_plan plan;
+extern gps::HostPlan plan;
 extern double here_lat, here_lon;
 
 // The tooltip texts the unit shows, by table.

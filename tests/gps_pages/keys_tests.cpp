@@ -75,12 +75,12 @@ class Keys : public ::testing::Test {
 
 // ---- every key while the unit is off or on ------------------------------------------
 
-struct named_key {
+struct NamedKey {
   const char* name;
   std::function<void(gps_state&)> press;
 };
 
-std::vector<named_key> all_keys() {
+std::vector<NamedKey> all_keys() {
   return {
       {"brightness up", keys::brightness_up},
       {"brightness down", keys::brightness_down},
@@ -106,7 +106,7 @@ TEST_F(Keys, NothingActsWhileTheUnitIsOff) {
   g().powered = 0;
   g().page = page_map;
   std::vector<uint8_t> before(sizeof(gps_state));
-  for (const named_key& key : all_keys()) {
+  for (const NamedKey& key : all_keys()) {
     std::memcpy(before.data(), state.get(), before.size());
     key.press(g());
     EXPECT_EQ(std::memcmp(before.data(), state.get(), before.size()), 0) << key.name;
@@ -117,7 +117,7 @@ TEST_F(Keys, NothingActsWhileTheUnitIsOff) {
 TEST_F(Keys, EveryKeyOnEveryPageAsksForARedraw) {
   // The zoom keys redraw only when they change something: on the map, in range.
   for (int page = 0; page < kPageCount; ++page) {
-    for (const named_key& key : all_keys()) {
+    for (const NamedKey& key : all_keys()) {
       SetUp();
       g().page = page;
       g().config.range_index = 7;
@@ -203,7 +203,7 @@ TEST_F(Keys, MsgEntersAndLeavesTheSetupPages) {
   EXPECT_EQ(tip(), "Route Page") << "leaving setup over the route page names it";
 }
 
-struct cursor_case {
+struct CursorCase {
   int page;
   bool setup, route, entry;
   bool cursor_on;
@@ -211,14 +211,14 @@ struct cursor_case {
 };
 
 TEST_F(Keys, CursorKeyTurnsTheCursorOnWhereThereIsSomethingToSelect) {
-  const cursor_case cases[] = {
+  const CursorCase cases[] = {
       {page_nav, false, false, false, true, 2},       {page_map, false, false, false, false, 0},
       {page_position, false, false, false, false, 0}, {page_menu, false, false, false, true, 0},
       {page_nav, false, false, true, false, 2},       {page_menu, false, false, true, false, 0},
       {page_map, true, false, false, true, 0},        {page_position, false, true, false, true, 0},
       {page_nav, false, true, true, true, 2},
   };
-  for (const cursor_case& c : cases) {
+  for (const CursorCase& c : cases) {
     SetUp();
     g().page = c.page;
     g().setup_mode = c.setup;
@@ -693,7 +693,7 @@ TEST_F(Keys, InnerKnobEditsTheCharacterUnderTheEntryCursor) {
 // What the keyboard library may leave in the block it writes in place.
 TEST_F(Keys, EntryWrittenFromOutsideIsBroughtBackIntoRange) {
   keys::direct_to(g());
-  dto_entry_block& e = g().entry;
+  DtoEntryBlock& e = g().entry;
   e.entry_pos = 77;
   e.group_start = -9;
   e.first_match = -500;
@@ -719,7 +719,7 @@ TEST_F(Keys, EntryWrittenFromOutsideIsBroughtBackIntoRange) {
 
 // ---- direct-to with a directory -------------------------------------------------------------
 
-struct dir_entry {
+struct DirEntry {
   const char* ident;
   double lat, lon;
   const char* kind;
@@ -727,7 +727,7 @@ struct dir_entry {
 
 // Writes a directory of `entries` (sorted as the file wants them) next to a
 // module file in a folder of the test's own; returns the module's path.
-std::string write_directory(const std::string& folder, const std::vector<dir_entry>& entries) {
+std::string write_directory(const std::string& folder, const std::vector<DirEntry>& entries) {
   fs::create_directories(folder);
   const int n = int(entries.size());
   std::vector<uint8_t> file(200 + 10 * n + 179 * n, 0);

@@ -33,7 +33,7 @@ std::string rect_string(const plat_rect& r) {
 }
 
 // The host's flight-plan block with waypoints on a line of latitude.
-struct host_plan_block {
+struct HostPlanBlock {
   std::vector<uint8_t> block = std::vector<uint8_t>(0xB0);
   std::vector<uint8_t> points;
 
@@ -41,8 +41,8 @@ struct host_plan_block {
   void put(std::vector<uint8_t>& to, size_t at, T v) {
     std::memcpy(to.data() + at, &v, sizeof v);
   }
-  host_plan_block(std::vector<const char*> idents, double lat_deg, double lon_step_deg,
-                  int32_t active, double distance_m, double crosstrack_m) {
+  HostPlanBlock(std::vector<const char*> idents, double lat_deg, double lon_step_deg,
+                int32_t active, double distance_m, double crosstrack_m) {
     points.resize(idents.size() * 64);
     for (size_t i = 0; i < idents.size(); ++i) {
       const double lat_rad = lat_deg / 57.295779;
@@ -113,7 +113,7 @@ class Screen : public ::testing::Test, protected gps_test::BenchScreen {
     BenchScreen::save_png(std::string(SCREEN_TEST_OUTPUT_DIR) + "/" + name);
   }
 
-  void use_plan(host_plan_block& plan) { s->gps_data = plan.block.data(); }
+  void use_plan(HostPlanBlock& plan) { s->gps_data = plan.block.data(); }
 
   std::unique_ptr<gps_state> s;
 };
@@ -276,7 +276,7 @@ TEST_F(Screen, NavSummaryWithoutRouteShowsTheDashForms) {
 }
 
 TEST_F(Screen, NavSummaryFollowsTheHostPlan) {
-  host_plan_block plan({"KSFO", "KOAK", "KSAC"}, 0, 0.5, 1, 18520, 0);
+  HostPlanBlock plan({"KSFO", "KOAK", "KSAC"}, 0, 0.5, 1, 18520, 0);
   use_plan(plan);
   s->sim.desired_track_rad = 1.0;  // 57.3 degrees
   s->track = 57.5;
@@ -308,7 +308,7 @@ TEST_F(Screen, CourseDeviationNeedlePlacementAndLimits) {
     s->objects = {};
     s->gps_data = nullptr;  // the last case's block is gone
     attach(c.w, c.h);
-    host_plan_block plan({"A", "B"}, 0, 1, 1, 1000, c.crosstrack_nm / 0.000539956803455724);
+    HostPlanBlock plan({"A", "B"}, 0, 1, 1, 1000, c.crosstrack_nm / 0.000539956803455724);
     use_plan(plan);
     draw();
     const int y = 3 * c.h / 80;  // above the marks and the caret: only the needle is there
@@ -329,7 +329,7 @@ TEST_F(Screen, CourseDeviationNeedlePlacementAndLimits) {
 }
 
 TEST_F(Screen, CourseDeviationScaleMarksAndCaret) {
-  host_plan_block plan({"A", "B"}, 0, 1, 1, 1000, 2.5 / 0.000539956803455724);
+  HostPlanBlock plan({"A", "B"}, 0, 1, 1, 1000, 2.5 / 0.000539956803455724);
   use_plan(plan);
   draw();
   for (int x : {154, 173, 192, 211, 230, 116, 97, 78, 59, 40}) {
@@ -599,7 +599,7 @@ TEST_F(Screen, FuelPlanRowsByMode) {
 }
 
 TEST_F(Screen, FuelPlanOverTheHostRoute) {
-  host_plan_block plan({"KSFO", "KOAK", "KSAC", "KRNO"}, 0, 1, 1, 30 * 1852, 0);
+  HostPlanBlock plan({"KSFO", "KOAK", "KSAC", "KRNO"}, 0, 1, 1, 30 * 1852, 0);
   use_plan(plan);
   s->page = gps::page_menu;
   s->menu_function = gps::menu_fuel;
@@ -692,7 +692,7 @@ TEST_F(Screen, RoutePageWithoutBlockOrPlan) {
   expect_text("Leg", row(4), kDt);
   expect_text("eta", row(4), kDt | PLAT_DT_RIGHT);
 
-  host_plan_block plan({"A", "B"}, 0, 1, 1, 0, 0);
+  HostPlanBlock plan({"A", "B"}, 0, 1, 1, 0, 0);
   plan.set_active(false);
   use_plan(plan);
   s->config.route_cum = 1;
@@ -709,7 +709,7 @@ TEST_F(Screen, RoutePageWithoutBlockOrPlan) {
 }
 
 TEST_F(Screen, RoutePageScreensOfTwoWaypoints) {
-  host_plan_block plan({"WP0", "WP1", "WP2", "WP3", "WP4"}, 0, 1, 2, 30 * 1852, 0);
+  HostPlanBlock plan({"WP0", "WP1", "WP2", "WP3", "WP4"}, 0, 1, 2, 30 * 1852, 0);
   use_plan(plan);
   s->route_page = 1;
   s->sim.utc_hour = 10;
@@ -754,17 +754,53 @@ TEST_F(Screen, RoutePageScreensOfTwoWaypoints) {
 }
 
 TEST_F(Screen, BrokenHostPlansReadAsNoPlan) {
-  host_plan_block plan({"A", "B"}, 0, 1, 7, 1000, 0);  // active index past the list
+  HostPlanBlock plan({"A", "B"}, 0, 1, 7, 1000, 0);  // active index past the list
   use_plan(plan);
   draw();
   EXPECT_NE(find("No Active Route"), nullptr);
   EXPECT_NE(find("_____ --> _____"), nullptr);
-  host_plan_block small({"A", "B"}, 0, 1, 1, 1000, 0);
+  HostPlanBlock small({"A", "B"}, 0, 1, 1, 1000, 0);
   small.put<uint32_t>(small.block, 0, 0x80);  // too short for the fields read
   use_plan(small);
   s->route_page = 1;
   draw();
   EXPECT_EQ(texts(), (std::vector<std::string>{"No Active Route", "Leg", "eta"}));
+}
+
+// The host's waypoint count is a number in its block, not the size of anything
+// the unit holds: a count far past the array it points at must neither be
+// allocated for nor walked by a page that shows a few waypoints, and a count
+// whose records cannot lie in the address space reads as no plan.
+TEST_F(Screen, HostWaypointCountSizesNothing) {
+  struct {
+    uint32_t count;
+    int32_t legs;           // route_legs as the Fuel Plan computes it
+    const char* route_row;  // left row 1 of the Route Page
+  } cases[] = {
+      {4, 3, "KSFO -> KOAK"},
+      {uint32_t(INT32_MAX) / 64, INT32_MAX / 64 - 1, "KSFO -> KOAK"},
+      {uint32_t(INT32_MAX) / 64 + 1, 0, "No Active Rte"},
+      {0xFFFFFFFFu, 0, "No Active Rte"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    HostPlanBlock plan({"KSFO", "KOAK", "KSAC", "KRNO"}, 0, 1, 1, 30 * 1852, 0);
+    plan.put<uint32_t>(plan.block, 0xA8, c.count);
+    use_plan(plan);
+    s->route_page = 0;
+    s->page = gps::page_menu;
+    s->menu_function = gps::menu_fuel;
+    s->plan_mode = 0;  // the direct-to waypoint: the route is not summed
+    s->config.reserve_mode = 1;
+    draw();
+    EXPECT_EQ(s->route_legs, c.legs);
+    expect_text("Lfob ---.- GL", row(6), kDt | PLAT_DT_RIGHT | PLAT_DT_NOCLIP);
+
+    s->route_page = 1;
+    s->list_row = 0;
+    draw();
+    expect_text(c.route_row, row(1), kDt);
+  }
 }
 
 // ---- Direct-to confirmation ---------------------------------------------------------------------
@@ -903,13 +939,13 @@ TEST_F(Screen, ArrivalAlarmPage) {
 
 TEST_F(Screen, MapSymbolShapes) {
   constexpr uint32_t T = kLcdText, B = kLcdBackground;
-  struct probe {
+  struct Probe {
     int dx, dy;
     uint32_t colour;
   };
   struct {
-    gps::map_symbol symbol;
-    std::vector<probe> probes;
+    gps::MapSymbol symbol;
+    std::vector<Probe> probes;
   } cases[] = {
       {gps::symbol_airport, {{0, 0, T}, {3, 0, T}, {-3, -3, B}, {-2, -3, T}, {3, 3, B}, {4, 0, B}}},
       {gps::symbol_intersection,
@@ -937,7 +973,7 @@ TEST_F(Screen, MapSymbolShapes) {
     draw();
     plat_draw_bench_clear_texts(bench);
     gps::draw_map_symbol(*s, c.symbol, 200, 40, "KLAX");
-    for (const probe& p : c.probes)
+    for (const Probe& p : c.probes)
       EXPECT_EQ(pixel(200 + p.dx, 40 + p.dy), p.colour) << p.dx << "," << p.dy;
     const plat_drawn_text* label = find("KLAX");
     ASSERT_NE(label, nullptr);
@@ -983,7 +1019,7 @@ TEST_F(Screen, TimeToGoTextIsCappedOrDashedWhateverTheGroundSpeed) {
       {true, -1, 120, "--:--"},    {false, 0, 0, "99:59"},       {false, 0, NAN, "--:--"},
       {false, 0, 120, "00:15"},
   };
-  host_plan_block plan({"A", "B"}, 0, 1, 1, 30 * 1852, 0);
+  HostPlanBlock plan({"A", "B"}, 0, 1, 1, 30 * 1852, 0);
   use_plan(plan);
   for (const auto& c : cases) {
     s->entry.dto_active = c.dto;

@@ -2,6 +2,7 @@
 // script language, and a run against a small test module.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -213,6 +214,13 @@ TEST(Aircraft, EventRows) {
       {"flaps up at the top", 328, 0, 65759, 0, 0},
       {"trim down", 783, 0, 65607, 0, -0.01},
       {"trim up at its limit", 783, 0.5, 65615, 0, 0.5},
+      {"gyro down a degree", 84, 90, 65877, 0, 89},
+      {"gyro down through north", 84, 0.5, 65877, 0, 359.5},
+      {"gyro up through north", 84, 359, 65878, 0, 0},
+      {"gyro from a value past a turn", 84, 725, 65878, 0, 6},
+      {"gyro from a value that is no number", 84, NAN, 65878, 0, 0},
+      {"heading bug up", 107, 359.5, 65879, 1, 0.5},
+      {"heading bug down", 107, 0, 65880, 1, 359},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

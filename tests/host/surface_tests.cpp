@@ -115,3 +115,39 @@ TEST(Surfaces, SelfDrawnElementGetsASurfaceOfItsBitmapSize) {
   fs::remove_all(dir);
 }
 #endif
+
+// A placement drawn at another size than the gauge's own gets its surface at
+// that scale in each axis; a width alone keeps the proportions, and a panel
+// size no bitmap could have is kept to the largest one.
+TEST(Surfaces, SurfaceFollowsThePlacementsScale) {
+  struct {
+    const char* size;  // the place command's size option, "" for none
+    const char* event;
+  } cases[] = {
+      {"", "7400 0x1B0008"},                   // 27 x 8, the gauge's own
+      {" size 54,8", "7400 0x360008"},         // twice as wide
+      {" size 27,24", "7400 0x1B0018"},        // three times as tall
+      {" size 54,0", "7400 0x360010"},         // a width alone: both twice
+      {" size 3000000,8", "7400 0x20000008"},  // kept to 8192
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    fs::path dir = fs::temp_directory_path() / "host-surface-scale";
+    fs::create_directories(dir);
+    fs::path script = dir / "s.bench";
+    std::ofstream(script, std::ios::binary) << "module bench_test_drawing\n"
+                                               "place SCREEN on 1"
+                                            << c.size
+                                            << "\npanel open 1\nframe\n"
+                                               "expect events "
+                                            << c.event << "\n";
+    auto env = make_environment();
+    EventLog log;
+    {
+      ScriptRunner runner(*env, log, {TEST_MODULES_DIR, {}});
+      EXPECT_EQ(runner.run(script.string()), kRunPassed)
+          << testing::PrintToString(runner.failures()) << runner.error();
+    }
+    fs::remove_all(dir);
+  }
+}

@@ -28,7 +28,7 @@ png() {  # png FILE WIDTH HEIGHT
   w=$(u32be "$f" 16) h=$(u32be "$f" 20)
   [ "$w x $h" = "$2 x $3" ] || fail "$1 is $w x $h, wanted $2 x $3"
 }
-png w30.png 840 250          # the window's size_mm
+png w30.png 840 470          # the window's size_mm
 png w43.png 123 97
 png w32.png 840 150          # a hidden window draws all the same
 png w30_small.png 420 125    # the size asked for

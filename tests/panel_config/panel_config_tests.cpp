@@ -127,7 +127,8 @@ TEST(PanelConfig, MissingFileIsEmpty) {
 }
 
 // The aircraft's own file: every window the click spots and the quickdeck
-// name, each once, and every gauge line readable with a size to draw at.
+// name, each once, the virtual cockpit's (44, which no switch opens), and
+// every gauge line readable with a size to draw at.
 TEST(PanelConfig, ShippedPanelHasEveryWindowTheCockpitSwitches) {
   PanelConfig config;
   ASSERT_TRUE(read_panel_config(SHIPPED_PANEL_CFG, config));
@@ -145,7 +146,7 @@ TEST(PanelConfig, ShippedPanelHasEveryWindowTheCockpitSwitches) {
       EXPECT_LE(g.y + (g.h ? g.h : 1), w.size_h) << g.gauge << " beyond " << w.title;
     }
   }
-  std::set<uint32_t> wanted = {30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 225};
+  std::set<uint32_t> wanted = {30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 225};
   EXPECT_EQ(ids, wanted);
 }
 

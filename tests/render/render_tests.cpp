@@ -10,7 +10,11 @@
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+// After windows.h, which brings the COM declarations the codec header needs.
+#include <wincodec.h>
+#else
 #include <png.h>
 #endif
 
@@ -207,6 +211,70 @@ TEST(Needle, TwoPointsSpanningMostOfATurnGoTheWayOfTheDial) {
   const double a0 = top, a900 = std::atan2(18.0 - 50.0, 26.0 - 50.0);
   const double halfway = a0 + (a900 + 2 * 3.14159265 - a0) / 2;
   EXPECT_GT(white_along(bench.draw(bg.head), 50, 50, halfway, 36), 0.9);
+}
+
+// The cockpit's instrument dials, each table with its own pivot: dials that
+// sweep most of a turn (the VSI from the stop at three o'clock round to it
+// again, the clock's twelve hours and sixty minutes over two points), that
+// run counter-clockwise for negative values, and the small suction dial.
+TEST(Needle, InstrumentDialsPointThroughEveryTablePoint) {
+  using Entry = gf::NonlinearityEntry;
+  static Entry asi[] = {{83, 38, 30, {}},  {100, 43, 40, {}},  {109, 53, 50, {}},
+                        {119, 69, 60, {}}, {112, 90, 70, {}},  {100, 107, 80, {}},
+                        {82, 114, 90, {}}, {66, 115, 100, {}}, {52, 109, 110, {}},
+                        {44, 99, 120, {}}, {39, 89, 130, {}},  {37, 76, 140, {}},
+                        {39, 60, 150, {}}, {45, 49, 160, {}},  {57, 39, 170, {}}};
+  static Entry vsi[] = {{148, 93, -2000, {}}, {127, 133, -1500, {}}, {77, 145, -1000, {}},
+                        {37, 121, -500, {}},  {23, 87, 0, {}},       {35, 51, 500, {}},
+                        {76, 27, 1000, {}},   {127, 39, 1500, {}},   {149, 78, 2000, {}}};
+  static Entry turn[] = {
+      {122, 55, -900, {}}, {132, 69, -546, {}}, {131, 105, 546, {}}, {121, 119, 900, {}}};
+  static Entry vacuum[] = {{0, 31, 0, {}}, {8, 16, 4, {}}, {24, 7, 5, {}}, {41, 14, 6, {}}};
+  static Entry hours[] = {{73, 31, 0, {}}, {54, 37, 11, {}}};
+  static Entry minutes[] = {{73, 31, 0, {}}, {69, 31, 59, {}}};
+  static Entry oat[] = {{18, 61, -40, {}}, {12, 46, -30, {}}, {11, 29, -20, {}}, {20, 16, -10, {}},
+                        {35, 7, 0, {}},    {51, 5, 10, {}},   {68, 11, 20, {}},  {79, 26, 30, {}},
+                        {81, 43, 40, {}},  {76, 59, 50, {}},  {63, 72, 60, {}}};
+  struct Dial {
+    const char* name;
+    Entry* table;
+    uint32_t entries;
+    gf::Pos pivot;
+    int length;
+    // A value between two points and the angle (degrees clockwise from twelve)
+    // the needle must take there.
+    double between, degrees;
+  } dials[] = {
+      {"ASI", asi, std::size(asi), {77, 76}, 34, 35, 21.9},
+      {"VSI", vsi, std::size(vsi), {86, 87}, 56, 1750, 61.2},
+      {"TURN", turn, std::size(turn), {89, 88}, 38, 0, 89.1},
+      {"VACUUM", vacuum, std::size(vacuum), {24, 31}, 14, 2, 291.6},
+      {"CLOCK hours", hours, std::size(hours), {73, 71}, 36, 5.5, 165.4},
+      {"CLOCK minutes", minutes, std::size(minutes), {73, 71}, 36, 30, 180.1},
+      {"OAT", oat, std::size(oat), {46, 38}, 24, 55, 139.2},
+  };
+  constexpr double kPi = 3.14159265358979;
+  for (const Dial& d : dials) {
+    SCOPED_TRACE(d.name);
+    Bench bench;
+    bench.bitmaps[kBackground] = solid(200, 200, kGrey);
+    bench.bitmaps[30] = Image(d.length + 2, 3, kWhite);
+    auto bg = gf::static_image(kBackground, {0, 0}, 0x1);
+    auto hand =
+        gf::detail::needle(30, d.pivot, {2, 1}, 0x3, 1, nullptr, d.table, d.entries, 0, nullptr);
+    Chain<decltype(bg), decltype(hand)> gauge(bg, hand);
+    for (uint32_t i = 0; i < d.entries; ++i) {
+      const Entry& point = d.table[i];
+      bench.set(hand.head, point.value);
+      const double toward = std::atan2(point.y - double(d.pivot.y), point.x - double(d.pivot.x));
+      EXPECT_GT(white_along(bench.draw(bg.head), d.pivot.x, d.pivot.y, toward, d.length), 0.9)
+          << "value " << point.value;
+    }
+    bench.set(hand.head, d.between);
+    const double toward = (d.degrees - 90.0) * kPi / 180.0;
+    EXPECT_GT(white_along(bench.draw(bg.head), d.pivot.x, d.pivot.y, toward, d.length), 0.9)
+        << "value " << d.between;
+  }
 }
 
 TEST(Needle, WithoutATableTurnsClockwiseByItsValueInDegrees) {
@@ -454,36 +522,122 @@ TEST(Chain, OddHostDataDrawsWhatItCanAndReturns) {
   EXPECT_FALSE(bench.draw(bg2.head).empty());
 }
 
+// Reads a PNG back with a decoder other than the writer's own code path, so
+// a channel order or alpha slip in write_png shows.
 #ifndef _WIN32
-TEST(Png, WritesWhatWasDrawn) {
-  if (!render::png_supported()) GTEST_SKIP() << "this build has no PNG library";
-  Image image(3, 2, kGrey);
-  image.at(2, 1) = kRed;
-  image.at(0, 0) = Rgba{0, 0, 0, 0};
+bool read_png(const std::string& path, int& width, int& height, std::vector<Rgba>& pixels) {
+  png_image read{};
+  read.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&read, path.c_str())) return false;
+  read.format = PNG_FORMAT_RGBA;
+  width = int(read.width);
+  height = int(read.height);
+  pixels.assign(PNG_IMAGE_SIZE(read) / 4, Rgba{});
+  return png_image_finish_read(&read, nullptr, pixels.data(), 0, nullptr) != 0;
+}
+#else
+bool read_png(const std::string& path, int& width, int& height, std::vector<Rgba>& pixels) {
+  if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))) return false;
+  bool ok = false;
+  IWICImagingFactory* factory = nullptr;
+  IWICBitmapDecoder* decoder = nullptr;
+  IWICBitmapFrameDecode* frame = nullptr;
+  IWICBitmapSource* bgra = nullptr;
+  std::wstring wide(path.begin(), path.end());
+  UINT w = 0, h = 0;
+  if (SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                 IID_PPV_ARGS(&factory))) &&
+      SUCCEEDED(factory->CreateDecoderFromFilename(wide.c_str(), nullptr, GENERIC_READ,
+                                                   WICDecodeMetadataCacheOnDemand, &decoder)) &&
+      SUCCEEDED(decoder->GetFrame(0, &frame)) &&
+      SUCCEEDED(WICConvertBitmapSource(GUID_WICPixelFormat32bppBGRA, frame, &bgra)) &&
+      SUCCEEDED(bgra->GetSize(&w, &h))) {
+    std::vector<BYTE> bytes(size_t(w) * h * 4);
+    if (SUCCEEDED(bgra->CopyPixels(nullptr, w * 4, UINT(bytes.size()), bytes.data()))) {
+      width = int(w);
+      height = int(h);
+      pixels.resize(size_t(w) * h);
+      for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = Rgba{bytes[i * 4 + 2], bytes[i * 4 + 1], bytes[i * 4], bytes[i * 4 + 3]};
+      ok = true;
+    }
+  }
+  if (bgra) bgra->Release();
+  if (frame) frame->Release();
+  if (decoder) decoder->Release();
+  if (factory) factory->Release();
+  CoUninitialize();
+  return ok;
+}
+#endif
+
+TEST(Png, EveryChannelOfEveryPixelComesBack) {
+  // Each channel takes values across its whole range, alpha included: fully
+  // transparent pixels keep their colour, half transparent ones are not
+  // premultiplied, and rows and columns are not swapped (the image is not
+  // square).
+  Image image(17, 9);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      image.at(x, y) = Rgba{uint8_t(x * 15), uint8_t(y * 31), uint8_t((x * 7 + y * 13) & 0xFF),
+                            uint8_t(x == 0    ? 0
+                                    : x == 16 ? 255
+                                              : (x * 37 + y * 11) & 0xFF)};
+  image.at(0, 0) = Rgba{10, 20, 30, 0};
+  image.at(16, 8) = kRed;
   const std::string path = testing::TempDir() + "render_test.png";
   ASSERT_TRUE(render::write_png(image, path));
 
-  png_image read{};
-  read.version = PNG_IMAGE_VERSION;
-  ASSERT_TRUE(png_image_begin_read_from_file(&read, path.c_str()));
-  read.format = PNG_FORMAT_RGBA;
-  std::vector<Rgba> pixels(PNG_IMAGE_SIZE(read) / 4);
-  ASSERT_TRUE(png_image_finish_read(&read, nullptr, pixels.data(), 0, nullptr));
-  EXPECT_EQ(read.width, 3u);
-  EXPECT_EQ(read.height, 2u);
-  EXPECT_EQ(pixels[5], kRed);
-  EXPECT_EQ(pixels[1], kGrey);
-  EXPECT_EQ(pixels[0].a, 0);
-  std::remove(path.c_str());
+  int width = 0, height = 0;
+  std::vector<Rgba> pixels;
+  ASSERT_TRUE(read_png(path, width, height, pixels)) << path;
+  EXPECT_EQ(width, 17);
+  EXPECT_EQ(height, 9);
+  ASSERT_EQ(pixels.size(), image.pixels().size());
+  int wrong = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const Rgba& got = pixels[size_t(y) * 17 + size_t(x)];
+      const Rgba& want = image.at(x, y);
+      if (got == want) continue;
+      if (++wrong <= 5)
+        ADD_FAILURE() << "pixel " << x << "," << y << ": " << int(got.r) << "," << int(got.g) << ","
+                      << int(got.b) << "," << int(got.a) << ", wanted " << int(want.r) << ","
+                      << int(want.g) << "," << int(want.b) << "," << int(want.a);
+    }
+  EXPECT_EQ(wrong, 0) << "pixels that did not come back as written";
 
-  EXPECT_FALSE(render::write_png(image, "/nonexistent-folder/x.png"));
-  EXPECT_FALSE(render::write_png(Image(), testing::TempDir() + "empty.png"));
+  // Writing again replaces the file rather than appending to it.
+  Image small(2, 3, kGreen);
+  ASSERT_TRUE(render::write_png(small, path));
+  ASSERT_TRUE(read_png(path, width, height, pixels));
+  EXPECT_EQ(width, 2);
+  EXPECT_EQ(height, 3);
+  EXPECT_EQ(pixels.at(5), kGreen);
+  std::remove(path.c_str());
 }
-#else
-TEST(Png, WindowsBenchSaysItWritesNoPng) {
-  EXPECT_FALSE(render::png_supported());
-  EXPECT_FALSE(render::write_png(Image(2, 2, kGrey), testing::TempDir() + "x.png"));
-}
+
+TEST(Png, FailsWithoutWritingWhenItCannot) {
+  const std::string dir = testing::TempDir();
+  struct Case {
+    const char* what;
+    Image image;
+    std::string path;
+  } cases[] = {
+      {"a folder that does not exist", Image(2, 2, kGrey), dir + "no-such-folder/x.png"},
+      {"an empty image", Image(), dir + "empty.png"},
+      {"a path that is a folder", Image(2, 2, kGrey), dir},
+#ifndef _WIN32
+      // Every write to it fails for want of room: the full disk's case.
+      {"a device with no room", Image(64, 64, kGrey), "/dev/full"},
 #endif
+  };
+  std::remove((dir + "empty.png").c_str());
+  for (const Case& c : cases) EXPECT_FALSE(render::write_png(c.image, c.path)) << c.what;
+  // An empty image is refused before the file is made.
+  FILE* left = std::fopen((dir + "empty.png").c_str(), "rb");
+  EXPECT_EQ(left, nullptr) << "an empty image left a file";
+  if (left) std::fclose(left);
+}
 
 }  // namespace

@@ -207,6 +207,25 @@ TEST(Navaids, RowsBecomeStationsByFrequencyAndDamagedRowsAreLeftOut) {
   EXPECT_EQ(t.navaids()[5].variation_deg, 3);
 }
 
+TEST(Navaids, QuotedFieldsAndLineEndsOfEitherKind) {
+  NavaidTable t;
+  t.load_text(
+      "ident,name,type,frequency_khz,latitude_deg,longitude_deg\r\n"
+      "\"AB\",\"Comma, \"\"quoted\"\" and\nbroken\",NDB,400,10,20\r\n"
+      "\r\n"
+      "CD,plain,VOR,113000,11,21\n"
+      "EF,last without a line end,NDB,401,12,22");
+  ASSERT_EQ(t.navaids().size(), 3u);
+  EXPECT_EQ(t.navaids()[0].name, "Comma, \"quoted\" and\nbroken");
+  EXPECT_EQ(t.navaids()[0].frequency_10hz, 40000);
+  EXPECT_EQ(t.navaids()[1].ident, "CD");
+  EXPECT_EQ(t.navaids()[2].position.lon, 22);
+  NavaidTable empty;
+  empty.load_text("");
+  empty.load_text("ident,type\n");
+  EXPECT_TRUE(empty.navaids().empty());
+}
+
 TEST(Navaids, LocalVariationIsTheNearestStationsThatGivesOne) {
   const NavaidTable t = small_table();
   struct {

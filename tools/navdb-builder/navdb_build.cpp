@@ -114,7 +114,7 @@ void add_airport(database& db, const std::string& ident, const std::string& type
 
 void add_navaid(database& db, const std::string& ident, const std::string& type,
                 const std::string& name, double lat, double lon) {
-  navdb::map_layer layer;
+  navdb::MapLayer layer;
   if (type == "VOR" || type == "VOR-DME" || type == "VORTAC") {
     layer = navdb::layer_vors;
   } else if (type == "NDB" || type == "NDB-DME") {
@@ -128,7 +128,7 @@ void add_navaid(database& db, const std::string& ident, const std::string& type,
   add_point(db, layer, {ident, lat, lon, 0, name, type});
 }
 
-void note_source(database& db, navdb::map_layer layer, const std::string& path) {
+void note_source(database& db, navdb::MapLayer layer, const std::string& path) {
   auto& s = db.sources[layer];
   if (std::find(s.begin(), s.end(), path) == s.end()) s.push_back(path);
 }
@@ -235,13 +235,57 @@ std::string directory_bytes(const database& db) {
 
 }  // namespace
 
+std::vector<std::vector<std::string>> parse_csv(const std::string& text) {
+  std::vector<std::vector<std::string>> rows;
+  std::vector<std::string> row;
+  std::string field;
+  bool quoted = false, any = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (quoted) {
+      if (c == '"') {
+        if (i + 1 < text.size() && text[i + 1] == '"') {
+          field += '"';
+          ++i;
+        } else {
+          quoted = false;
+        }
+      } else {
+        field += c;
+      }
+      continue;
+    }
+    any = true;
+    if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      row.push_back(std::move(field));
+      field.clear();
+    } else if (c == '\n' || c == '\r') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      row.push_back(std::move(field));
+      field.clear();
+      rows.push_back(std::move(row));
+      row.clear();
+      any = false;
+    } else {
+      field += c;
+    }
+  }
+  if (any || !field.empty() || !row.empty()) {
+    row.push_back(std::move(field));
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
 double airport_declutter(const std::string& type) {
   if (type == "large_airport") return 2;
   if (type == "medium_airport") return 1;
   return 0;  // small fields, heliports, seaplane and balloon bases
 }
 
-void add_point(database& db, navdb::map_layer layer, point p) {
+void add_point(database& db, navdb::MapLayer layer, point p) {
   layer_report& report = db.reports[layer];
   ++report.read;
   p.ident = trim(p.ident);

@@ -11,7 +11,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "csv.h"
 #include "gps/navdb/navdb.h"
 
 namespace navdb_build {
@@ -49,7 +48,7 @@ bool read_nav_dat(const std::string& path, database& db, std::string& error);
 bool read_fix_dat(const std::string& path, database& db, std::string& error);
 
 // Checks a candidate and adds it to its layer, or counts why it was skipped.
-void add_point(database& db, navdb::map_layer layer, point p);
+void add_point(database& db, navdb::MapLayer layer, point p);
 
 // Declutter figure of an airport from its OurAirports type.
 double airport_declutter(const std::string& type);
@@ -59,5 +58,8 @@ bool write_database(const database& db, const std::string& folder, std::string& 
 
 // The per-layer counts and skip reasons, for people.
 std::string report_text(const database& db);
+
+// Parses RFC 4180 CSV text (quoted fields, doubled quotes, line breaks inside quotes).
+std::vector<std::vector<std::string>> parse_csv(const std::string& text);
 
 }  // namespace navdb_build

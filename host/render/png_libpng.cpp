@@ -1,5 +1,5 @@
-// PNG output through libpng. Debian has no libpng for mingw-w64, so the
-// Windows bench builds without it (png_none.cpp) and says so.
+// PNG output on the Linux bench through libpng (the Windows bench encodes
+// with the system's imaging component, png_wic.cpp).
 #include <png.h>
 
 #include <cstdio>
@@ -8,8 +8,6 @@
 #include "host/render/render.h"
 
 namespace bench::render {
-
-bool png_supported() { return true; }
 
 bool write_png(const Image& image, const std::string& path) {
   if (image.empty()) return false;
@@ -38,7 +36,9 @@ bool write_png(const Image& image, const std::string& path) {
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  return std::fflush(file.get()) == 0;
+  // A write the system could not finish shows at the flush or the close.
+  const bool flushed = std::fflush(file.get()) == 0;
+  return std::fclose(file.release()) == 0 && flushed;
 }
 
 }  // namespace bench::render
