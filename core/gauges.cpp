@@ -11,6 +11,7 @@
 #include "core/controls/cabin.h"
 #include "core/controls/electrical.h"
 #include "core/instruments/altimeter.h"
+#include "core/instruments/nav_indicators.h"
 #include "core/instruments/flight_instruments.h"
 #include "core/instruments/tach.h"
 
@@ -51,6 +52,10 @@ GAUGE_LINKAGE(0, gf::no_module_routine, gf::no_module_routine,
               &DG_gauge.head,
               &VC_DG_gauge.head,
               &TURN_gauge.head,
+              &VOR1_gauge.head,
+              &VOR2_gauge.head,
+              &VC_VOR1_gauge.head,
+              &VC_VOR2_gauge.head,
               &BOX_gauge.head,
               &HEAT_gauge.head,
               &CLICK_L_YOKE_gauge.head,
@@ -59,7 +64,14 @@ GAUGE_LINKAGE(0, gf::no_module_routine, gf::no_module_routine,
               &CLICK_RADIOS_gauge.head,
               &GPSPANEL_gauge.head,
               &CLOCK_gauge.head,
+              &ADF_IND_gauge.head,
+              &VC_ADF_IND_gauge.head,
               &DIGITACH_gauge.head,
+              &ADFIND_KO_gauge.head,
+              &CLOCK_KO_gauge.head,
+              &TACH_KO_gauge.head,
+              &VOR1_KO_gauge.head,
+              &VOR2_KO_gauge.head,
               &TACH_gauge.head,
               &VC_TACH_gauge.head,
               &COMPASS_gauge.head,

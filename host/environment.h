@@ -14,24 +14,13 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/portable/control.h"
 
 namespace bench {
 
-struct SoundBufferState {
-  int serial = 0;      // creation order, from 1, over the whole run
-  std::string source;  // what was read just before it was created:
-                       // "res:24576", "res:24640#2" (second buffer from it),
-                       // or the file name without folder, "CLEAR.wav"
-  plat_wave_format format{};
-  uint32_t length = 0;
-  uint32_t flags = 0;
-  bool playing = false;
-  bool looping = false;
-  bool released = false;
-  uint32_t position = 0;
-  int32_t volume = 0;
-  int plays = 0;  // Play calls so far
-};
+// A sound buffer's state: the portable backend's record, which the Windows
+// bench's environment fills the same way.
+using SoundBufferState = platctl_sound_buffer_state;
 
 struct MessageBoxRecord {
   std::string text;

@@ -149,6 +149,9 @@ def door_handle(p, x, y, w, h):
 # pilot's panel, each in a hole of this size (their gauge lines' width).
 INSTRUMENT = 100
 PANEL_INSTRUMENTS = ("ASI", "ADI", "ALT", "TURN", "DG", "VSI")
+# The navigation indicators beside the six-pack, and their VC twins.
+NAV_INSTRUMENTS = ("VOR1", "VOR2", "ADF_IND")
+VC_NAV_INSTRUMENTS = ("VC_VOR1", "VC_VOR2", "VC_ADF_IND")
 CONTROLS = 250  # the lower strip of the pilot's window that holds the controls
 
 
@@ -160,7 +163,7 @@ def instrument_hole(p, x, y, size):
 
 def instrument_panel(p, at, height):
     p.plate(14, 4, 812, height - 8, fill=(46, 48, 53))
-    for name in PANEL_INSTRUMENTS:
+    for name in PANEL_INSTRUMENTS + NAV_INSTRUMENTS:
         if name in at:
             instrument_hole(p, *at[name], INSTRUMENT)
     if "CLOCK" in at:
@@ -380,7 +383,7 @@ def oat_compass(p, at):
 
 def virtual_cockpit(p, at):
     p.plate(2, 2, p.w - 4, p.h - 4, fill=(46, 48, 53), screws=False)
-    for name in ("VC_ASI", "VC_ALT", "VC_DG"):
+    for name in ("VC_ASI", "VC_ALT", "VC_DG") + VC_NAV_INSTRUMENTS:
         if name in at:
             instrument_hole(p, *at[name], INSTRUMENT)
 

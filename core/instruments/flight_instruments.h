@@ -4,6 +4,7 @@
 // share, which the keyboard gauge moves too.
 #pragma once
 
+#include "core/instruments/knob_pictures.h"
 #include "gauge_frame/define.h"
 
 namespace core {
@@ -29,14 +30,6 @@ extern double dg_bug_knob_picture;
 
 // Height of the ADI's miniature aircraft, 0..27.
 extern double adi_aircraft_offset;
-
-// A cover flag goes off only from exactly 1.0, so any other value turns it on.
-inline double toggled_cover(double cover) { return cover == 1.0 ? 0.0 : 1.0; }
-
-// The knob pictures step round 0..7: below 0 is 7, above 7 is 0. A value that
-// is not a number at all steps as if it were 0.
-double knob_picture_down(double picture);
-double knob_picture_up(double picture);
 
 // Shared by the instruments' own files.
 namespace flight {

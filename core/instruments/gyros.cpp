@@ -10,18 +10,6 @@
 
 namespace core {
 
-double knob_picture_down(double picture) {
-  if (std::isnan(picture)) picture = 0.0;
-  double next = picture - 1.0;
-  return next < 0.0 ? 7.0 : next;
-}
-
-double knob_picture_up(double picture) {
-  if (std::isnan(picture)) picture = 0.0;
-  double next = picture + 1.0;
-  return next > 7.0 ? 0.0 : next;
-}
-
 namespace {
 
 constexpr uint32_t kGyroHeading = 84;  // degrees

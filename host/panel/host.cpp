@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/element_chain.h"
+
 namespace bench {
 
 Host* Host::active_ = nullptr;
@@ -143,18 +145,6 @@ std::string module_string(const char* s, size_t limit = 256) {
 }
 
 std::string gauge_name(const gf::GaugeHeader* g) { return g ? module_string(g->name) : "?"; }
-
-// Visits an element tree in chain order (each list's entries, each followed by
-// its children), at most `limit` elements so a looped chain cannot hang us.
-void walk_elements(gf::Element** list, int& index, int limit,
-                   const std::function<void(int, gf::Element*)>& visit, int depth = 0) {
-  if (!list || depth > kMaxElements) return;
-  for (int i = 0; list[i] && index < limit; ++i) {
-    gf::Element* e = list[i];
-    visit(index++, e);
-    walk_elements(e->children, index, limit, visit, depth + 1);
-  }
-}
 
 }  // namespace
 
@@ -380,8 +370,7 @@ void Host::run_elements(Placement& p) {
   if (!p.gauge->elements) return;
   std::string saved = caller_;
   caller_ = p.name;
-  int index = 0;
-  walk_elements(p.gauge->elements, index, kMaxElements, [&](int i, gf::Element* e) {
+  walk_chain(p.gauge->elements, kMaxElements, [&](int i, gf::Element* e) {
     ElementValue& v = p.values[i];
     v.kind = e->kind;
     auto token_value = [&](gf::TokenVar& t) {
@@ -520,8 +509,7 @@ void scale_to_placement(const Placement& p, int32_t& w, int32_t& h) {
 }  // namespace
 
 void Host::attach_surfaces(Placement& p) {
-  int index = 0;
-  walk_elements(p.gauge->elements, index, kMaxElements, [&](int i, gf::Element* e) {
+  walk_chain(p.gauge->elements, kMaxElements, [&](int i, gf::Element* e) {
     if (e->kind != gf::kStaticImage || !(e->image_flags & kSelfDrawnFlag)) return;
     if (surfaces_.count(e)) return;  // shared by every placement of the gauge
     Surface& s = surfaces_[e];

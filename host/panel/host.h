@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "gauge_frame/abi.h"
+#include "host/element_chain.h"
 #include "host/environment.h"
 #include "host/loader/module.h"
 #include "host/panel/mouse.h"
@@ -23,10 +24,8 @@
 
 namespace bench {
 
-// The most elements the bench walks in one gauge: a chain nests one level per
-// element, so this bounds its depth too. A damaged chain (one that loops)
-// stops here instead of running away.
-constexpr int kMaxElements = 1024;
+// The most elements the bench walks in one gauge (host/element_chain.h).
+constexpr int kMaxElements = kMaxChainElements;
 
 class EventLog {
  public:

@@ -90,20 +90,8 @@ class PortableEnvironment final : public Environment {
     std::vector<SoundBufferState> out;
     uint32_t n = platctl_sound_buffer_count();
     for (uint32_t i = 1; i <= n; ++i) {
-      platctl_sound_buffer_state s{};
-      if (!platctl_sound_buffer(int(i), &s)) continue;
       SoundBufferState b;
-      b.serial = s.serial;
-      b.source.assign(s.source, strnlen(s.source, sizeof s.source));
-      b.format = s.format;
-      b.length = s.length;
-      b.flags = s.flags;
-      b.playing = s.playing != 0;
-      b.looping = s.looping != 0;
-      b.released = s.released != 0;
-      b.position = s.position;
-      b.volume = s.volume;
-      b.plays = s.plays;
+      if (!platctl_sound_buffer(int(i), &b)) continue;
       out.push_back(std::move(b));
     }
     return out;

@@ -6,17 +6,15 @@
 #include <cmath>
 #include <cstring>
 
+#include "host/element_chain.h"
 #include "host/render/render.h"
 #include "host/render/text.h"
 
 namespace bench::render {
 namespace {
 
-// Odd host data must not hang the bench: a chain longer than this, or deeper,
-// is cut off.
-constexpr int kMaxElements = 4096;
-constexpr int kMaxDepth = 1024;
-constexpr int kMaxListEntries = 64;
+// Odd module data must not hang the bench: a table longer than this is cut
+// off.
 constexpr uint32_t kMaxTableEntries = 1024;
 constexpr size_t kMaxText = 1024;
 // Larger than any panel: a text box or a canvas beyond it is damaged data.
@@ -213,8 +211,7 @@ class Painter {
     // power, 0 to 2) is shown or hidden by the gauge, not by its value, and
     // an index past the range must never reach another element's bitmap.
     if (!std::isfinite(values.value) || values.value < 0) return;
-    const uint32_t index =
-        values.value >= double(pictures) ? pictures - 1 : uint32_t(values.value);
+    const uint32_t index = values.value >= double(pictures) ? pictures - 1 : uint32_t(values.value);
     picture(e, e.bitmap + index, translation(e.x, e.y));
   }
 
@@ -382,27 +379,6 @@ class Painter {
   std::vector<DrawnElement>* drawn_;
 };
 
-template <typename F>
-void walk(const gf::Element* e, int depth, int& count, F&& visit) {
-  // Each element, then its child list's elements in order, depth first. A
-  // list of one element (every list of these modules) is followed without
-  // recursion, so a long chain costs no stack.
-  while (e && depth < kMaxDepth && count < kMaxElements) {
-    visit(*e);
-    ++count;
-    gf::Element* const* list = e->children;
-    if (!list) return;
-    int n = 0;
-    while (n < kMaxListEntries && list[n]) ++n;
-    if (n != 1) {
-      for (int i = 0; i < n; ++i) walk(list[i], depth + 1, count, visit);
-      return;
-    }
-    e = list[0];
-    ++depth;
-  }
-}
-
 void draw_scaled(Image& canvas, const GaugeView& view, double sx, double sy, int width, int height,
                  std::vector<DrawnElement>* drawn) {
   if (!view.first || canvas.empty()) return;
@@ -410,8 +386,10 @@ void draw_scaled(Image& canvas, const GaugeView& view, double sx, double sy, int
                              {0, 0, canvas.width(), canvas.height()});
   if (clip.empty()) return;
   Painter painter(canvas, view, sx, sy, clip, drawn);
-  int count = 0;
-  walk(view.first, 0, count, [&](const gf::Element& e) { painter.element(e); });
+  // The gauge header's first element and all under it, in the host's order.
+  const gf::Element* const first[] = {view.first, nullptr};
+  bench::walk_chain(first, bench::kMaxChainElements,
+                    [&](int, const gf::Element* e) { painter.element(*e); });
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <map>
 #include <string>
 
+#include "host/element_chain.h"
 #include "host/render/render.h"
 #include "platform/resource_table.h"
 
@@ -57,10 +58,8 @@ int main(int argc, char** argv) {
   double scale = 1.0;
   std::map<int, render::ElementValues> by_index;
   gf::Element* first = gauge->elements[0];
-  auto element = [first](int n) {
-    gf::Element* e = first;
-    for (int i = 0; e && i < n; ++i) e = e->children ? e->children[0] : nullptr;
-    return e;
+  auto element = [gauge](int n) {
+    return bench::chain_element(gauge->elements, n, bench::kMaxChainElements);
   };
   for (int a = 4; a < argc; ++a) {
     const std::string arg = argv[a];

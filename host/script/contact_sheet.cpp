@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "host/element_chain.h"
 #include "host/render/render.h"
 #include "host/render/text.h"
+#include "host/script/last_frame.h"
 #include "host/script/panel_command.h"
 #include "host/script/script.h"
 
@@ -72,16 +74,6 @@ void label(render::Image& img, int x, int y, int w, int h, const std::string& te
   }
 }
 
-// Chain indexes in the host's order, as placements keep their values.
-void index_elements(gf::Element** list, int& next, std::map<const gf::Element*, int>& out,
-                    int depth = 0) {
-  if (!list || depth > kMaxElements) return;
-  for (int i = 0; list[i] && next < kMaxElements; ++i) {
-    out[list[i]] = next++;
-    index_elements(list[i]->children, next, out, depth + 1);
-  }
-}
-
 struct Tile {
   std::string name;
   uint32_t width_mm = 0;
@@ -116,30 +108,8 @@ void contact_sheet(CommandContext& c) {
     const Placement* ran = nullptr;
     for (const auto& p : c.host.placements())
       if (p->gauge == g && p->frames > 0 && !ran) ran = p.get();
-    std::map<const gf::Element*, int> index;
-    int next = 0;
-    index_elements(g->elements, next, index);
     render::Frame frame;
-    if (ran) {
-      frame.values = [&](const gf::Element& e) {
-        render::ElementValues out;
-        auto i = index.find(&e);
-        if (i == index.end()) return out;
-        auto v = ran->values.find(i->second);
-        if (v == ran->values.end()) return out;
-        out.value = v->second.main;
-        out.x = v->second.x;
-        out.y = v->second.y;
-        out.rotation = v->second.rotation;
-        return out;
-      };
-      frame.text = [&](const gf::StringElement& e) {
-        auto i = index.find(&e.head);
-        if (i == index.end()) return std::string();
-        auto v = ran->values.find(i->second);
-        return v == ran->values.end() ? std::string() : v->second.text;
-      };
-    }
+    if (ran) frame = last_frame(*ran);
     t.picture = render::render_gauge(first, source, frame);
     for (const auto& px : t.picture.pixels())
       if (px.a) t.visible = true;

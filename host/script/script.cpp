@@ -10,6 +10,8 @@
 #include <random>
 #include <sstream>
 
+#include "host/element_chain.h"
+
 namespace fs = std::filesystem;
 
 namespace bench {
@@ -151,7 +153,11 @@ void parse_into(const fs::path& path, std::map<std::string, std::string> vars,
 std::vector<ScriptLine> parse_script(const std::string& path,
                                      const std::map<std::string, std::string>& defines) {
   std::vector<ScriptLine> out;
-  parse_into(fs::path(path), defines, out, 0);
+  // Absolute while the working folder is still the one the path was given
+  // in: `workdir` moves it, and every path in the script stays the script's.
+  std::error_code ec;
+  fs::path absolute = fs::absolute(path, ec);
+  parse_into(ec ? fs::path(path) : absolute.lexically_normal(), defines, out, 0);
   return out;
 }
 
@@ -309,8 +315,13 @@ struct RunnerState {
     std::vector<std::string> name;
   };
   std::vector<Known> rows;
+  // The module folder, made absolute before `workdir` can move the working folder.
+  fs::path modules_dir;
 
   RunnerState(ScriptRunner& runner, Host& h) : r(runner), host(h) {
+    std::error_code ec;
+    fs::path modules = fs::absolute(r.options_.modules_dir, ec);
+    modules_dir = ec ? fs::path(r.options_.modules_dir) : modules;
     for (CommandRow& row : script_commands()) {
       std::vector<std::string> name = name_words(row.name);
       rows.push_back({std::move(row), std::move(name)});
@@ -428,7 +439,7 @@ struct RunnerState {
     fs::path path = name;
     if (name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
         !path.has_extension())
-      path = fs::path(r.options_.modules_dir) / ModuleFile::file_name(name);
+      path = modules_dir / ModuleFile::file_name(name);
     else if (path.is_relative())
       path = script_path(name);
     std::string error;
@@ -596,11 +607,12 @@ struct RunnerState {
   }
 
   void cmd_click(bool hold) {
-    // click GAUGE BUTTON [second] at X,Y
+    // click GAUGE BUTTON [second] at X,Y | click GAUGE flags F at X,Y
     // hold GAUGE BUTTON [second] at X,Y for N frames
-    size_t i = 3;
+    const bool explicit_flags = !hold && w(2) == "flags" && !words()[2].quoted;
+    size_t i = explicit_flags ? 4 : 3;
     bool second = false;
-    if (w(i) == "second") {
+    if (!explicit_flags && w(i) == "second") {
       second = true;
       ++i;
     }
@@ -614,7 +626,9 @@ struct RunnerState {
     } else if (count() != i) {
       fail_usage();
     }
-    uint32_t flag = button_flag(w(2));
+    // An explicit flag word picks the area by any of its bits and reaches the
+    // handler as given, so a scenario can send what no button press would.
+    uint32_t flag = explicit_flags ? parse_u32(w(3)) : button_flag(w(2));
     Placement& p = running_placement(w(1));
     // Read now: a gauge may change its mouse list while it runs.
     MouseMap mouse(p.gauge->mouse);
@@ -668,19 +682,7 @@ struct RunnerState {
   }
 
   gf::Element* element(Placement& p, int index) {
-    gf::Element* found = nullptr;
-    int i = 0;
-    std::function<void(gf::Element**, int)> walk = [&](gf::Element** list, int depth) {
-      if (!list || depth > kMaxElements || found) return;
-      for (int k = 0; list[k] && !found && i <= index && i < kMaxElements; ++k) {
-        if (i++ == index) {
-          found = list[k];
-          return;
-        }
-        walk(list[k]->children, depth + 1);
-      }
-    };
-    walk(p.gauge->elements, 0);
+    gf::Element* found = chain_element(p.gauge->elements, index, kMaxElements);
     if (!found) fail_syntax(p.name + " has no element " + std::to_string(index));
     return found;
   }
@@ -796,22 +798,44 @@ struct RunnerState {
       fail(w(2) + " element " + w(3) + " text " + quote(w(4)), quote(it->second.text));
   }
 
-  // expect drawn GAUGE N "TEXT" | expect drawn GAUGE N none
-  void expect_drawn() {
-    need(5);
-    Placement& p = placement(w(2));
-    auto it = p.values.find(parse_int(w(3)));
-    std::string desc = w(2) + " element " + w(3) + " drawn ";
-    bool want_none = !words()[4].quoted && w(4) == "none";
-    desc += want_none ? "nothing" : quote(w(4));
-    if (it == p.values.end() || !it->second.has_surface)
-      return fail(desc, "no drawing surface (or no frame yet)");
+  // What a self-drawing element drew in the last frame, as a failure shows
+  // it; null when it has no surface or has not drawn yet.
+  const ElementValue* drawn_by(size_t gauge_word, std::string& got) {
+    Placement& p = placement(w(gauge_word));
+    auto it = p.values.find(parse_int(w(gauge_word + 1)));
+    if (it == p.values.end() || !it->second.has_surface) {
+      got = "no drawing surface (or no frame yet)";
+      return nullptr;
+    }
     const auto& drawn = it->second.drawn;
-    std::string got;
+    got.clear();
     for (size_t i = 0; i < drawn.size() && i < 12; ++i)
       got += (i ? ", " : "") + quote(drawn[i].text);
     if (drawn.size() > 12) got += ", ... (" + std::to_string(drawn.size()) + " texts)";
     if (got.empty()) got = "nothing";
+    return &it->second;
+  }
+
+  // expect not drawn GAUGE N "TEXT"
+  void expect_not_drawn() {
+    need(6);
+    std::string desc = w(3) + " element " + w(4) + " not drawn " + quote(w(5)), got;
+    const ElementValue* v = drawn_by(3, got);
+    if (!v) return fail(desc, got);
+    for (const auto& t : v->drawn)
+      if (t.text == w(5)) return fail(desc, got);
+  }
+
+  // expect drawn GAUGE N "TEXT" | expect drawn GAUGE N none
+  void expect_drawn() {
+    need(5);
+    std::string desc = w(2) + " element " + w(3) + " drawn ";
+    bool want_none = !words()[4].quoted && w(4) == "none";
+    desc += want_none ? "nothing" : quote(w(4));
+    std::string got;
+    const ElementValue* v = drawn_by(2, got);
+    if (!v) return fail(desc, got);
+    const auto& drawn = v->drawn;
     if (want_none) {
       if (!drawn.empty()) fail(desc, got);
       return;
@@ -1003,6 +1027,28 @@ struct RunnerState {
         fail("sound device " + w(3), open > 0 ? "open" : "closed");
       return;
     }
+    if (count() == 5 && (w(3) == "bytes" || w(3) == "format")) {
+      const std::string desc = "sound " + w(2) + " " + w(3) + " " + w(4);
+      const SoundBufferState* b = find_sound(all, w(2));
+      if (w(3) == "bytes") {
+        uint32_t want = parse_u32(w(4));
+        if (!b) return fail(desc, "no such sound");
+        if (b->length != want) fail(desc, std::to_string(b->length));
+        return;
+      }
+      std::vector<std::string> parts;
+      std::stringstream ss(w(4));
+      for (std::string part; std::getline(ss, part, ',');) parts.push_back(part);
+      if (parts.size() != 3) fail_usage("a format is CHANNELS,RATE,BITS");
+      uint32_t channels = parse_u32(parts[0]), rate = parse_u32(parts[1]),
+               bits = parse_u32(parts[2]);
+      if (!b) return fail(desc, "no such sound");
+      const plat_wave_format& f = b->format;
+      if (f.channels != channels || f.samples_per_sec != rate || f.bits_per_sample != bits)
+        fail(desc, std::to_string(f.channels) + "," + std::to_string(f.samples_per_sec) + "," +
+                       std::to_string(f.bits_per_sample));
+      return;
+    }
     if (count() == 5 && (w(3) == "plays" || w(3) == "volume")) {
       const SoundBufferState* b = find_sound(all, w(2));
       if (!b) return fail("sound " + w(2) + " " + w(3) + " " + w(4), "no such sound");
@@ -1181,6 +1227,13 @@ const BuiltInRow kBuiltInRows[] = {
        s.need(5);
        s.host.flight_plan().add_waypoint(s.w(2), parse_number(s.w(3)), parse_number(s.w(4)));
      }},
+    {"flightplan waypoint raw", "flightplan waypoint raw IDENT LAT LON",
+     [](RunnerState& s) {
+       s.need(6);
+       if (s.w(3).size() > FlightPlan::kIdentBytes) fail_usage("an identifier is at most 8 bytes");
+       s.host.flight_plan().add_waypoint(s.w(3), parse_number(s.w(4)), parse_number(s.w(5)),
+                                         FlightPlan::kIdentBytes);
+     }},
     {"flightplan clear", "flightplan clear",
      [](RunnerState& s) {
        s.need(2);
@@ -1231,7 +1284,8 @@ const BuiltInRow kBuiltInRows[] = {
        if (n < 0) fail_syntax("frame count below 0");
        for (int i = 0; i < n; ++i) s.host.run_frame();
      }},
-    {"click", "click GAUGE BUTTON at X,Y\nclick GAUGE BUTTON second at X,Y",
+    {"click",
+     "click GAUGE BUTTON at X,Y\nclick GAUGE BUTTON second at X,Y\nclick GAUGE flags F at X,Y",
      [](RunnerState& s) { s.cmd_click(false); }},
     {"hold", "hold GAUGE BUTTON [second] at X,Y for N frames",
      [](RunnerState& s) { s.cmd_click(true); }},
@@ -1261,6 +1315,8 @@ const BuiltInRow kBuiltInRows[] = {
     {"expect text", "expect text GAUGE N \"TEXT\"", [](RunnerState& s) { s.expect_text(); }},
     {"expect drawn", "expect drawn GAUGE N \"TEXT\"\nexpect drawn GAUGE N none",
      [](RunnerState& s) { s.expect_drawn(); }},
+    {"expect not drawn", "expect not drawn GAUGE N \"TEXT\"",
+     [](RunnerState& s) { s.expect_not_drawn(); }},
     {"expect window", "expect window N open|closed", [](RunnerState& s) { s.expect_window(); }},
     {"expect calls", "expect calls C, C, ...", [](RunnerState& s) { s.expect_calls(); }},
     {"expect no calls", "expect no calls", [](RunnerState& s) { s.expect_no_calls(); }},
@@ -1268,6 +1324,7 @@ const BuiltInRow kBuiltInRows[] = {
      [](RunnerState& s) { s.expect_services(); }},
     {"expect sound",
      "expect sound NAME STATE\nexpect sound NAME plays N\nexpect sound NAME volume V\n"
+     "expect sound NAME bytes N\nexpect sound NAME format CH,RATE,BITS\n"
      "expect sound device open|closed",
      [](RunnerState& s) { s.expect_sound(); }},
     {"expect messagebox", "expect messagebox \"CAPTION\" \"TEXT\" [flags F] [owned]",

@@ -1,33 +1,26 @@
 #include "host/script/snapshot.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "host/element_chain.h"
 #include "host/render/render.h"
+#include "host/script/last_frame.h"
 #include "host/script/script.h"
 
 namespace bench {
 namespace {
-
-// The chain in the host's order, so that values kept by chain index can be
-// found by element.
-void index_elements(gf::Element** list, int& next, std::map<const gf::Element*, int>& out,
-                    int depth = 0) {
-  if (!list || depth > kMaxElements) return;
-  for (int i = 0; list[i] && next < kMaxElements; ++i) {
-    out[list[i]] = next++;
-    index_elements(list[i]->children, next, out, depth + 1);
-  }
-}
 
 // What one placement needs for drawing: its bitmaps and its last frame.
 struct PlacementView {
   std::unique_ptr<render::BitmapCache> cache;
   render::BitmapSource source;
   render::Frame frame;
-  std::map<const gf::Element*, int> index;
 };
 
 std::unique_ptr<PlacementView> view_of(Placement& p) {
@@ -40,28 +33,7 @@ std::unique_ptr<PlacementView> view_of(Placement& p) {
     return b;
   });
   v->source = v->cache->source();
-  int next = 0;
-  index_elements(p.gauge->elements, next, v->index);
-  PlacementView* raw = v.get();
-  v->frame.values = [raw, &p](const gf::Element& e) {
-    render::ElementValues out;
-    auto i = raw->index.find(&e);
-    if (i == raw->index.end()) return out;
-    auto it = p.values.find(i->second);
-    if (it == p.values.end()) return out;
-    const ElementValue& ev = it->second;
-    out.value = ev.main;
-    out.x = ev.x;
-    out.y = ev.y;
-    out.rotation = ev.rotation;
-    return out;
-  };
-  v->frame.text = [raw, &p](const gf::StringElement& s) {
-    auto i = raw->index.find(&s.head);
-    if (i == raw->index.end()) return std::string();
-    auto it = p.values.find(i->second);
-    return it == p.values.end() ? std::string() : it->second.text;
-  };
+  v->frame = last_frame(p);
   return v;
 }
 
@@ -71,10 +43,7 @@ std::unique_ptr<PlacementView> view_of(Placement& p) {
 // pixels per gauge pixel.
 void overlay_surfaces(render::Image& canvas, CommandContext& c, Placement& p, int ox, int oy,
                       double scale_x, double scale_y) {
-  std::map<const gf::Element*, int> index;
-  int next = 0;
-  index_elements(p.gauge->elements, next, index);
-  for (const auto& [element, i] : index) {
+  for (const auto& [element, i] : chain_indexes(p.gauge->elements, kMaxElements)) {
     void* context = c.host.surface_of(element);
     if (!context || (element->image_flags & gf::kHiddenFlag)) continue;
     std::vector<uint8_t> rgba;
@@ -232,12 +201,89 @@ void snapshot(CommandContext& c) {
   write(image, file);
 }
 
+// Whole numbers from 0 to `most`, separated by commas, as many as `out` holds.
+bool parse_numbers(const std::string& s, std::vector<int>& out, long most) {
+  const char* p = s.c_str();
+  for (size_t i = 0; i < out.size(); ++i) {
+    char* end = nullptr;
+    if (*p < '0' || *p > '9') return false;
+    long v = std::strtol(p, &end, 10);
+    if (v > most) return false;
+    out[i] = int(v);
+    if (i + 1 < out.size() && *end != ',') return false;
+    p = i + 1 < out.size() ? end + 1 : end;
+  }
+  return *p == '\0';
+}
+
+// expect pixel GAUGE X,Y == R,G,B [within E]: the placement drawn as a
+// snapshot at scale 1 would draw it now, read in memory, so both benches
+// check it whether or not they can write PNG files.
+void expect_pixel(CommandContext& c) {
+  const auto& w = c.line.words;
+  if ((w.size() != 6 && w.size() != 8) || w[4].text != "==") throw UsageError();
+  if (w.size() == 8 && w[6].text != "within") throw UsageError();
+  std::vector<int> point(2), want(3), within(1, 0);
+  if (!parse_numbers(w[3].text, point, 8192)) throw UsageError("a point is X,Y: " + w[3].text);
+  if (!parse_numbers(w[5].text, want, 255))
+    throw UsageError("a colour is R,G,B of 0..255: " + w[5].text);
+  if (w.size() == 8 && !parse_numbers(w[7].text, within, 255))
+    throw UsageError("a tolerance is 0..255: " + w[7].text);
+  const int x = point[0], y = point[1];
+  Placement* p = c.host.placement(w[2].text);
+  if (!p) throw ScriptError("no placement named " + w[2].text);
+  std::string desc = w[2].text + " pixel " + w[3].text + " == " + w[5].text +
+                     (w.size() == 8 ? " within " + w[7].text : "");
+  auto v = view_of(*p);
+  const gf::Element* first = p->gauge->elements ? p->gauge->elements[0] : nullptr;
+  render::Image image = render::render_gauge(first, v->source, v->frame, 1.0);
+  if (image.empty()) return c.fail(desc, "no picture (its first bitmap is missing)");
+  overlay_surfaces(image, c, *p, 0, 0, 1.0, 1.0);
+  if (x >= image.width() || y >= image.height())
+    return c.fail(desc, "outside its " + std::to_string(image.width()) + "x" +
+                            std::to_string(image.height()) + " picture");
+  const render::Rgba& got = image.at(x, y);
+  std::string got_text = std::to_string(got.r) + "," + std::to_string(got.g) + "," +
+                         std::to_string(got.b) + (got.a == 0 ? " (transparent)" : "");
+  auto near = [&](int a, int b) { return std::abs(a - b) <= within[0]; };
+  if (got.a == 0 || !near(got.r, want[0]) || !near(got.g, want[1]) || !near(got.b, want[2]))
+    c.fail(desc, got_text);
+}
+
 }  // namespace
+
+render::Frame last_frame(const Placement& p) {
+  auto index = std::make_shared<const std::map<const gf::Element*, int>>(
+      chain_indexes(p.gauge->elements, kMaxElements));
+  auto value_of = [index, &p](const gf::Element& e) -> const ElementValue* {
+    auto i = index->find(&e);
+    if (i == index->end()) return nullptr;
+    auto it = p.values.find(i->second);
+    return it == p.values.end() ? nullptr : &it->second;
+  };
+  render::Frame frame;
+  frame.values = [value_of](const gf::Element& e) {
+    render::ElementValues out;
+    if (const ElementValue* v = value_of(e)) {
+      out.value = v->main;
+      out.x = v->x;
+      out.y = v->y;
+      out.rotation = v->rotation;
+    }
+    return out;
+  };
+  frame.text = [value_of](const gf::StringElement& s) {
+    const ElementValue* v = value_of(s.head);
+    return v ? v->text : std::string();
+  };
+  return frame;
+}
 
 void register_snapshot_command() {
   register_script_commands({
       {"snapshot", "snapshot GAUGE FILE.png [scale S]", snapshot},
       {"snapshot window", "snapshot window N FILE.png [size W,H]", snapshot},
+      {"expect pixel", "expect pixel GAUGE X,Y == R,G,B [within E]", expect_pixel},
   });
 }
 

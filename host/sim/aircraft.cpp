@@ -170,6 +170,11 @@ const std::vector<EventRow>& default_event_rows() {
       {65645, Effect::kBcdWhole, 873, "NAV2 standby megahertz up", +1, 8, 17},
       {65646, Effect::kBcdFraction, 873, "NAV2 standby channel down", -1},
       {65647, Effect::kBcdFraction, 873, "NAV2 standby channel up", +1},
+      // The OBS knobs and the ADF card turn a degree a click, round the compass.
+      {65662, Effect::kStepRound, 45, "NAV1 OBS course up a degree", +1, 0, 360},
+      {65663, Effect::kStepRound, 45, "NAV1 OBS course down a degree", -1, 0, 360},
+      {65664, Effect::kStepRound, 54, "NAV2 OBS course up a degree", +1, 0, 360},
+      {65665, Effect::kStepRound, 54, "NAV2 OBS course down a degree", -1, 0, 360},
       {65697, Effect::kSetArg, 128, "throttle lever", 0, 0, kLeverMax},
       {65707, Effect::kSetArg, 23, "COM1 active frequency", 0, 0, kBcdMax},
       {65708, Effect::kSetArg, 24, "NAV1 active frequency", 0, 0, kBcdMax},
@@ -195,6 +200,8 @@ const std::vector<EventRow>& default_event_rows() {
       {65878, Effect::kStepRound, 84, "direction gyro heading up a degree", +1, 0, 360},
       {65879, Effect::kStepRound, 107, "heading bug up a degree", +1, 0, 360},
       {65880, Effect::kStepRound, 107, "heading bug down a degree", -1, 0, 360},
+      {65881, Effect::kStepRound, 22, "ADF card heading down a degree", -1, 0, 360},
+      {65882, Effect::kStepRound, 22, "ADF card heading up a degree", +1, 0, 360},
       {65883, Effect::kStep, 75, "barometric setting down a millibar", -1, 948, 1084},
       {65884, Effect::kStep, 75, "barometric setting up a millibar", +1, 948, 1084},
       {65955, Effect::kStep, 307, "fuel selection off", 0, 0, 0},  // a step held to one value

@@ -1,5 +1,6 @@
 #include "host/sim/flight_plan.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -39,7 +40,8 @@ double FlightPlan::decode_longitude(int64_t raw) {
   return double(raw & ~int64_t(0xFFFF)) / kTwo32 * kLongitudeUnit;
 }
 
-void FlightPlan::add_waypoint(const std::string& ident, double latitude_deg, double longitude_deg) {
+void FlightPlan::add_waypoint(const std::string& ident, double latitude_deg, double longitude_deg,
+                              size_t ident_limit) {
   size_t at = waypoints_.size();
   waypoints_.resize(at + kWaypointSize, 0);
   uint8_t* w = waypoints_.data() + at;
@@ -48,7 +50,8 @@ void FlightPlan::add_waypoint(const std::string& ident, double latitude_deg, dou
   std::memcpy(w + kWpSize, &size, 4);
   std::memcpy(w + kWpLatitude, &lat, 8);
   std::memcpy(w + kWpLongitude, &lon, 8);
-  std::memcpy(w + kWpIdent, ident.data(), std::min<size_t>(ident.size(), 7));
+  std::memcpy(w + kWpIdent, ident.data(),
+              std::min({ident.size(), ident_limit, size_t(kIdentBytes)}));
   relink();
 }
 

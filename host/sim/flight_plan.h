@@ -15,6 +15,9 @@ class FlightPlan {
  public:
   static constexpr uint32_t kBlockSize = 0xB0;
   static constexpr uint32_t kWaypointSize = 64;
+  // A waypoint's identifier field; the simulator writes at most 7 characters
+  // and a terminator into it.
+  static constexpr size_t kIdentBytes = 8;
 
   FlightPlan();
   FlightPlan(const FlightPlan&) = delete;
@@ -23,8 +26,10 @@ class FlightPlan {
   // The block's address, stable for the bench's life.
   void* block() { return block_.data(); }
 
-  // Waypoints in degrees; the identifier keeps at most 7 characters.
-  void add_waypoint(const std::string& ident, double latitude_deg, double longitude_deg);
+  // Waypoints in degrees; the identifier keeps at most `ident_limit`
+  // characters (up to kIdentBytes, which leaves the field unterminated).
+  void add_waypoint(const std::string& ident, double latitude_deg, double longitude_deg,
+                    size_t ident_limit = kIdentBytes - 1);
   void clear();
   void set_active(bool active);
   void set_active_index(int32_t index);

@@ -110,7 +110,7 @@ HRESULT DeviceProxy::CreateSoundBuffer(LPCDSBUFFERDESC desc, LPLPDIRECTSOUNDBUFF
 
   SoundBufferState s;
   s.serial = int(world_->buffers.size()) + 1;
-  s.source = world_->take_source();
+  platctl_set_sound_source(s, world_->take_source().c_str());
   std::memcpy(&s.format, desc->lpwfxFormat, sizeof(s.format));
   s.length = length;
   s.flags = desc->dwFlags;
@@ -147,7 +147,7 @@ HRESULT DeviceProxy::DuplicateSoundBuffer(LPDIRECTSOUNDBUFFER original, LPLPDIRE
   SoundBufferState s;
   const SoundBufferState& from = world_->buffers[source->index()];
   s.serial = int(world_->buffers.size()) + 1;
-  s.source = from.source;
+  platctl_set_sound_source(s, from.source);
   s.format = from.format;
   s.length = from.length;
   s.flags = from.flags;

@@ -50,19 +50,32 @@ PLATFORM_API void platctl_set_key_down(int virtual_key, int down);
 PLATFORM_API void platctl_set_sound_device_available(int available);
 PLATFORM_API int platctl_sound_devices_open();
 
+// One sound buffer as the bench sees it. The one definition: the backend keeps
+// its buffers in it, and both benches' environments report theirs in it (the
+// Windows bench fills it from its sound proxies), so the two logs agree.
 struct platctl_sound_buffer_state {
-  int serial;       // creation order from 1 since the last reset
-  char source[64];  // "res:24576", "res:24640#2", "CLEAR.wav" or ""
-  plat_wave_format format;
-  uint32_t length;
-  uint32_t flags;
-  int playing;
-  int looping;
-  int released;
-  uint32_t position;
-  int32_t volume;
-  int plays;  // successful play calls
+  int serial = 0;        // creation order from 1 since the last reset
+  char source[64] = {};  // "res:24576", "res:24640#2", "CLEAR.wav" or "", cut to fit
+  plat_wave_format format{};
+  uint32_t length = 0;
+  uint32_t flags = 0;
+  int playing = 0;
+  int looping = 0;
+  int released = 0;
+  uint32_t position = 0;
+  int32_t volume = 0;
+  int plays = 0;  // successful play calls
 };
+
+// Sets a buffer's source tag, cut to fit as every reader of it sees it.
+inline void platctl_set_sound_source(platctl_sound_buffer_state& s, const char* source) {
+  size_t n = 0;
+  while (source && source[n] && n + 1 < sizeof s.source) {
+    s.source[n] = source[n];
+    ++n;
+  }
+  s.source[n] = '\0';
+}
 PLATFORM_API uint32_t platctl_sound_buffer_count();
 // Buffer `serial` (1 .. count); 1 or 0.
 PLATFORM_API int platctl_sound_buffer(int serial, platctl_sound_buffer_state* out);

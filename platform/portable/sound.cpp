@@ -118,9 +118,10 @@ PLATFORM_API int plat_sound_create_buffer(plat_sound_device* device, const plat_
   b->serial = int(s.buffers.size()) + 1;
   if (s.pending_is_resource) {
     int k = ++s.buffers_from_resource[s.pending_resource];
-    b->source = s.pending_source + (k == 1 ? "" : "#" + std::to_string(k));
+    platctl_set_sound_source(*b,
+                             (s.pending_source + (k == 1 ? "" : "#" + std::to_string(k))).c_str());
   } else {
-    b->source = s.pending_source;
+    platctl_set_sound_source(*b, s.pending_source.c_str());
   }
   b->format = *format;
   // The device keeps whole blocks: a partial last block is rounded up.
@@ -211,20 +212,7 @@ PLATFORM_API int platctl_sound_buffer(int serial, platctl_sound_buffer_state* ou
   Guard g(lock());
   const auto& all = state().buffers;
   if (!out || serial < 1 || size_t(serial) > all.size()) return 0;
-  const SoundBuffer& b = *all[size_t(serial) - 1];
-  platctl_sound_buffer_state r{};
-  r.serial = b.serial;
-  snprintf(r.source, sizeof r.source, "%s", b.source.c_str());
-  r.format = b.format;
-  r.length = b.length;
-  r.flags = b.flags;
-  r.playing = b.playing;
-  r.looping = b.looping;
-  r.released = b.released;
-  r.position = b.position;
-  r.volume = b.volume;
-  r.plays = b.plays;
-  *out = r;
+  *out = *all[size_t(serial) - 1];
   return 1;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/portable/control.h"
 #include "platform/resource_table.h"
 
 namespace portable {
@@ -33,18 +34,8 @@ struct SoundDevice {
   bool open = true;
 };
 
-struct SoundBuffer {
-  int serial = 0;
-  std::string source;
-  plat_wave_format format{};
-  uint32_t length = 0;
-  uint32_t flags = 0;
-  bool playing = false;
-  bool looping = false;
-  bool released = false;
-  uint32_t position = 0;
-  int32_t volume = 0;
-  int plays = 0;
+// What the bench reads of a buffer (control.h), and what only the backend keeps.
+struct SoundBuffer : platctl_sound_buffer_state {
   uint64_t block_fraction = 0;  // thousandths of a block not yet played
   std::vector<uint8_t> data;
 };

@@ -1,8 +1,9 @@
-// The tachometers', the Hobbs meter's, the altimeters' and the flight instruments'
-// definition records as the host reads them from the module file, every field of every
-// kind they use (needle tables, string fonts and colours, drum ranges, sprites) against
-// meter_records.txt, altimeter_records.txt and flight_records.txt, which are written
-// from the gauge tables.
+// The tachometers', the Hobbs meter's, the altimeters', the flight instruments', the
+// navigation indicators' and the knock-out plates' definition records as the host reads
+// them from the module file, every field of every kind they use (needle tables, string
+// fonts and colours, drum ranges, sprites) against meter_records.txt,
+// altimeter_records.txt, flight_records.txt and nav_records.txt, which are written from
+// the gauge tables.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -42,5 +43,9 @@ TEST(MeterRecords, AreThoseOfTheGaugeTables) { check_records(METER_RECORDS, 4); 
 TEST(MeterRecords, AltimetersAreThoseOfTheGaugeTables) { check_records(ALTIMETER_RECORDS, 3); }
 
 TEST(MeterRecords, FlightInstrumentsAreThoseOfTheGaugeTables) { check_records(FLIGHT_RECORDS, 11); }
+
+TEST(MeterRecords, NavigationIndicatorsAndPlatesAreThoseOfTheGaugeTables) {
+  check_records(NAV_RECORDS, 11);
+}
 
 }  // namespace

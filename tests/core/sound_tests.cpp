@@ -44,7 +44,7 @@ class SoundTest : public ::testing::Test {
 };
 
 TEST_F(SoundTest, LoadsPcmIntoABufferOfTheDataLength) {
-  Bytes data = samples(119);  // odd: the data chunk carries a pad byte
+  Bytes data = pcm8_samples(119);  // odd: the data chunk carries a pad byte
   core::Sound sound = load(wav(fmt_body(1, 1), data));
   ASSERT_NE(sound, nullptr);
   EXPECT_TRUE(core::sound_ok);
@@ -68,18 +68,18 @@ TEST_F(SoundTest, LoadsPcmIntoABufferOfTheDataLength) {
 // A 16-byte fmt chunk gives an 18-byte record all the same: the last word is
 // read from what follows the chunk, as the device's reader has always done.
 TEST_F(SoundTest, ShortFormatChunkReadsOnIntoTheNextChunk) {
-  ASSERT_NE(load(wav(fmt_body(1, 1, 16), samples(10))), nullptr);
+  ASSERT_NE(load(wav(fmt_body(1, 1, 16), pcm8_samples(10))), nullptr);
   EXPECT_EQ(newest().format.extra_size, uint16_t('d' | ('a' << 8)));
 }
 
 TEST_F(SoundTest, OddChunksBeforeTheDataAreSkippedWithTheirPadByte) {
   Bytes inner;
-  chunk(inner, "JUNK", Bytes(3, 0xEE));
-  chunk(inner, "fmt ", fmt_body(2, 2));
-  chunk(inner, "LIST", Bytes(5, 0x11));
-  Bytes data = samples(40);
-  chunk(inner, "data", data);
-  ASSERT_NE(load(riff(inner)), nullptr);
+  append(inner, chunk("JUNK", Bytes(3, 0xEE)));
+  append(inner, chunk("fmt ", fmt_body(2, 2)));
+  append(inner, chunk("LIST", Bytes(5, 0x11)));
+  Bytes data = pcm8_samples(40);
+  append(inner, chunk("data", data));
+  ASSERT_NE(load(wave(inner)), nullptr);
   platctl_sound_buffer_state s = newest();
   EXPECT_EQ(s.length, 40u);
   EXPECT_EQ(s.format.channels, 2);
@@ -91,9 +91,9 @@ TEST_F(SoundTest, OddChunksBeforeTheDataAreSkippedWithTheirPadByte) {
 // What the platform's reader makes of them is checked on both targets
 // (wav_tests.cpp); here only that no buffer is ever made for one.
 TEST_F(SoundTest, ADamagedSourceMakesNoBuffer) {
-  Bytes past_end = wav(fmt_body(1, 1), samples(10), 1000);
+  Bytes past_end = wav(fmt_body(1, 1), pcm8_samples(10), 1000);
   EXPECT_EQ(load(past_end), nullptr);
-  Bytes no_channels = wav(fmt_body(0, 1), samples(10));
+  Bytes no_channels = wav(fmt_body(0, 1), pcm8_samples(10));
   core::sound_ok = true;
   EXPECT_EQ(load(no_channels), nullptr);
   EXPECT_EQ(platctl_sound_buffer_count(), 0u);
@@ -109,7 +109,7 @@ TEST_F(SoundTest, MissingResourceAndFileFail) {
 }
 
 TEST_F(SoundTest, ResourceSoundsComeFromTheModulesTable) {
-  Bytes bytes = wav(fmt_body(1, 1), samples(64));
+  Bytes bytes = wav(fmt_body(1, 1), pcm8_samples(64));
   gauge_resource table[] = {{"WAVE", 24624, bytes.data(), uint32_t(bytes.size())},
                             {nullptr, 0, nullptr, 0}};
   platctl_register_resources(77, table);
@@ -134,7 +134,7 @@ TEST_F(SoundTest, OperationsOnANullSoundDoNothing) {
 }
 
 TEST_F(SoundTest, PlayStopRewindVolumeReachTheBuffer) {
-  core::Sound sound = load(wav(fmt_body(1, 1), samples(100)));
+  core::Sound sound = load(wav(fmt_body(1, 1), pcm8_samples(100)));
   ASSERT_NE(sound, nullptr);
   EXPECT_EQ(core::sound_set_volume(sound, -10000), 1);
   EXPECT_EQ(core::sound_play(sound, 1), 1);
@@ -150,7 +150,7 @@ TEST_F(SoundTest, PlayStopRewindVolumeReachTheBuffer) {
 
 // Sounds made before a failure must still be freed, or they outlive the module.
 TEST_F(SoundTest, ReleaseFreesSoundsOfASilencedPlayer) {
-  core::Sound sound = load(wav(fmt_body(1, 1), samples(10)));
+  core::Sound sound = load(wav(fmt_body(1, 1), pcm8_samples(10)));
   ASSERT_NE(sound, nullptr);
   core::sound_ok = false;
   EXPECT_EQ(core::sound_play(sound, 0), 0);
@@ -161,8 +161,8 @@ TEST_F(SoundTest, ReleaseFreesSoundsOfASilencedPlayer) {
 }
 
 TEST_F(SoundTest, AFailedPlayDropsTheSoundAndSilencesEverything) {
-  core::Sound sound = load(wav(fmt_body(1, 1), samples(10)));
-  core::Sound other = load(wav(fmt_body(1, 1), samples(10)));
+  core::Sound sound = load(wav(fmt_body(1, 1), pcm8_samples(10)));
+  core::Sound other = load(wav(fmt_body(1, 1), pcm8_samples(10)));
   ASSERT_NE(sound, nullptr);
   platctl_reset();  // old handles stay safe and fail
   EXPECT_EQ(core::sound_play(sound, 0), 0);

@@ -24,16 +24,7 @@ struct Damaged {
 // The chunks in order, each with its true size.
 Bytes chunks(std::vector<std::pair<const char*, Bytes>> list) {
   Bytes b;
-  for (auto& [id, body] : list) chunk(b, id, body);
-  return b;
-}
-
-Bytes fmt_cut_off_by_the_end() {
-  Bytes b = riff({});
-  put_id(b, "fmt ");
-  put32(b, 16);
-  put16(b, 1);
-  put16(b, 1);
+  for (auto& [id, body] : list) append(b, chunk(id, body));
   return b;
 }
 
@@ -42,16 +33,16 @@ std::vector<Damaged> damaged_sources() {
   return {
       {"empty", {}},
       {"six bytes", Bytes{'R', 'I', 'F', 'F', 0, 0}},
-      {"not RIFF", chunks({{"JUNK", samples(20)}})},
-      {"RIFF of another form", riff(chunks({{"fmt ", fmt}, {"data", samples(8)}}), "AVI ")},
-      {"no fmt chunk", riff(chunks({{"data", samples(8)}}))},
-      {"no data chunk", riff(chunks({{"fmt ", fmt}}))},
-      {"fmt cut off by the end", fmt_cut_off_by_the_end()},
+      {"not RIFF", chunks({{"JUNK", pcm8_samples(20)}})},
+      {"RIFF of another form", riff("AVI ", chunks({{"fmt ", fmt}, {"data", pcm8_samples(8)}}))},
+      {"no fmt chunk", wave(chunks({{"data", pcm8_samples(8)}}))},
+      {"no data chunk", wave(chunks({{"fmt ", fmt}}))},
+      {"fmt cut off by the end", fmt_cut_short()},
       {"data of size 0", wav(fmt, {})},
-      {"data past the end", wav(fmt, samples(10), 1000)},
-      {"data size near 4 GB", wav(fmt, samples(10), 0xFFFFFFF0)},
-      {"no channels", wav(fmt_body(0, 1), samples(10))},
-      {"no block alignment", wav(fmt_body(1, 0), samples(10))},
+      {"data past the end", wav(fmt, pcm8_samples(10), 1000)},
+      {"data size near 4 GB", wav(fmt, pcm8_samples(10), 0xFFFFFFF0)},
+      {"no channels", wav(fmt_body(0, 1), pcm8_samples(10))},
+      {"no block alignment", wav(fmt_body(1, 0), pcm8_samples(10))},
   };
 }
 
@@ -59,7 +50,7 @@ TEST(WavSource, DamagedSourcesFailQuietlyAndSilenceThePlayer) {
   core::sound_ok = true;
   ASSERT_EQ(core::sound_open_device(nullptr), 1);
   // The good source loads, so a failure below is the damage's doing.
-  Bytes good = wav(fmt_body(1, 1), samples(119));
+  Bytes good = wav(fmt_body(1, 1), pcm8_samples(119));
   core::Sound sound = core::sound_load_riff(
       core::sound_device, plat_riff_open_memory(good.data(), uint32_t(good.size())));
   EXPECT_NE(sound, nullptr);

@@ -18,6 +18,7 @@
 #include "host/script/script.h"
 #include "platform/portable/draw_control.h"
 #include "platform/portable/host_link_control.h"
+#include "tests/support/bench_script.h"
 
 namespace fs = std::filesystem;
 using namespace bench;
@@ -43,29 +44,25 @@ void register_probe() {
 
 // Runs `body` after a set-up that installs GAR on an open window, loading the
 // module (and the databases beside it) from `modules`.
-void run_script(const std::string& name, const std::string& body,
-                const std::string& modules = TEST_MODULES_DIR) {
+void run_gar(const std::string& body, const std::string& modules = TEST_MODULES_DIR) {
   register_probe();
-  fs::path dir = fs::temp_directory_path() / ("gps-frame-" + name);
-  fs::create_directories(dir);
-  fs::path script = dir / "s.bench";
-  std::ofstream(script, std::ios::binary) << "module mh409qr1\n"
-                                             "simfolder temp\n"
-                                             "window class FS98MAIN\n"
-                                             "place GAR on 1\npanel open 1\ninstall\n"
-                                             "set 773 = 1\n"
-                                          << body;
+  bench_test::ScriptFolder folder;
   auto env = make_environment();
   EventLog log;
   {
-    ScriptRunner runner(*env, log, {modules, {}});
     const fs::path cwd = fs::current_path();
-    fs::current_path(dir);  // the configuration file lands here
-    RunStatus status = runner.run(script.string());
+    fs::current_path(folder.dir());  // the configuration file lands here
+    auto run = bench_test::run_script(
+        "module mh409qr1\n"
+        "simfolder temp\n"
+        "window class FS98MAIN\n"
+        "place GAR on 1\npanel open 1\ninstall\n"
+        "set 773 = 1\n" +
+            body,
+        *env, log, folder, {modules, {}});
     fs::current_path(cwd);
-    EXPECT_EQ(status, kRunPassed) << testing::PrintToString(runner.failures()) << runner.error();
+    EXPECT_EQ(run.status, kRunPassed) << testing::PrintToString(run.failures()) << run.error();
   }
-  fs::remove_all(dir);
   probes().clear();
 }
 
@@ -168,7 +165,7 @@ TEST(GpsFrame, HostPlanBlockIsCheckedAtEveryUse) {
       EXPECT_EQ(p.powered, 1);
       EXPECT_NEAR(p.distance, c.distance, 1e-12);
     };
-    run_script("plan", std::string("probe 0\n") + kPowerOn + "probe 1\n");
+    run_gar(std::string("probe 0\n") + kPowerOn + "probe 1\n");
   }
 }
 
@@ -191,7 +188,7 @@ TEST(GpsFrame, NotANumberNeverReachesAPublishedWord) {
     EXPECT_EQ(p.course_again, 0);
     EXPECT_EQ(p.valid, 1);
   };
-  run_script("nan", std::string("probe 0\n") + kPowerOn + "probe 1\n");
+  run_gar(std::string("probe 0\n") + kPowerOn + "probe 1\n");
 }
 
 // No surface from an image record that is missing or has no size; one as
@@ -222,7 +219,7 @@ TEST(GpsFrame, ScreenSurfaceNeedsAnImageRecordWithASize) {
       screen(ctx)->host[0] = saved;
     };
     probes()[2] = [&](CommandContext& ctx) { EXPECT_GT(drawn(ctx), 0u); };
-    run_script("surface", std::string("probe 0\n") + kPowerOn + "frame\nprobe 1\nframe\nprobe 2\n");
+    run_gar(std::string("probe 0\n") + kPowerOn + "frame\nprobe 1\nframe\nprobe 2\n");
   }
 }
 
@@ -231,8 +228,8 @@ TEST(GpsFrame, ScreenSurfaceNeedsAnImageRecordWithASize) {
 TEST(GpsFrame, RemovalStopsTheKeyboardHook) {
   probes()[0] = [](CommandContext&) { EXPECT_NE(platctl_key_listener_window(), nullptr); };
   probes()[1] = [](CommandContext&) { EXPECT_EQ(platctl_key_listener_window(), nullptr); };
-  run_script("hook", std::string(kPowerOn) +
-                         "click GAR left at 345,25\nframe\nprobe 0\nremove GAR\nprobe 1\n");
+  run_gar(std::string(kPowerOn) +
+          "click GAR left at 345,25\nframe\nprobe 0\nremove GAR\nprobe 1\n");
 }
 
 // The same at service 17: the window closes, the hook goes; it comes back
@@ -240,9 +237,9 @@ TEST(GpsFrame, RemovalStopsTheKeyboardHook) {
 TEST(GpsFrame, WindowCloseStopsAndOpenRestartsTheHook) {
   probes()[0] = [](CommandContext&) { EXPECT_EQ(platctl_key_listener_window(), nullptr); };
   probes()[1] = [](CommandContext&) { EXPECT_NE(platctl_key_listener_window(), nullptr); };
-  run_script("window", std::string(kPowerOn) +
-                           "click GAR left at 345,25\nframe\npanel close 1\nprobe 0\n"
-                           "panel open 1\nprobe 1\n");
+  run_gar(std::string(kPowerOn) +
+          "click GAR left at 345,25\nframe\npanel close 1\nprobe 0\n"
+          "panel open 1\nprobe 1\n");
 }
 
 // Pens, brushes and fonts are made once per surface and page fonts live
@@ -257,11 +254,11 @@ TEST(GpsFrame, DrawingObjectsDoNotPileUp) {
     EXPECT_GT(after_some, before);
   };
   probes()[3] = [&](CommandContext&) { EXPECT_EQ(plat_draw_bench_object_count(), before); };
-  run_script("objects", std::string("probe 0\n") + kPowerOn +
-                            "run 2s every 50ms\nprobe 1\n"
-                            "click GAR left at 260,120\nrun 2s every 50ms\n"
-                            "click GAR left at 260,120\nrun 2s every 50ms\nprobe 2\n"
-                            "remove GAR\nprobe 3\n");
+  run_gar(std::string("probe 0\n") + kPowerOn +
+          "run 2s every 50ms\nprobe 1\n"
+          "click GAR left at 260,120\nrun 2s every 50ms\n"
+          "click GAR left at 260,120\nrun 2s every 50ms\nprobe 2\n"
+          "remove GAR\nprobe 3\n");
 }
 
 // A directory that was not there at the first install is read at the next
@@ -285,12 +282,11 @@ TEST(GpsFrame, DirectoryIsReadAtTheNextInstallUntilItLoads) {
            click + "right at 375,100\n" + click + "right at 410,100\nframe\nexpect drawn " + gauge +
            " 1 \"" + expected + "\"\n" + click + "left at 20,110\n";
   };
-  run_script(
-      "directory",
-      type_aba("GAR", "Dis ----.-- nm") + "probe 0\n" +
-          "remove GAR\nplace GAR on 1 as G2\ninstall\n" + type_aba("G2", "Duplicate Wpt 1 of 2") +
-          "remove G2\nplace GAR on 1 as G3\ninstall\n" + type_aba("G3", "Duplicate Wpt 1 of 2"),
-      modules.string());
+  run_gar(type_aba("GAR", "Dis ----.-- nm") + "probe 0\n" +
+              "remove GAR\nplace GAR on 1 as G2\ninstall\n" +
+              type_aba("G2", "Duplicate Wpt 1 of 2") +
+              "remove G2\nplace GAR on 1 as G3\ninstall\n" + type_aba("G3", "Duplicate Wpt 1 of 2"),
+          modules.string());
   fs::remove_all(modules);
 }
 
@@ -302,17 +298,17 @@ TEST(GpsFrame, ApproachTimerKeepsTheLastPauseWordRead) {
   probes()[0] = [](CommandContext&) { platctl_set_host_word(kPauseWord, 1, 1); };
   probes()[1] = [](CommandContext&) { platctl_set_host_word(kPauseWord, 1, 0); };
   probes()[2] = [](CommandContext&) { platctl_set_host_word(kPauseWord, 0, 1); };
-  run_script("stopwatch", std::string(kPowerOn) +
-                              "click GAR left at 260,120\nclick GAR left at 260,120\n"
-                              "click GAR left at 260,120\n"   // NAV to the Nav Menu
-                              "click GAR left at 345,60\n"    // CRSR on "Appr Time?"
-                              "click GAR left at 400,25\n"    // ENT opens it
-                              "click GAR right at 410,100\n"  // "Start?"
-                              "click GAR left at 400,25\n"    // ENT starts the timer
-                              "run 2500ms every 50ms\nexpect drawn GAR 1 \"00:00:02\"\n"
-                              "probe 0\nrun 2s every 50ms\nexpect drawn GAR 1 \"00:00:02\"\n"
-                              "probe 1\nrun 2s every 50ms\nexpect drawn GAR 1 \"00:00:02\"\n"
-                              "probe 2\nrun 2s every 50ms\nexpect drawn GAR 1 \"00:00:04\"\n");
+  run_gar(std::string(kPowerOn) +
+          "click GAR left at 260,120\nclick GAR left at 260,120\n"
+          "click GAR left at 260,120\n"   // NAV to the Nav Menu
+          "click GAR left at 345,60\n"    // CRSR on "Appr Time?"
+          "click GAR left at 400,25\n"    // ENT opens it
+          "click GAR right at 410,100\n"  // "Start?"
+          "click GAR left at 400,25\n"    // ENT starts the timer
+          "run 2500ms every 50ms\nexpect drawn GAR 1 \"00:00:02\"\n"
+          "probe 0\nrun 2s every 50ms\nexpect drawn GAR 1 \"00:00:02\"\n"
+          "probe 1\nrun 2s every 50ms\nexpect drawn GAR 1 \"00:00:02\"\n"
+          "probe 2\nrun 2s every 50ms\nexpect drawn GAR 1 \"00:00:04\"\n");
 }
 
 // A display mode edited in the configuration while the unit was off is the
@@ -341,7 +337,7 @@ TEST(GpsFrame, DisplayModeEditedWhileOffShowsAtPowerOn) {
       for (const DrawnText& t : drawn) EXPECT_EQ(t.colour, c.text_colour) << t.text;
     };
     // Set up with the written mode, on and off again, the mode edited, on.
-    run_script("display-mode", std::string("probe 0\n") + kPowerOn +
+    run_gar(std::string("probe 0\n") + kPowerOn +
                                    "click GAR left at 20,110\nframe\nprobe 1\n" + kPowerOn +
                                    "probe 2\n");
   }

@@ -10,7 +10,7 @@
 
 #include "gps/screen/screen.h"
 #include "gps/state.h"
-#include "platform/portable/draw_control.h"
+#include "tests/gps_screen/bench_surface.h"
 
 namespace {
 
@@ -46,8 +46,6 @@ struct World {
 
 void map_draw(benchmark::State& state) {
   World w(state.range(0) != 0);
-  std::vector<uint8_t> rgba(270 * 80 * 4);
-  plat_surface* bench = plat_draw_bench_surface(rgba.data(), 270, 80);
   std::unique_ptr<gps::gps_state> s(new gps::gps_state{});
   s->powered = 1;
   s->sim.avionics_power = 1;
@@ -59,22 +57,15 @@ void map_draw(benchmark::State& state) {
   s->sim.lat_token = 15.2 * gpsnav::kLatitudeUnits;  // cell 42
   s->sim.lon_token = 15.3 * gpsnav::kLongitudeUnits;
   s->track = 360;
-  s->surface = plat_draw_surface(bench);
-  s->surface_w = 270;
-  s->surface_h = 80;
-  s->sx = s->sy = 1;
+  gps_test::BenchSurface screen;
+  screen.open_surface(*s, 270, 80);
   s->map_x = 175;
   s->map_y = s->map_radius = 60;
   for (int i = 0; i < navdb::layer_count; ++i) s->maps[i] = w.view();
   gps::screen_attach(*s);
-  for (auto _ : state) {
-    plat_draw_bench_clear_texts(bench);
-    s->redraw = 1;
-    gps::screen_draw(*s);
-  }
-  state.counters["labels"] = plat_draw_bench_text_count(bench);
-  gps::screen_release(*s);
-  plat_draw_bench_release(bench);
+  for (auto _ : state) screen.redraw(*s);
+  state.counters["labels"] = plat_draw_bench_text_count(screen.bench);
+  screen.close_surface(*s);
 }
 // {world full everywhere, range index}: 20 nm and 200 nm.
 BENCHMARK(map_draw)->Args({0, 3})->Args({1, 3})->Args({0, 15})->Args({1, 15});

@@ -13,6 +13,7 @@
 #include "host/script/script.h"
 #include "host/sim/aircraft.h"
 #include "host/sim/flight_plan.h"
+#include "tests/support/bench_script.h"
 
 namespace fs = std::filesystem;
 using namespace bench;
@@ -221,6 +222,16 @@ TEST(Aircraft, EventRows) {
       {"gyro from a value that is no number", 84, NAN, 65878, 0, 0},
       {"heading bug up", 107, 359.5, 65879, 1, 0.5},
       {"heading bug down", 107, 0, 65880, 1, 359},
+      {"OBS 1 up", 45, 90, 65662, 0, 91},
+      {"OBS 1 up past 359 comes round to 0", 45, 359, 65662, 0, 0},
+      {"OBS 1 down from 0 comes round to 359", 45, 0, 65663, 0, 359},
+      {"OBS 2 down", 54, 180, 65665, 0, 179},
+      {"OBS 2 up", 54, 359.5, 65664, 0, 0.5},
+      {"ADF card down from 0", 22, 0, 65881, 0, 359},
+      {"ADF card up", 22, 10, 65882, 0, 11},
+      {"a course set beyond the circle comes back onto it", 22, 725, 65882, 0, 6},
+      {"a negative course too", 45, -370, 65663, 0, 349},
+      {"a course that is no number restarts at 0", 45, std::nan(""), 65662, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -318,19 +329,11 @@ TEST(ScriptWords, QuotesEscapesAndComments) {
 
 class ScriptFiles : public testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("host-tests-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-           testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
   fs::path write(const std::string& name, const std::string& text) {
-    fs::path p = dir / name;
-    std::ofstream(p, std::ios::binary) << text;
-    return p;
+    return folder.write(name, text);
   }
-  fs::path dir;
+  bench_test::ScriptFolder folder;
+  const fs::path& dir = folder.dir();
 };
 
 TEST_F(ScriptFiles, IncludesAndVariables) {
@@ -374,12 +377,11 @@ TEST_F(ScriptFiles, BadScriptsAreErrorsNamingTheLine) {
   write("self.bench", "include self.bench\n");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    auto path = write("bad.bench", c.text);
     RecordingEnvironment env;
     EventLog log;
-    ScriptRunner runner(env, log, {dir.string(), {}});
-    EXPECT_EQ(runner.run(path.string()), kRunError);
-    EXPECT_NE(runner.error().find(c.message), std::string::npos) << runner.error();
+    auto run = bench_test::run_script(c.text, env, log, folder, {dir.string(), {}}, "bad.bench");
+    EXPECT_EQ(run.status, kRunError);
+    EXPECT_NE(run.error().find(c.message), std::string::npos) << run.error();
   }
 }
 
@@ -390,11 +392,12 @@ class TestModule : public ScriptFiles {
   // The script runs after "module bench_test_gauges" and "forget events" (the
   // module's init sends one), so its first line is line 3.
   RunStatus run(const std::string& text, bool forget_init_event = true) {
-    auto path =
-        write("t.bench", "module bench_test_gauges\n" +
-                             std::string(forget_init_event ? "forget events\n" : "") + text);
-    runner = std::make_unique<ScriptRunner>(env, log, RunOptions{TEST_MODULES_DIR, {}});
-    return runner->run(path.string());
+    last =
+        bench_test::run_script("module bench_test_gauges\n" +
+                                   std::string(forget_init_event ? "forget events\n" : "") + text,
+                               env, log, folder, {TEST_MODULES_DIR, {}}, "t.bench");
+    runner = last.runner.get();
+    return last.status;
   }
   bool logged(const std::string& line) const {
     for (auto& l : log.lines())
@@ -403,7 +406,8 @@ class TestModule : public ScriptFiles {
   }
   RecordingEnvironment env;
   EventLog log;
-  std::unique_ptr<ScriptRunner> runner;
+  bench_test::ScriptRun last;
+  ScriptRunner* runner = nullptr;
 };
 
 TEST_F(TestModule, LifeCycleServicesInOrder) {
@@ -544,12 +548,12 @@ TEST_F(TestModule, ClickOnAClosedWindowIsAScriptError) {
 TEST_F(TestModule, SoundsAndMessageBoxesFromTheEnvironment) {
   SoundBufferState s;
   s.serial = 1;
-  s.source = "res:24576";
+  platctl_set_sound_source(s, "res:24576");
   s.playing = true;
   s.plays = 1;
   env.buffers.push_back(s);
   s.serial = 2;
-  s.source = "CLEAR.wav";
+  platctl_set_sound_source(s, "CLEAR.wav");
   s.playing = false;
   s.released = true;
   env.buffers.push_back(s);
@@ -566,6 +570,95 @@ TEST_F(TestModule, SoundsAndMessageBoxesFromTheEnvironment) {
             kRunFailed);
   ASSERT_EQ(runner->failures().size(), 1u);
   EXPECT_EQ(runner->failures()[0], "t.bench:11: expected sound snd_click looping, got playing");
+}
+
+// A flag word given as it is reaches the area whose mask has any of its bits,
+// unchanged, so handlers can be shown what no button press sends.
+TEST_F(TestModule, ExplicitFlagWords) {
+  EXPECT_EQ(run("place SWITCH on 30\npanel open 30\n"
+                "click SWITCH flags 0x00200000 at 35,35\n"  // the repeat bit alone
+                "expect events 7003 0x50005, 7100 0x200000\n"
+                "click SWITCH flags 0xA0000000 at 3,4\n"  // both buttons at once
+                "expect events 7001 0x30004, 7100 0xA0000000\n"
+                "click SWITCH flags 0x00800000 at 3,4\n"  // a bit no mask has
+                "expect no events\n"),
+            kRunPassed)
+      << testing::PrintToString(runner->failures()) << runner->error();
+  EXPECT_TRUE(logged("SWITCH: mouse area 8 flags 0x200000 at 5,5"));
+  EXPECT_TRUE(logged("SWITCH: no area"));
+}
+
+TEST_F(TestModule, SoundLengthsAndFormats) {
+  SoundBufferState s;
+  s.serial = 1;
+  platctl_set_sound_source(s, "res:24576");
+  s.length = 4410;
+  s.format.channels = 2;
+  s.format.samples_per_sec = 22050;
+  s.format.bits_per_sample = 16;
+  env.buffers.push_back(s);
+  EXPECT_EQ(run("sound snd = res:24576\n"
+                "expect sound snd bytes 4410\n"
+                "expect sound snd format 2,22050,16\n"
+                "expect sound snd bytes 4409\n"
+                "expect sound snd format 1,22050,16\n"
+                "expect sound other bytes 1\n"),
+            kRunFailed);
+  EXPECT_EQ(runner->failures(),
+            (std::vector<std::string>{
+                "t.bench:6: expected sound snd bytes 4409, got 4410",
+                "t.bench:7: expected sound snd format 1,22050,16, got 2,22050,16",
+                "t.bench:8: expected sound other bytes 1, got no such sound",
+            }));
+}
+
+// The raw form writes all 8 identifier bytes and no terminator; the plain
+// form keeps 7 characters, as the simulator writes them.
+TEST_F(TestModule, FlightPlanIdentifiers) {
+  auto ident_of = [&](int index) {
+    const auto* block = static_cast<const uint8_t*>(runner->host().flight_plan().block());
+    uint32_t array = 0;
+    std::memcpy(&array, block + 0xAC, 4);
+    const auto* w =
+        reinterpret_cast<const char*>(uintptr_t(array)) + index * FlightPlan::kWaypointSize + 0x38;
+    return std::string(w, 8);
+  };
+  ASSERT_EQ(run("flightplan waypoint raw ABCDEFGH 47 -122\n"
+                "flightplan waypoint ABCDEFGH 47 -122\n"
+                "flightplan waypoint raw ABC 47 -122\n"),
+            kRunPassed)
+      << runner->error();
+  EXPECT_EQ(ident_of(0), "ABCDEFGH");
+  EXPECT_EQ(ident_of(1), std::string("ABCDEFG\0", 8));
+  EXPECT_EQ(ident_of(2), std::string("ABC\0\0\0\0\0", 8));
+}
+
+// A script named by a relative path and a module folder given relative to the
+// starting folder still mean what they did once `workdir` has moved it.
+TEST_F(ScriptFiles, PathsStayTheScriptsAfterWorkdir) {
+  write("data.txt", "the script's own file\n");
+  fs::create_directories(dir / "scripts");
+  write("scripts/s.bench",
+        "simfolder temp\n"
+        "workdir simfolder\n"
+        "simfile copy.txt from ../data.txt\n"
+        "expect simfile copy.txt == \"the script's own file\\n\"\n"
+        "module bench_test_gauges\n");
+  // A module folder of its own, so that it can be named relative to `dir`.
+  fs::create_directories(dir / "modules");
+  const std::string module = ModuleFile::file_name("bench_test_gauges");
+  fs::copy_file(fs::path(TEST_MODULES_DIR) / module, dir / "modules" / module);
+  const fs::path start = fs::current_path();
+  fs::current_path(dir);
+  RecordingEnvironment env;
+  EventLog log;
+  {
+    ScriptRunner runner(env, log, {"modules", {}});
+    EXPECT_EQ(runner.run("scripts/s.bench"), kRunPassed)
+        << testing::PrintToString(runner.failures()) << runner.error();
+    EXPECT_EQ(fs::current_path(), dir);  // back where it started once the run is over
+  }
+  fs::current_path(start);
 }
 
 TEST_F(TestModule, CommandsAddedFromOutside) {
@@ -618,7 +711,16 @@ TEST_F(TestModule, MalformedLinesQuoteTheirRowsUsage) {
       {"place SWITCH on 30 near 1,1", "unknown option near; usage: place GAUGE"},
       {"expect sound",
        "'expect sound': usage: expect sound NAME STATE | expect sound NAME "
-       "plays N | expect sound NAME volume V | expect sound device open|closed"},
+       "plays N | expect sound NAME volume V | expect sound NAME bytes N | expect sound NAME "
+       "format CH,RATE,BITS | expect sound device open|closed"},
+      {"expect sound X format 1,22050", "a format is CHANNELS,RATE,BITS; usage: expect sound"},
+      {"flightplan waypoint raw ABCDEFGHI 1 2",
+       "an identifier is at most 8 bytes; usage: "
+       "flightplan waypoint raw IDENT LAT LON"},
+      {"click SWITCH flags at 1,1",
+       "usage: click GAUGE BUTTON at X,Y | click GAUGE BUTTON "
+       "second at X,Y | click GAUGE flags F at X,Y"},
+      {"expect not drawn SWITCH 1", "usage: expect not drawn GAUGE N \"TEXT\""},
       {"expect block \"B\" i64 0 == 1", "usage: expect block \"NAME\" published|withdrawn | "},
       {"panel shut 30", "unknown command 'panel shut'; panel goes with open, close, toggle"},
       {"expect nothing", "unknown command 'expect nothing'; expect goes with events, no events"},

@@ -10,6 +10,7 @@
 #include "host/environment.h"
 #include "host/script/script.h"
 #include "host/script/snapshot.h"
+#include "tests/support/bench_script.h"
 
 namespace fs = std::filesystem;
 using namespace bench;
@@ -37,20 +38,19 @@ bool read_png(const fs::path& path, Png& out) {
 
 TEST(Snapshot, GaugeWithItsPaintedSurface) {
   register_snapshot_command();
-  fs::path dir = fs::temp_directory_path() / "host-snapshot-tests";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  std::ofstream(dir / "s.bench", std::ios::binary)
-      << "module bench_test_drawing\n"
-         "place SCREEN on 1\npanel open 1\n"
-         "snapshot SCREEN before.png\n"  // no frame yet: nothing painted
-         "frame\n"
-         "snapshot SCREEN after.png scale 2\n"
-         "snapshot window 1 window.png\n";
+  bench_test::ScriptFolder folder;
+  const fs::path& dir = folder.dir();
   auto env = make_environment();
   EventLog log;
-  ScriptRunner runner(*env, log, {TEST_MODULES_DIR, {}});
-  ASSERT_EQ(runner.run((dir / "s.bench").string()), kRunPassed) << runner.error();
+  auto run = bench_test::run_script(
+      "module bench_test_drawing\n"
+      "place SCREEN on 1\npanel open 1\n"
+      "snapshot SCREEN before.png\n"  // no frame yet: nothing painted
+      "frame\n"
+      "snapshot SCREEN after.png scale 2\n"
+      "snapshot window 1 window.png\n",
+      *env, log, folder, {TEST_MODULES_DIR, {}});
+  ASSERT_EQ(run.status, kRunPassed) << run.error();
 
   Png before, after, window;
   ASSERT_TRUE(read_png(dir / "before.png", before));
@@ -75,5 +75,53 @@ TEST(Snapshot, GaugeWithItsPaintedSurface) {
   EXPECT_EQ(opaque(after, 0, 0, 54, 8), 0);
   EXPECT_EQ(opaque(after, 0, 0, 8, 16), 0);
   EXPECT_GT(opaque(window, 4, 4, 27, 8), 0);
-  fs::remove_all(dir);
+}
+
+// `expect pixel` reads the picture a snapshot writes, drawn in memory: a
+// pixel the snapshot painted matches its colour, within a tolerance, and a
+// transparent or outside pixel never matches.
+TEST(Snapshot, PixelExpectationsReadWhatTheSnapshotDraws) {
+  register_snapshot_command();
+  bench_test::ScriptFolder folder;
+  const std::string setup = "module bench_test_drawing\nplace SCREEN on 1\npanel open 1\nframe\n";
+  Png shot;
+  {
+    auto env = make_environment();
+    EventLog log;
+    auto run = bench_test::run_script(setup + "snapshot SCREEN shot.png\n", *env, log, folder,
+                                      {TEST_MODULES_DIR, {}});
+    ASSERT_EQ(run.status, kRunPassed) << run.error();
+    ASSERT_TRUE(read_png(folder.dir() / "shot.png", shot));
+  }
+  int px = -1, py = -1;
+  for (int y = 0; y < shot.height && px < 0; ++y)
+    for (int x = 0; x < shot.width && px < 0; ++x)
+      if (shot.alpha(x, y) == 255) px = x, py = y;
+  ASSERT_GE(px, 0) << "the snapshot painted nothing";
+  const uint8_t* c = &shot.rgba[(size_t(py) * shot.width + px) * 4];
+  // A colour three steps away from the painted one on each channel.
+  auto shifted = [&](int d) {
+    auto ch = [&](int v) { return std::to_string(v + d <= 255 ? v + d : v - d); };
+    return ch(c[0]) + "," + ch(c[1]) + "," + ch(c[2]);
+  };
+  const std::string at = std::to_string(px) + "," + std::to_string(py);
+  const std::string exact =
+      std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]);
+  auto env = make_environment();
+  EventLog log;
+  auto run =
+      bench_test::run_script(setup + "expect pixel SCREEN " + at + " == " + exact + "\n" +
+                                 "expect pixel SCREEN " + at + " == " + shifted(3) + " within 3\n" +
+                                 "expect pixel SCREEN " + at + " == " + shifted(3) + " within 2\n" +
+                                 "expect pixel SCREEN 0,0 == 0,0,0\n"
+                                 "expect pixel SCREEN 27,0 == 0,0,0\n",
+                             *env, log, folder, {TEST_MODULES_DIR, {}});
+  EXPECT_EQ(run.status, kRunFailed) << run.error();
+  EXPECT_EQ(run.failures(),
+            (std::vector<std::string>{
+                "s.bench:7: expected SCREEN pixel " + at + " == " + shifted(3) + " within 2, got " +
+                    exact,
+                "s.bench:8: expected SCREEN pixel 0,0 == 0,0,0, got 0,0,0 (transparent)",
+                "s.bench:9: expected SCREEN pixel 27,0 == 0,0,0, got outside its 27x8 picture",
+            }));
 }

@@ -7,6 +7,7 @@
 
 #include "host/environment.h"
 #include "host/script/script.h"
+#include "tests/support/bench_script.h"
 
 namespace fs = std::filesystem;
 using namespace bench;
@@ -48,71 +49,84 @@ class CountingEnvironment : public Environment {
   std::unique_ptr<Environment> inner_;
 };
 
+// The drawing module's screen gauge, placed on an open window.
+constexpr char kScreen[] = "module bench_test_drawing\nplace SCREEN on 1\npanel open 1\n";
+
 }  // namespace
 
 // A reloaded module gets fresh surfaces (its elements may sit where the old
 // ones did), and every surface is released at unload.
 TEST(Surfaces, ReleasedAtUnloadAndMadeAgainAfterAReload) {
-  fs::path dir = fs::temp_directory_path() / "host-surface-reload";
-  fs::create_directories(dir);
-  fs::path script = dir / "r.bench";
-  std::ofstream(script, std::ios::binary) << "module bench_test_drawing\n"
-                                             "place SCREEN on 1\npanel open 1\nframe\n"
-                                             "unload\n"
-                                             "module bench_test_drawing\n"
-                                             "place SCREEN on 1\npanel open 1\nframe\n"
-                                             "expect events 7400 0x1B0008, 7400 0x1B0008\n";
+  bench_test::ScriptFolder folder;
   CountingEnvironment env(make_environment());
   EventLog log;
   {
-    ScriptRunner runner(env, log, {TEST_MODULES_DIR, {}});
-    EXPECT_EQ(runner.run(script.string()), kRunPassed) << testing::PrintToString(runner.failures());
+    auto run = bench_test::run_script(std::string(kScreen) + "frame\nunload\n" + kScreen +
+                                          "frame\n"
+                                          "expect events 7400 0x1B0008, 7400 0x1B0008\n",
+                                      env, log, folder, {TEST_MODULES_DIR, {}});
+    EXPECT_EQ(run.status, kRunPassed) << testing::PrintToString(run.failures());
   }
   EXPECT_EQ(env.made, 2);
   EXPECT_EQ(env.released, 2);
-  fs::remove_all(dir);
 }
 
 #if defined(_WIN32)
 // The Windows bench hands out a memory device context; it cannot see the
 // texts drawn on it (that needs an import hook), so only the hand-over is checked.
 TEST(Surfaces, SelfDrawnElementGetsADeviceContextOfItsBitmapSize) {
-  fs::path dir = fs::temp_directory_path() / "host-surface-tests";
-  fs::create_directories(dir);
-  fs::path script = dir / "s.bench";
-  std::ofstream(script, std::ios::binary) << "module bench_test_drawing\n"
-                                             "place SCREEN on 1\npanel open 1\n"
-                                             "frame\n"
-                                             "expect events 7400 0x1B0008\n";
+  bench_test::ScriptFolder folder;
   auto env = make_environment();
   EventLog log;
-  ScriptRunner runner(*env, log, {TEST_MODULES_DIR, {}});
-  EXPECT_EQ(runner.run(script.string()), kRunPassed) << testing::PrintToString(runner.failures());
-  fs::remove_all(dir);
+  auto run = bench_test::run_script(std::string(kScreen) +
+                                        "frame\n"
+                                        "expect events 7400 0x1B0008\n",
+                                    *env, log, folder, {TEST_MODULES_DIR, {}});
+  EXPECT_EQ(run.status, kRunPassed) << testing::PrintToString(run.failures());
 }
 #else
 TEST(Surfaces, SelfDrawnElementGetsASurfaceOfItsBitmapSize) {
-  fs::path dir = fs::temp_directory_path() / "host-surface-tests";
-  fs::create_directories(dir);
-  fs::path script = dir / "s.bench";
-  std::ofstream(script, std::ios::binary) << "module bench_test_drawing\n"
-                                             "place SCREEN on 1\npanel open 1\n"
-                                             "frame\n"
-                                             "expect events 7400 0x1B0008\n"
-                                             "expect drawn SCREEN 1 \"HELLO\"\n"
-                                             "expect drawn SCREEN 1 \"BYE\"\n"
-                                             "expect drawn SCREEN 0 none\n";
+  bench_test::ScriptFolder folder;
   auto env = make_environment();
   EventLog log;
-  ScriptRunner runner(*env, log, {TEST_MODULES_DIR, {}});
-  EXPECT_EQ(runner.run(script.string()), kRunFailed);
-  ASSERT_EQ(runner.failures().size(), 2u) << testing::PrintToString(runner.failures());
-  EXPECT_EQ(runner.failures()[0],
-            "s.bench:7: expected SCREEN element 1 drawn \"BYE\", got \"HELLO\"");
-  EXPECT_EQ(runner.failures()[1],
+  auto run = bench_test::run_script(std::string(kScreen) +
+                                        "frame\n"
+                                        "expect events 7400 0x1B0008\n"
+                                        "expect drawn SCREEN 1 \"HELLO\"\n"
+                                        "expect drawn SCREEN 1 \"BYE\"\n"
+                                        "expect drawn SCREEN 0 none\n",
+                                    *env, log, folder, {TEST_MODULES_DIR, {}});
+  EXPECT_EQ(run.status, kRunFailed);
+  ASSERT_EQ(run.failures().size(), 2u) << testing::PrintToString(run.failures());
+  EXPECT_EQ(run.failures()[0], "s.bench:7: expected SCREEN element 1 drawn \"BYE\", got \"HELLO\"");
+  EXPECT_EQ(run.failures()[1],
             "s.bench:8: expected SCREEN element 0 drawn nothing, got no drawing surface (or no "
             "frame yet)");
-  fs::remove_all(dir);
+}
+
+// The negative check: a text the element did not draw passes, one it drew
+// fails naming what it drew, and an element without a surface fails.
+TEST(Surfaces, TextsNotDrawnOnTheSurface) {
+  bench_test::ScriptFolder folder;
+  auto env = make_environment();
+  EventLog log;
+  auto run = bench_test::run_script(std::string(kScreen) +
+                                        "expect not drawn SCREEN 1 \"HELLO\"\n"  // no frame yet
+                                        "frame\n"
+                                        "expect not drawn SCREEN 1 \"BYE\"\n"
+                                        "expect not drawn SCREEN 1 \"HELL\"\n"
+                                        "expect not drawn SCREEN 1 \"HELLO\"\n"
+                                        "expect not drawn SCREEN 0 \"HELLO\"\n",
+                                    *env, log, folder, {TEST_MODULES_DIR, {}});
+  EXPECT_EQ(run.status, kRunFailed);
+  EXPECT_EQ(run.failures(),
+            (std::vector<std::string>{
+                "s.bench:4: expected SCREEN element 1 not drawn \"HELLO\", got no drawing surface "
+                "(or no frame yet)",
+                "s.bench:8: expected SCREEN element 1 not drawn \"HELLO\", got \"HELLO\"",
+                "s.bench:9: expected SCREEN element 0 not drawn \"HELLO\", got no drawing surface "
+                "(or no frame yet)",
+            }));
 }
 #endif
 

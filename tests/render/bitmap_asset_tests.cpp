@@ -61,7 +61,8 @@ struct Expected {
   bool overlay = false;  // drawn over a painted plate, which must still show
 };
 
-// Every bitmap of the engine controls and the view switching gauges.
+// Every bitmap of the engine controls, the view switching gauges and the
+// navigation indicators.
 std::map<uint32_t, Expected> expected() {
   std::map<uint32_t, Expected> e = {
       {4096, {68, 83, false}},  {4208, {75, 77, false}},  {4193, {75, 77, false}},
@@ -77,6 +78,26 @@ std::map<uint32_t, Expected> expected() {
   e[4192].overlay = e[4193].overlay = true;
   for (uint32_t id = 4672; id <= 4676; ++id) e[id] = {85, 120, false};
   for (uint32_t id = 5632; id <= 5635; ++id) e[id] = {15, 100, false};
+  // The navigation indicators: the course card and the pointers turn over
+  // their faces, which must show around them; the knock-out plates are the
+  // blank face of the panel itself.
+  std::map<uint32_t, Expected> nav = {
+      {6400, {180, 181, false}},       {16528, {180, 181, false}},
+      {6448, {20, 12, false}},         {6512, {149, 149, false, true}},
+      {6432, {92, 5, false}},          {6480, {78, 5, false}},
+      {6288, {13, 111, false, true}},  {6528, {180, 181, false}},
+      {16768, {200, 200, false}},      {16672, {149, 149, false}},
+      {16704, {21, 105, false, true}}, {21040, {13, 27, false, true}},
+      {16752, {200, 200, false}},      {16944, {130, 138, false}},
+      {16960, {93, 100, false}},       {16976, {131, 132, false}},
+      {16992, {131, 133, false}},      {17008, {126, 136, false}},
+  };
+  e.insert(nav.begin(), nav.end());
+  for (uint32_t id = 6496; id <= 6498; ++id) e[id] = {20, 27, false};
+  for (uint32_t i = 0; i < 8; ++i) {
+    e[6464 + i] = {i % 2 ? 33 : 34, 35, false};
+    e[16720 + i] = {i % 2 ? 35 : 36, 40, false};
+  }
   return e;
 }
 

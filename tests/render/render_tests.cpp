@@ -213,6 +213,61 @@ TEST(Needle, TwoPointsSpanningMostOfATurnGoTheWayOfTheDial) {
   EXPECT_GT(white_along(bench.draw(bg.head), 50, 50, halfway, 36), 0.9);
 }
 
+// The course deviation indicator's three tables. The course card's last step
+// runs half a turn (180 at the bottom, 0 at the top): it must go on the way
+// the first two steps turn, clockwise through the left, so course 90 stands
+// at the left and the card never sweeps back across the needles.
+TEST(Needle, NavigationIndicatorTablesTurnTheWayOfTheirDials) {
+  constexpr double kDeg = 3.14159265 / 180;
+  struct Dial {
+    const char* name;
+    gf::Pos pivot;
+    std::vector<gf::NonlinearityEntry> table;
+    // Values between the points and the screen angle (degrees clockwise
+    // from +x) each must point at.
+    std::vector<std::pair<double, double>> between;
+  } dials[] = {
+      {"course card",
+       {90, 89},
+       {{90, 0, 360, {}}, {150, 89, 270, {}}, {90, 150, 180, {}}, {89, 0, 0, {}}},
+       {{315, -45},
+        {225, 45},
+        {135, 90 + 0.25 * 179.36},
+        {90, 90 + 0.5 * 179.36},
+        {45, 90 + 0.75 * 179.36}}},
+      {"glideslope",
+       {40, 89},
+       {{126, 59, -127, {}}, {150, 89, 0, {}}, {126, 120, 127, {}}},
+       {{-63.5, std::atan2(-30.0, 86.0) / kDeg / 2}, {63.5, std::atan2(31.0, 86.0) / kDeg / 2}}},
+      {"deviation",
+       {90, 40},
+       {{133, 99, 127, {}}, {90, 150, 0, {}}, {47, 101, -127, {}}},
+       {{63.5, (std::atan2(59.0, 43.0) / kDeg + 90) / 2},
+        {-63.5, (std::atan2(61.0, -43.0) / kDeg + 90) / 2}}},
+  };
+  for (Dial& d : dials) {
+    Bench bench;
+    bench.bitmaps[kBackground] = solid(180, 181, kGrey);
+    bench.bitmaps[30] = Image(40, 3, kWhite);
+    auto bg = gf::static_image(kBackground, {0, 0}, 0x1);
+    auto hand = gf::needle(30, d.pivot, {2, 1}, 0x3, 0, nullptr, 0);
+    hand.table = d.table.data();
+    hand.table_entries = uint32_t(d.table.size());
+    Chain<decltype(bg), decltype(hand)> gauge(bg, hand);
+    auto check = [&](double value, double angle) {
+      bench.set(hand.head, value);
+      const Image out = bench.draw(bg.head);
+      EXPECT_GT(white_along(out, d.pivot.x, d.pivot.y, angle, 36), 0.9)
+          << d.name << " value " << value;
+      EXPECT_LT(white_along(out, d.pivot.x, d.pivot.y, angle + 3.14159265, 36), 0.2)
+          << d.name << " value " << value;
+    };
+    for (const auto& point : d.table)
+      check(point.value, std::atan2(double(point.y - d.pivot.y), double(point.x - d.pivot.x)));
+    for (const auto& [value, degrees] : d.between) check(value, degrees * kDeg);
+  }
+}
+
 // The cockpit's instrument dials, each table with its own pivot: dials that
 // sweep most of a turn (the VSI from the stop at three o'clock round to it
 // again, the clock's twelve hours and sixty minutes over two points), that

@@ -180,10 +180,10 @@ TEST_F(Load, MissingDamagedAndUndecodableFiles) {
   EXPECT_EQ(tp::load_wav_sound(nullptr), nullptr);
   // A damaged one and one in a format no decoder takes are sounds that play
   // nothing and have no buffer.
-  install_bytes("terrain.wav", wav(pcm_fmt(1, 8), samples(10), 0xFFFFFFF0));
+  install_bytes("terrain.wav", wav(pcm_format(1, 11025, 8), pcm8_samples(10), 0xFFFFFFF0));
   Bytes unknown = fmt_head(0x7A7A, 1, 11025, 4, 4);
   put16(unknown, 0);
-  install_bytes("sink_rate.wav", wav(unknown, samples(40)));
+  install_bytes("sink_rate.wav", wav(unknown, pcm8_samples(40)));
   for (const char* path : {"gauges\\TR_GX55\\terrain.wav", "gauges\\TR_GX55\\sink_rate.wav"}) {
     SCOPED_TRACE(path);
     tp::wav_sound* s = tp::load_wav_sound(path);
@@ -281,7 +281,7 @@ TEST_F(ModuleLife, InitLoadsTheSixCalloutsInOrderAndDeinitReleasesThemAndTheDevi
 TEST_F(ModuleLife, MissingAndDamagedCalloutsLeaveTheOthersLoaded) {
   for (const char* name : kCallouts) install_generated(name);
   fs::remove(root_ / "Gauges" / "TR_GX55" / "terrain.wav");
-  install_bytes("too_low_flap.wav", riff(chunk("data", samples(8))));
+  install_bytes("too_low_flap.wav", wave(chunk("data", pcm8_samples(8))));
   platctl_add_window("FS98MAIN", "", nullptr);
   Module m;
   ASSERT_NE(m.linkage, nullptr) << dlerror();

@@ -45,12 +45,14 @@ TEST(CalloutDecoding, SoundFilesBecomeSixteenBitPcmOfTheirWholeBlocks) {
   const Case cases[] = {
       // 505 samples a block; the 100 bytes after the second block are no block.
       {"IMA ADPCM with a partial block", wav(ima_fmt(), ima_blocks(2, 100)), 1, 2 * 505 * 2},
-      {"8-bit mono doubles", wav(pcm_fmt(1, 8), samples(300)), 1, 600},
+      {"8-bit mono doubles", wav(pcm_format(1, 11025, 8), pcm8_samples(300)), 1, 600},
       // 1001 bytes of 4-byte frames: 1000 of them are whole frames.
-      {"16-bit stereo drops a partial frame", wav(pcm_fmt(2, 16), samples(1001)), 2, 1000},
-      {"8-bit stereo drops a partial frame", wav(pcm_fmt(2, 8), samples(1001)), 2, 2000},
+      {"16-bit stereo drops a partial frame", wav(pcm_format(2, 11025, 16), pcm8_samples(1001)), 2,
+       1000},
+      {"8-bit stereo drops a partial frame", wav(pcm_format(2, 11025, 8), pcm8_samples(1001)), 2,
+       2000},
       // A-law in a chunk of 16 bytes has no extra size; what follows is "data".
-      {"A-law without an extra size", wav(fmt_head(6, 1, 11025, 1, 8), samples(100)), 1, 200},
+      {"A-law without an extra size", wav(fmt_head(6, 1, 11025, 1, 8), pcm8_samples(100)), 1, 200},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -65,7 +67,7 @@ TEST(CalloutDecoding, SoundFilesBecomeSixteenBitPcmOfTheirWholeBlocks) {
 
 TEST(CalloutDecoding, EightBitSamplesAreCentredAndScaled) {
   Decoded d;
-  decode_file(wav(pcm_fmt(1, 8), Bytes{0, 128, 255, 64}), d);
+  decode_file(wav(pcm_format(1, 11025, 8), Bytes{0, 128, 255, 64}), d);
   ASSERT_EQ(d.ok, 1);
   ASSERT_EQ(d.sound.pcm_length, 8u);
   const int16_t* s = reinterpret_cast<const int16_t*>(d.sound.pcm_data);
@@ -100,17 +102,8 @@ struct Damaged {
   Bytes bytes;
 };
 
-Bytes fmt_cut_short() {
-  Bytes b = riff({});
-  put_id(b, "fmt ");
-  put32(b, 16);
-  put16(b, 1);
-  put16(b, 1);
-  return b;
-}
-
 std::vector<Damaged> damaged_files() {
-  Bytes fmt = pcm_fmt(1, 8);
+  Bytes fmt = pcm_format(1, 11025, 8);
   Bytes ima_no_extra = fmt_head(0x11, 1, 11025, 256, 4);  // 16 bytes, no extra size
   Bytes ima_extra_too_long = fmt_head(0x11, 1, 11025, 256, 4);
   put16(ima_extra_too_long, 40);  // more codec bytes than the chunk holds
@@ -120,21 +113,21 @@ std::vector<Damaged> damaged_files() {
   return {
       {"empty", {}},
       {"six bytes", Bytes{'R', 'I', 'F', 'F', 0, 0}},
-      {"not RIFF", chunk("JUNK", samples(20))},
-      {"RIFF of another form", riff(chunk("fmt ", fmt) + chunk("data", samples(8)), "AVI ")},
-      {"no fmt chunk", riff(chunk("data", samples(8)))},
-      {"no data chunk", riff(chunk("fmt ", fmt))},
+      {"not RIFF", chunk("JUNK", pcm8_samples(20))},
+      {"RIFF of another form", riff("AVI ", chunk("fmt ", fmt) + chunk("data", pcm8_samples(8)))},
+      {"no fmt chunk", wave(chunk("data", pcm8_samples(8)))},
+      {"no data chunk", wave(chunk("fmt ", fmt))},
       {"fmt cut off by the end", fmt_cut_short()},
-      {"fmt of 12 bytes", riff(chunk("fmt ", Bytes(fmt.begin(), fmt.begin() + 12)))},
-      {"compressed, a 16-byte fmt and no data", riff(chunk("fmt ", ima_no_extra))},
+      {"fmt of 12 bytes", wave(chunk("fmt ", Bytes(fmt.begin(), fmt.begin() + 12)))},
+      {"compressed, a 16-byte fmt and no data", wave(chunk("fmt ", ima_no_extra))},
       {"codec data past its chunk", wav(ima_extra_too_long, ima_blocks(1))},
-      {"no block alignment", wav(fmt_head(1, 1, 11025, 0, 8), samples(10))},
+      {"no block alignment", wav(fmt_head(1, 1, 11025, 0, 8), pcm8_samples(10))},
       {"data of size 0", wav(fmt, {})},
       {"less than one block", wav(ima_fmt(), ima_blocks(0, 200))},
-      {"data past the end", wav(fmt, samples(10), 1000)},
-      {"data size near 4 GB", wav(fmt, samples(10), 0xFFFFFFF0)},
-      {"a format no decoder takes", wav(unknown, samples(40))},
-      {"no channels", wav(fmt_head(1, 0, 11025, 1, 8), samples(10))},
+      {"data past the end", wav(fmt, pcm8_samples(10), 1000)},
+      {"data size near 4 GB", wav(fmt, pcm8_samples(10), 0xFFFFFFF0)},
+      {"a format no decoder takes", wav(unknown, pcm8_samples(40))},
+      {"no channels", wav(fmt_head(1, 0, 11025, 1, 8), pcm8_samples(10))},
   };
 }
 

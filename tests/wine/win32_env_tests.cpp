@@ -235,7 +235,7 @@ std::string describe(const SoundBufferState& s) {
   char text[256];
   std::snprintf(text, sizeof(text),
                 "#%d %s fmt=%u/%u/%u/%u/%u/%u/%u len=%u flags=%x %s%s%s pos=%u vol=%d plays=%d",
-                s.serial, s.source.c_str(), s.format.format_tag, s.format.channels,
+                s.serial, s.source, s.format.format_tag, s.format.channels,
                 unsigned(s.format.samples_per_sec), unsigned(s.format.avg_bytes_per_sec),
                 s.format.block_align, s.format.bits_per_sample, s.format.extra_size,
                 unsigned(s.length), unsigned(s.flags), s.playing ? "playing" : "stopped",
