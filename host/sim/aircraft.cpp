@@ -279,6 +279,7 @@ void Aircraft::set(uint32_t token, double value) {
   if ((flight_.flying() && owned(flight_tokens())) || (navaids_ && owned(radio_tokens())))
     held_.insert(token);
   store(token, value);
+  write_flight_tokens();
   answer_radios();
 }
 
@@ -503,6 +504,8 @@ bool Aircraft::apply_event(uint32_t event, uint32_t argument) {
       }
     }
   }
+  // The bus and the pumps follow the switches at once, not at the next step.
+  write_flight_tokens();
   answer_radios();
   return known;
 }

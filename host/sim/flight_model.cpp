@@ -173,8 +173,7 @@ void FlightModel::step(double dt) {
   s_.vs_fpm = toward(s_.vs_fpm, vs_cmd, kVsChangeFpmps * dt);
   if (!can_fly) s_.vs_fpm = 0;
   s_.altitude_ft += s_.vs_fpm / 60 * dt;
-  if (altitude_hold_ && std::fabs(altitude_target_ - s_.altitude_ft) < 1 &&
-      std::fabs(vs_cmd) < 6 + kCaptureFpmPerFt) {
+  if (altitude_hold_ && std::fabs(altitude_target_ - s_.altitude_ft) < 1) {
     s_.altitude_ft = altitude_target_;
     s_.vs_fpm = 0;
   }

@@ -763,6 +763,24 @@ TEST(AircraftTokens, BusAndSuctionFollowBatteryAlternatorEngineAndStandbyPump) {
   }
 }
 
+TEST(AircraftTokens, TheBusFollowsASwitchAtOnceWhileFlying) {
+  Aircraft a;
+  a.set(363, 1);
+  a.set(135, 2000);
+  a.start_flight({32, -88}, 3000, 0, 100);
+  EXPECT_EQ(a.get(769), 1);  // the alternator with the engine turning
+  a.apply_event(66241, 0);   // battery on: the battery follower agrees
+  EXPECT_EQ(a.get(769), 1);
+  a.apply_event(66241, 0);  // battery off: the alternator still feeds the bus
+  EXPECT_EQ(a.get(769), 1);
+  a.apply_event(66242, 0);  // alternator off too
+  EXPECT_EQ(a.get(769), 0);
+  a.set(778, 1);  // the standby pump needs the bus; the engine pump still turns
+  EXPECT_EQ(a.get(353), 5);
+  a.set(135, 0);
+  EXPECT_EQ(a.get(353), 0);
+}
+
 TEST(AircraftTokens, TheGyroKeepsItsSettingAndTurnsWithTheAircraft) {
   Aircraft a;
   a.start_flight({32, -88}, 3000, 100, 100);
