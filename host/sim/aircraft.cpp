@@ -1,9 +1,9 @@
 #include "host/sim/aircraft.h"
 
-#include "host/sim/flight.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "host/sim/flight.h"
 
 namespace bench {
 namespace {
@@ -146,6 +146,8 @@ void Aircraft::force_int(uint32_t token) { forced_types_[token] = TokenType::kIn
 
 double Aircraft::get(uint32_t token) const {
   if (token == kClockSecondToken) return double((clock_ms_ / 1000) % 60);
+  if (token == kGroundElevationToken && terrain_.active())
+    return terrain_.elevation(get(kLatitudeToken), get(kLongitudeToken)) * kGroundElevationUnits;
   auto it = tokens_.find(token);
   return it == tokens_.end() ? 0.0 : it->second;
 }

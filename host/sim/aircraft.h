@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "host/sim/terrain.h"
+
 namespace bench {
 
 enum class TokenType { kFloat, kInt };
@@ -69,6 +71,10 @@ class Aircraft {
   void advance(uint32_t ms);
   void set_second(int second);
 
+  // While it is active, token 2 reads the ground under the aircraft.
+  Terrain& terrain() { return terrain_; }
+  const Terrain& terrain() const { return terrain_; }
+
  private:
   void sync_followers(uint32_t token);
 
@@ -78,6 +84,7 @@ class Aircraft {
   std::map<std::string, double> variables_;
   std::map<uint32_t, int> event_counts_;
   std::vector<EventRow> rows_;
+  Terrain terrain_;
   uint32_t tick_ms_ = 0;
   uint64_t clock_ms_ = 0;  // simulator time of day, only its seconds are seen
 };
