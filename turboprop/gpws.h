@@ -6,12 +6,9 @@
 #include <cstdint>
 
 #include "gauge_frame/abi.h"
+#include "turboprop/radar_altimeter.h"
 
 namespace tp {
-
-// Height above ground in feet, written by the radar altimeter's callback; the
-// warning reads whatever value it last left.
-extern double radio_altitude;
 
 // Module values, all 0 at load and kept for the life of the module.
 extern int32_t gs_alert;      // the below-glideslope alert holds in this update
