@@ -15,9 +15,6 @@
 
 namespace tp {
 
-// Written by RALT's callback; the warning only reads it.
-double radio_altitude = 0.0;
-
 int32_t gs_alert = 0;
 int32_t gpws_warning = 0;
 int32_t gs_cancel = 0;
