@@ -3,7 +3,7 @@
 //
 // Every update reads its six tokens, steps the self-test and evaluates the
 // envelopes; the lamps are decided afterwards by their icon callbacks from
-// what that update left. One callout a step: a sounding callout is not
+// what that update left. One callout an update: a sounding callout is not
 // restarted, so a held condition repeats its callout back to back.
 #include "turboprop/gpws.h"
 
@@ -50,8 +50,8 @@ GpwsFinding evaluate_envelopes(const GpwsInputs& in, int32_t cancelled, bool lit
     if (envelope != kBelowGlideslope && lit) out.warning = 1;
   };
 
-  // Below the glideslope; the lower band narrows toward the ground and does
-  // not ask for a valid signal.
+  // Below the glideslope; nearer the ground the lower band lets the needle
+  // sink further before it alerts, and does not ask for a valid signal.
   const double gsd = in.glideslope_deviation;
   if (cancelled == 0 && finite(gsd)) {
     const bool valid = finite(in.glideslope_valid) && in.glideslope_valid != 0;
