@@ -4,6 +4,7 @@
 #include "host/script/panel_command.h"
 #include "host/script/snapshot.h"
 #include "host/script/world_commands.h"
+#include "host/script/terrain_commands.h"
 
 namespace bench {
 
@@ -14,6 +15,7 @@ void register_bench_commands() {
   register_panel_command();
   register_soundtrack_command();
   register_world_commands();
+  register_terrain_commands();
 }
 
 }  // namespace bench

@@ -264,6 +264,8 @@ double Aircraft::get(uint32_t token) const {
   if (token == kClockHourToken) return double((clock_ms_ / 3600000) % 24);
   if (token == kClockMinuteToken) return double((clock_ms_ / 60000) % 60);
   if (token == kClockSecondToken) return double((clock_ms_ / 1000) % 60);
+  if (token == kGroundElevationToken && terrain_.active())
+    return terrain_.elevation(get(kLatitudeToken), get(kLongitudeToken)) * kGroundElevationUnits;
   auto it = tokens_.find(token);
   return it == tokens_.end() ? 0.0 : it->second;
 }

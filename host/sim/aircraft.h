@@ -12,6 +12,7 @@
 
 #include "host/sim/flight_model.h"
 #include "host/sim/radio_world.h"
+#include "host/sim/terrain.h"
 
 namespace bench {
 
@@ -107,6 +108,9 @@ class Aircraft {
   bool held(uint32_t token) const { return held_.count(token) != 0; }
   void release(uint32_t token);
   void release_all() { held_.clear(); }
+  // While it is active, token 2 reads the ground under the aircraft.
+  Terrain& terrain() { return terrain_; }
+  const Terrain& terrain() const { return terrain_; }
 
  private:
   void sync_followers(uint32_t token);
@@ -121,6 +125,7 @@ class Aircraft {
   std::map<std::string, double> variables_;
   std::map<uint32_t, int> event_counts_;
   std::vector<EventRow> rows_;
+  Terrain terrain_;
   uint32_t tick_ms_ = 0;
   uint64_t clock_ms_ = 0;  // simulator time of day: tokens 3, 4 and 5
 
