@@ -31,10 +31,17 @@ status=0
 root=$PWD
 (cd "$demo" && "$root/$out/gauge-bench" run "$root/demo/cockpit_start.bench" \
   --modules "$root/$out" --log "$log" --define DEMO_OUT="$demo") || status=$?
+# The turboprop's ground proximity warning over rising ground, with its WAV.
+gpws_log=$demo/gpws_warning.log
+(cd "$demo" && "$root/$out/gauge-bench" run "$root/demo/gpws_warning.bench" \
+  --modules "$root/$out" --log "$gpws_log" --define DEMO_OUT="$demo") || status=$?
 
 echo
 echo "== what happened (sound names set up by the script are left out)"
 grep -v 'core_sounds.inc' "$log"
+echo
+echo "== the turboprop's warnings: what sounded and when"
+grep -E '^log |: (playing|stopped)$|FAILED|expected' "$gpws_log" || true
 echo
 echo "== what the main job wrote in $demo"
 for f in "$demo"/*.png "$demo"/*.wav; do
@@ -49,6 +56,7 @@ echo
 echo "Pictures of the panel windows: $demo/0*.png"
 echo "Every gauge with its name:     $demo/contact_sheet.png"
 echo "What the cockpit played:       $demo/cockpit_start.wav"
-echo "The whole log:                 $log"
+echo "The turboprop's warnings:      $demo/t*_gpws_*.png, $demo/gpws_warning.wav"
+echo "The whole log:                 $log (the warnings: $gpws_log)"
 echo "The aircraft's panel (panel.cfg and backgrounds): $out/sim/Aircraft/Moorhen K409/panel"
 exit $status

@@ -6,6 +6,8 @@
 #include "gauge_frame/define.h"
 #include "turboprop/callouts.h"
 #include "turboprop/engine_gauges.h"
+#include "turboprop/gpws.h"
+#include "turboprop/panels.h"
 
 namespace tp {
 
@@ -40,11 +42,11 @@ void GAUGE_CALL module_deinit() {
 
 }  // namespace tp
 
-// TODO: RALT, AF, ANN1, ANN2, GPWS, MOH, OH and GPS follow ASI once they are
-// built; until then the table holds the engine indications only.
 GAUGE_LINKAGE(0x800, tp::module_init, tp::module_deinit, &tp::TRQ1_gauge.head, &tp::TRQ2_gauge.head,
               &tp::PRPM1_gauge.head, &tp::PRPM2_gauge.head, &tp::TGT1_gauge.head,
               &tp::TGT2_gauge.head, &tp::GRPM1_gauge.head, &tp::GRPM2_gauge.head,
               &tp::FF1_gauge.head, &tp::FF2_gauge.head, &tp::OILP1_gauge.head,
               &tp::OILP2_gauge.head, &tp::OILT1_gauge.head, &tp::OILT2_gauge.head,
-              &tp::FQ1_gauge.head, &tp::FQ2_gauge.head, &tp::ASI_gauge.head);
+              &tp::FQ1_gauge.head, &tp::FQ2_gauge.head, &tp::ASI_gauge.head, &tp::RALT_gauge.head,
+              &tp::AF_gauge.head, &tp::ANN1_gauge.head, &tp::ANN2_gauge.head, &tp::GPWS_gauge.head,
+              &tp::MOH_gauge.head, &tp::OH_gauge.head, &tp::GPS_gauge.head);

@@ -4,6 +4,8 @@
 #include "host/script/gps_commands.h"
 #include "host/script/panel_command.h"
 #include "host/script/snapshot.h"
+#include "host/script/world_commands.h"
+#include "host/script/terrain_commands.h"
 
 namespace bench {
 
@@ -13,6 +15,8 @@ void register_bench_commands() {
   register_contact_sheet_command();
   register_panel_command();
   register_soundtrack_command();
+  register_world_commands();
+  register_terrain_commands();
   register_engine_command();
 }
 

@@ -1419,6 +1419,12 @@ RunStatus ScriptRunner::run(const std::string& path) {
   std::error_code ec;
   fs::path modules = fs::absolute(options_.modules_dir, ec);
   defines["MODULES"] = ec ? options_.modules_dir : modules.lexically_normal().string();
+  // Where the bench was started: scenarios write their pictures there, in the
+  // run's own folder, rather than beside the script in the source tree.
+  if (!defines.count("WORK")) {
+    fs::path work = fs::current_path(ec);
+    if (!ec) defines["WORK"] = work.lexically_normal().string();
+  }
   std::vector<ScriptLine> lines;
   try {
     lines = parse_script(path, defines);

@@ -43,6 +43,8 @@ const uint32_t kIntTokens[] = {
     16,   // ADF, whole kilohertz
     18,   // ADF 500 Hz digit (0 or 5)
     38,   // transponder code, one octal digit a nibble
+    43,   // NAV1 TO/FROM: 1 TO, 2 FROM, 0 no signal
+    52,   // NAV2 TO/FROM
 };
 
 // Tokens that the simulator moves together with another one: the flap position
@@ -54,7 +56,96 @@ const Follower kFollowers[] = {
     {328, 329}, {364, 769},  // the electrical bus is powered while the battery is on
 };
 
+// What the flying aircraft writes (docs/script-language.md lists the units).
+enum FlightToken : uint32_t {
+  kIas = 61,
+  kVerticalSpeed = 65,  // metres per second x 256
+  kBall = 69,
+  kTurnRate = 70,  // degrees per second x 65536 / 360: standard rate is 546
+  kAltitude = 73,
+  kIndicatedAltitude = 74,
+  kPitch = 78,  // degrees, nose up
+  kBank = 80,   // radians, right wing down
+  kCompass = 81,
+  kVariation = 82,
+  kGyro = 84,
+  kMach = 64,  // x 65536 / 3.2
+  kOat = 341,
+  kOatX256 = 350,
+  kWindSpeed = 343,
+  kWindDirection = 344,
+  kSuction = 353,
+  kBus = 769,
+};
+
+// What the radio world writes.
+enum RadioToken : uint32_t {
+  kAdfNeedle = 39,
+  kDme1Distance = 31,
+  kDme1Speed = 32,
+  kDme2Distance = 35,
+  kDme2Speed = 36,
+  kCdi1 = 40,
+  kToFrom1 = 43,
+  kCdi2 = 50,
+  kToFrom2 = 52,
+};
+
+// Host values that tune the receivers.
+enum TunedToken : uint32_t {
+  kAdfFrequency = 16,
+  kAdfFraction = 18,
+  kNav1Frequency = 24,
+  kNav2Frequency = 27,
+  kObs1 = 45,
+  kObs2 = 54,
+};
+
+constexpr double kKtPerFootPerSecond = 0.592484;
+constexpr double kSuctionInHg = 5.0;
+
+// A script's clock value as a whole number; odd values (NaN, infinities,
+// beyond a day's milliseconds) count as 0 rather than reach an integer
+// conversion that has no answer.
+int64_t clock_whole(double v) {
+  if (!std::isfinite(v) || std::fabs(v) > 1e9) return 0;
+  return int64_t(v);
+}
+
 }  // namespace
+
+const std::vector<uint32_t>& flight_tokens() {
+  static const std::vector<uint32_t> tokens = {kLatitudeToken,
+                                               kLongitudeToken,
+                                               kTrueHeadingToken,
+                                               kGroundSpeedToken,
+                                               kIas,
+                                               kVerticalSpeed,
+                                               kBall,
+                                               kTurnRate,
+                                               kAltitude,
+                                               kIndicatedAltitude,
+                                               kPitch,
+                                               kBank,
+                                               kCompass,
+                                               kVariation,
+                                               kGyro,
+                                               kMach,
+                                               kOat,
+                                               kOatX256,
+                                               kWindSpeed,
+                                               kWindDirection,
+                                               kSuction,
+                                               kBus};
+  return tokens;
+}
+
+const std::vector<uint32_t>& radio_tokens() {
+  static const std::vector<uint32_t> tokens = {kAdfNeedle,    kDme1Distance, kDme1Speed,
+                                               kDme2Distance, kDme2Speed,    kCdi1,
+                                               kToFrom1,      kCdi2,         kToFrom2};
+  return tokens;
+}
 
 const std::vector<EventRow>& default_event_rows() {
   static const std::vector<EventRow> rows = {
@@ -175,19 +266,157 @@ TokenType Aircraft::type(uint32_t token) const {
 void Aircraft::force_int(uint32_t token) { forced_types_[token] = TokenType::kInt; }
 
 double Aircraft::get(uint32_t token) const {
+  if (token == kClockHourToken) return double((clock_ms_ / 3600000) % 24);
+  if (token == kClockMinuteToken) return double((clock_ms_ / 60000) % 60);
   if (token == kClockSecondToken) return double((clock_ms_ / 1000) % 60);
+  if (token == kGroundElevationToken && terrain_.active())
+    return terrain_.elevation(get(kLatitudeToken), get(kLongitudeToken)) * kGroundElevationUnits;
   auto it = tokens_.find(token);
   return it == tokens_.end() ? 0.0 : it->second;
 }
 
 void Aircraft::set(uint32_t token, double value) {
-  if (token == kClockSecondToken) {
-    set_second(int(value));
+  if (token == kClockHourToken || token == kClockMinuteToken || token == kClockSecondToken) {
+    set_clock_field(token, value);
     return;
   }
-  if (type(token) == TokenType::kInt) value = std::trunc(value);
+  auto owned = [&](const std::vector<uint32_t>& tokens) {
+    return std::find(tokens.begin(), tokens.end(), token) != tokens.end();
+  };
+  if ((flight_.flying() && owned(flight_tokens())) || (navaids_ && owned(radio_tokens())) ||
+      (engine_runs_ && owned(engine_tokens())))
+    held_.insert(token);
+  store(token, value);
+  write_flight_tokens();
+  answer_radios();
+}
+
+// What an integer token can hold: the host hands it to gauges as a signed
+// 32-bit word, and a NaN, an infinity or a value beyond 32 bits has no such
+// word. NaN and infinities become 0; larger values keep their low 32 bits
+// (0xFFFFFFFF reads as -1, as the simulator's own word would).
+namespace {
+double int_token_value(double value) {
+  if (!std::isfinite(value) || std::fabs(value) >= 9.2e18) return 0.0;
+  return double(int32_t(uint32_t(uint64_t(int64_t(value)))));
+}
+}  // namespace
+
+void Aircraft::store(uint32_t token, double value) {
+  if (type(token) == TokenType::kInt) value = int_token_value(value);
   tokens_[token] = value;
   sync_followers(token);
+}
+
+void Aircraft::set_clock_field(uint32_t token, double value) {
+  const int64_t v = clock_whole(value);
+  const uint64_t day_ms = clock_ms_ % 86400000;
+  uint64_t h = day_ms / 3600000, m = (day_ms / 60000) % 60, sec = (day_ms / 1000) % 60;
+  if (token == kClockHourToken) h = uint64_t(((v % 24) + 24) % 24);
+  if (token == kClockMinuteToken) m = uint64_t(((v % 60) + 60) % 60);
+  if (token == kClockSecondToken) sec = uint64_t(((v % 60) + 60) % 60);
+  clock_ms_ = (clock_ms_ / 86400000) * 86400000 + ((h * 60 + m) * 60 + sec) * 1000;
+}
+
+void Aircraft::set_engine_runs(bool on) {
+  if (on)
+    for (uint32_t t : engine_tokens()) held_.erase(t);
+  engine_runs_ = on;
+}
+
+void Aircraft::release(uint32_t token) {
+  held_.erase(token);
+  write_flight_tokens();
+  answer_radios();
+}
+
+void Aircraft::write_computed(uint32_t token, double value) {
+  if (!held(token)) store(token, value);
+}
+
+void Aircraft::start_flight(geo::LatLon position, double altitude_ft, double magnetic_heading,
+                            double ias_kt) {
+  for (uint32_t t : flight_tokens()) held_.erase(t);
+  flight_.start(position, altitude_ft, magnetic_heading, ias_kt);
+  dg_last_magnetic_ = flight_.magnetic_heading();
+  write_computed(kGyro, dg_last_magnetic_);  // the gyro is set to the compass before take-off
+  write_flight_tokens();
+  answer_radios();
+}
+
+void Aircraft::flight_changed() {
+  write_flight_tokens();
+  answer_radios();
+}
+
+void Aircraft::write_flight_tokens() {
+  if (!flight_.flying()) return;
+  const FlightState& s = flight_.state();
+  write_computed(kLatitudeToken, latitude_token(s.position.lat));
+  write_computed(kLongitudeToken, longitude_token(s.position.lon));
+  write_computed(kTrueHeadingToken, s.true_heading);
+  write_computed(kGroundSpeedToken, s.ground_speed_kt / kKtPerFootPerSecond);
+  write_computed(kIas, s.ias_kt);
+  write_computed(kVerticalSpeed, s.vs_fpm * 0.3048 / 60 * 256);
+  write_computed(kBall, 0);  // coordinated: the ball stays in the middle
+  write_computed(kTurnRate, s.turn_rate_dps * 65536 / 360);
+  write_computed(kAltitude, s.altitude_ft);
+  write_computed(kIndicatedAltitude, s.altitude_ft);
+  write_computed(kPitch, s.pitch_deg);
+  write_computed(kBank, s.bank_deg * geo::kDegree);
+  const double magnetic = flight_.magnetic_heading();
+  write_computed(kCompass, magnetic);
+  write_computed(kVariation, flight_.variation());
+  // The gyro keeps whatever the pilot (or a key event) set it to, and turns
+  // with the aircraft.
+  const double turned = geo::wrap180(magnetic - dg_last_magnetic_);
+  dg_last_magnetic_ = magnetic;
+  write_computed(kGyro, geo::wrap360(get(kGyro) + turned));
+  write_computed(kMach, s.mach * 65536 / 3.2);
+  write_computed(kOat, s.oat_c);
+  write_computed(kOatX256, s.oat_c * 256);
+  write_computed(kWindSpeed, flight_.wind_kt());
+  write_computed(kWindDirection, flight_.wind_from());
+  const bool engine_turning = get(135) > 0;
+  const bool bus = get(364) == 1.0 || (get(363) == 1.0 && engine_turning);
+  write_computed(kBus, bus ? 1.0 : 0.0);
+  const bool pump = engine_turning || (get(778) != 0 && get(kBus) == 1.0);
+  write_computed(kSuction, pump ? kSuctionInHg : 0.0);
+}
+
+void Aircraft::radio_world_on(std::shared_ptr<const NavaidTable> navaids) {
+  navaids_ = std::move(navaids);
+  for (uint32_t t : radio_tokens()) held_.erase(t);
+  answer_radios();
+}
+
+void Aircraft::answer_radios() {
+  if (!navaids_) return;
+  RadioInputs in;
+  const bool flying = flight_.flying();
+  const FlightState& s = flight_.state();
+  double lon = get(kLongitudeToken) / kLongitudeUnits;
+  in.position = {get(kLatitudeToken) / kLatitudeUnits, lon > 180 ? lon - 360 : lon};
+  in.altitude_ft = flying ? s.altitude_ft : get(kAltitude);
+  in.true_heading = get(kTrueHeadingToken);
+  in.track = flying ? s.track : in.true_heading;
+  in.ground_speed_kt = flying ? s.ground_speed_kt : get(kGroundSpeedToken) * kKtPerFootPerSecond;
+  in.adf_frequency = adf_frequency_10hz(get(kAdfFrequency), get(kAdfFraction));
+  in.nav_frequency[0] = nav_frequency_10hz(get(kNav1Frequency));
+  in.nav_frequency[1] = nav_frequency_10hz(get(kNav2Frequency));
+  in.obs[0] = get(kObs1);
+  in.obs[1] = get(kObs2);
+  radio_answer_ = bench::answer_radios(*navaids_, in);
+  const RadioAnswer& a = radio_answer_;
+  write_computed(kAdfNeedle, a.adf_bearing);
+  write_computed(kDme1Distance, a.nav[0].dme_nm);
+  write_computed(kDme1Speed, a.nav[0].dme_kt);
+  write_computed(kDme2Distance, a.nav[1].dme_nm);
+  write_computed(kDme2Speed, a.nav[1].dme_kt);
+  write_computed(kCdi1, a.nav[0].deviation);
+  write_computed(kToFrom1, a.nav[0].to_from);
+  write_computed(kCdi2, a.nav[1].deviation);
+  write_computed(kToFrom2, a.nav[1].to_from);
 }
 
 void Aircraft::sync_followers(uint32_t token) {
@@ -219,14 +448,14 @@ bool Aircraft::apply_event(uint32_t event, uint32_t argument) {
     double v = row.token ? get(row.token) : 0.0;
     switch (row.effect) {
       case Effect::kToggle:
-        set(row.token, v == 1.0 ? 0.0 : 1.0);
+        store(row.token, v == 1.0 ? 0.0 : 1.0);
         break;
       case Effect::kStep:
-        set(row.token, std::clamp(v + row.amount, row.min, row.max));
+        store(row.token, std::clamp(v + row.amount, row.min, row.max));
         break;
       case Effect::kSetArg:
         // The argument is a 32-bit word; lever events carry 0..16383.
-        set(row.token, std::clamp(double(int32_t(argument)), row.min, row.max));
+        store(row.token, std::clamp(double(int32_t(argument)), row.min, row.max));
         break;
       case Effect::kNotchUp:
       case Effect::kNotchDown: {
@@ -240,7 +469,7 @@ bool Aircraft::apply_event(uint32_t event, uint32_t argument) {
           auto it = std::lower_bound(n.begin(), n.end(), v);
           next = it == n.begin() ? n.front() : *(it - 1);
         }
-        set(row.token, next);
+        store(row.token, next);
         break;
       }
       case Effect::kCount:
@@ -267,35 +496,44 @@ bool Aircraft::apply_event(uint32_t event, uint32_t argument) {
           channel = (((channel + int(row.amount)) % 40) + 40) % 40;
           hundredths = (channel / 4) * 10 + kChannels[channel % 4];
         }
-        set(row.token, join_bcd(mhz, hundredths));
+        store(row.token, join_bcd(mhz, hundredths));
         break;
       }
       case Effect::kToggleValue:
-        set(row.token, v == 0.0 ? row.amount : 0.0);
+        store(row.token, v == 0.0 ? row.amount : 0.0);
         break;
       case Effect::kStepRound: {
         double span = row.max - row.min, next = v + row.amount;
         if (!std::isfinite(next)) next = row.min;
         next = row.min + std::fmod(next - row.min, span);
         if (next < row.min) next += span;
-        set(row.token, next);
+        store(row.token, next);
         break;
       }
       case Effect::kSwap: {
         double other = get(row.partner);
-        set(row.partner, v);
-        set(row.token, other);
+        store(row.partner, v);
+        store(row.token, other);
         break;
       }
     }
   }
+  // The bus and the pumps follow the switches at once, not at the next step.
+  write_flight_tokens();
+  answer_radios();
   return known;
 }
 
 void Aircraft::advance(uint32_t ms) {
   tick_ms_ += ms;
   clock_ms_ += ms;
-  fly(*this, ms);
+  if (flight_.flying()) {
+    flight_.advance(ms);
+    write_flight_tokens();
+  } else {
+    fly(*this, ms);
+  }
+  answer_radios();
   run_engine(*this, ms);
 }
 

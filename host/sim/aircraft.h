@@ -5,8 +5,14 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
+
+#include "host/sim/flight_model.h"
+#include "host/sim/radio_world.h"
+#include "host/sim/terrain.h"
 
 namespace bench {
 
@@ -52,7 +58,13 @@ class Aircraft {
   void force_int(uint32_t token);
 
   double get(uint32_t token) const;
+  // A script sets a token. The clock's hours, minutes and seconds (3, 4, 5)
+  // set the clock. A token that the flying aircraft, the radio world or the
+  // running engine computes keeps the script's value until it is released
+  // (`release`), or until that model is switched on again.
   void set(uint32_t token, double value);
+  // The simulator itself changes a token (key events, the aircraft moving).
+  void store(uint32_t token, double value);
 
   // Applies one key event; false when no row knows it (the event does nothing).
   bool apply_event(uint32_t event, uint32_t argument);
@@ -71,13 +83,47 @@ class Aircraft {
   void advance(uint32_t ms);
   void set_second(int second);
 
+  // The flight model (host/sim/flight_model.h). While it flies it writes the
+  // position, attitude, air data, suction and bus tokens at every step; while
+  // it does not, the position follows token 86 at token 551 as before.
+  FlightModel& flight() { return flight_; }
+  // Starts flying from a place; every flight token a script held is released.
+  void start_flight(geo::LatLon position, double altitude_ft, double magnetic_heading,
+                    double ias_kt);
+  void stop_flight() { flight_.stop(); }
+  // After a target or the air changed: the tokens that show it at once
+  // (the compass with a new variation, the wind) are written.
+  void flight_changed();
+
+  // The radio world over a navaid table; switching it on releases the
+  // tokens a script held. Off, the receivers' tokens are plain tokens again,
+  // keeping their last values.
+  void radio_world_on(std::shared_ptr<const NavaidTable> navaids);
+  void radio_world_off() { navaids_.reset(); }
+  bool radio_world() const { return navaids_ != nullptr; }
+  const std::shared_ptr<const NavaidTable>& navaids() const { return navaids_; }
+  const RadioAnswer& radio_answer() const { return radio_answer_; }
+
+  // Tokens a script holds against the models.
+  bool held(uint32_t token) const { return held_.count(token) != 0; }
+  void release(uint32_t token);
+  void release_all() { held_.clear(); }
+  // While it is active, token 2 reads the ground under the aircraft.
+  Terrain& terrain() { return terrain_; }
+  const Terrain& terrain() const { return terrain_; }
+
   // The engine and fuel model (host/sim/engine_model.h) runs with the clock
   // while this is on; off, the engine tokens stay as scripts set them.
+  // Switching it on hands back every engine token a script held.
   bool engine_runs() const { return engine_runs_; }
-  void set_engine_runs(bool on) { engine_runs_ = on; }
+  void set_engine_runs(bool on);
 
  private:
   void sync_followers(uint32_t token);
+  void write_computed(uint32_t token, double value);
+  void write_flight_tokens();
+  void answer_radios();
+  void set_clock_field(uint32_t token, double value);
 
   std::map<uint32_t, double> tokens_;
   std::map<uint32_t, TokenType> forced_types_;
@@ -85,11 +131,24 @@ class Aircraft {
   std::map<std::string, double> variables_;
   std::map<uint32_t, int> event_counts_;
   std::vector<EventRow> rows_;
+  Terrain terrain_;
   uint32_t tick_ms_ = 0;
-  uint64_t clock_ms_ = 0;  // simulator time of day, only its seconds are seen
+  uint64_t clock_ms_ = 0;  // simulator time of day: tokens 3, 4 and 5
+
+  FlightModel flight_;
+  double dg_last_magnetic_ = 0;  // the gyro turns by what the heading turned since
+  std::shared_ptr<const NavaidTable> navaids_;
+  RadioAnswer radio_answer_;
+  std::set<uint32_t> held_;
   bool engine_runs_ = false;
 };
 
+// Tokens the flying aircraft writes, and those the radio world writes.
+const std::vector<uint32_t>& flight_tokens();
+const std::vector<uint32_t>& radio_tokens();
+
+constexpr uint32_t kClockHourToken = 3;
+constexpr uint32_t kClockMinuteToken = 4;
 constexpr uint32_t kClockSecondToken = 5;
 
 }  // namespace bench

@@ -85,6 +85,11 @@ struct Tanks {
   }
 };
 
+// The model's own writes: a token a script holds keeps the script's value.
+void put(Aircraft& a, uint32_t token, double value) {
+  if (!a.held(token)) a.store(token, value);
+}
+
 void step(Aircraft& a, double dt) {
   const double throttle = lever(a, kThrottleToken);
   const double propeller = lever(a, kPropellerToken);
@@ -95,7 +100,7 @@ void step(Aircraft& a, double dt) {
   // About an inch of mercury less for every thousand feet.
   const double ambient_inches = limit(29.92 - altitude / 1000, 3, 31);
 
-  if (a.get(kSpeedScalerToken) == 0) a.set(kSpeedScalerToken, 65536);
+  if (a.get(kSpeedScalerToken) == 0) put(a, kSpeedScalerToken, 65536);
   const double scaler = a.get(kSpeedScalerToken);
   double rpm = limit(a.get(kEngineSpeedToken) * scaler / 65536, 0, 4000);
 
@@ -123,7 +128,7 @@ void step(Aircraft& a, double dt) {
   if (rpm > 0) manifold = ambient_inches * (0.3 + 0.7 * throttle * (1 - 0.35 * (1 - running)));
   double raw_manifold = a.get(kManifoldToken);
   if (!(raw_manifold > 0)) raw_manifold = ambient_inches * kRawPerInch;
-  a.set(kManifoldToken, toward(raw_manifold, manifold * kRawPerInch, dt, 0.4));
+  put(a, kManifoldToken, toward(raw_manifold, manifold * kRawPerInch, dt, 0.4));
 
   const double power = fires ? running * manifold / 29.92 * power_share : 0;
 
@@ -132,20 +137,20 @@ void step(Aircraft& a, double dt) {
   if (!(a.get(kOilTempToken) > 0)) oil_f = outside_f;
   double oil_target = outside_f + (fires ? 95 + 90 * power : 0);
   oil_f = toward(oil_f, oil_target, dt, fires ? 150 : 400);
-  a.set(kOilTempToken, oil_f + kRankine);
+  put(a, kOilTempToken, oil_f + kRankine);
 
   // Oil pressure follows the pump's speed; cold oil reads higher.
   double psi = 0;
   if (rpm > 0) psi = limit(18 + 60 * running, 0, 80) + limit((120 - oil_f) / 8, 0, 15);
-  a.set(kOilPressToken, toward(limit(a.get(kOilPressToken), 0, 1e6), psi * kRawPerPsi, dt, 0.8));
+  put(a, kOilPressToken, toward(limit(a.get(kOilPressToken), 0, 1e6), psi * kRawPerPsi, dt, 0.8));
 
   double egt_target = fires ? 1500 + 5000 * power * mixture_heat(mixture) : 0;
-  a.set(kEgtToken, toward(limit(a.get(kEgtToken), -1e6, 1e6), egt_target, dt, fires ? 6 : 40));
+  put(a, kEgtToken, toward(limit(a.get(kEgtToken), -1e6, 1e6), egt_target, dt, fires ? 6 : 40));
 
   double cht = a.get(kChtToken);
   if (!(cht != 0 && cht == cht)) cht = outside_f;
   double cht_target = outside_f + (fires ? 140 + 260 * power * mixture_heat(mixture) : 0);
-  a.set(kChtToken, toward(cht, cht_target, dt, fires ? 60 : 300));
+  put(a, kChtToken, toward(cht, cht_target, dt, fires ? 60 : 300));
 
   // Fuel: the engine-driven pump while turning, the electric one while powered.
   double fuel_psi = 0;
@@ -153,13 +158,13 @@ void step(Aircraft& a, double dt) {
     if (rpm > 0) fuel_psi += 2.5 + 3.0 * running;
     if (a.get(kFuelPumpToken) == 1.0 && a.get(kBusPoweredToken) != 0) fuel_psi += 2.0;
   }
-  a.set(kFuelPressureToken,
-        toward(limit(a.get(kFuelPressureToken), 0, 1e6), fuel_psi * kPsfPerPsi, dt, 0.5));
+  put(a, kFuelPressureToken,
+      toward(limit(a.get(kFuelPressureToken), 0, 1e6), fuel_psi * kPsfPerPsi, dt, 0.5));
   double flow = fires ? (1.5 + 12 * power) * (0.55 + 0.45 * mixture) : 0;
-  a.set(kFuelFlowToken, flow);
+  put(a, kFuelFlowToken, flow);
   tanks.burn(flow * dt / 3600);
-  a.set(kFuelLeftToken, tanks.left);
-  a.set(kFuelRightToken, tanks.right);
+  put(a, kFuelLeftToken, tanks.left);
+  put(a, kFuelRightToken, tanks.right);
 
   // The alternator charges the battery back while the engine turns it fast
   // enough; a battery alone feeds the bus and reads as a discharge.
@@ -170,12 +175,20 @@ void step(Aircraft& a, double dt) {
     amps = 4;
   else if (battery)
     amps = -3;
-  a.set(kAmmeterToken, toward(limit(a.get(kAmmeterToken), -1e6, 1e6), amps, dt, 2.0));
+  put(a, kAmmeterToken, toward(limit(a.get(kAmmeterToken), -1e6, 1e6), amps, dt, 2.0));
 
-  a.set(kEngineSpeedToken, scaler > 0 ? rpm * 65536 / scaler : rpm);
+  put(a, kEngineSpeedToken, scaler > 0 ? rpm * 65536 / scaler : rpm);
 }
 
 }  // namespace
+
+const std::vector<uint32_t>& engine_tokens() {
+  static const std::vector<uint32_t> tokens = {
+      kEngineSpeedToken, kSpeedScalerToken, kManifoldToken,  kOilTempToken,
+      kOilPressToken,    kEgtToken,         kChtToken,       kFuelPressureToken,
+      kFuelFlowToken,    kFuelLeftToken,    kFuelRightToken, kAmmeterToken};
+  return tokens;
+}
 
 void run_engine(Aircraft& aircraft, uint32_t ms) {
   if (!aircraft.engine_runs()) return;

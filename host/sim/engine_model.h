@@ -2,10 +2,12 @@
 // the clock moves the engine tokens toward what the levers, switches, tanks
 // and altitude make of them, so gauges see an engine start, warm up, respond
 // to the throttle and burn fuel. Each token moves from the value it holds, so
-// a value a script sets is where the engine carries on from.
+// a token the simulator changes (a key event, a refuel) is where the engine
+// carries on from; one a script sets is held (Aircraft::set).
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace bench {
 
@@ -37,6 +39,10 @@ constexpr uint32_t kFuelFlowToken = 406;      // gallons per hour
 constexpr uint32_t kFuelLeftToken = 304;      // gallons
 constexpr uint32_t kFuelRightToken = 303;     // gallons
 constexpr uint32_t kAmmeterToken = 762;       // amperes, before the gauge's own loads
+
+// Every token the model writes. While the engine runs, a script's `set` of one
+// holds it: the model reads it as it stands and leaves it alone.
+const std::vector<uint32_t>& engine_tokens();
 
 // Moves the engine by `ms` of script time, in fixed steps so that a run gives
 // the same values whatever the frame interval. Only + - * / are used, so the

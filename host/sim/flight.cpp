@@ -32,8 +32,8 @@ void fly(Aircraft& aircraft, uint32_t ms) {
   double lon = aircraft.get(kLongitudeToken) / kLongitudeUnits + east_deg;
   lon = std::fmod(lon, 360.0);
   if (lon < 0) lon += 360;
-  aircraft.set(kLatitudeToken, lat_token);
-  aircraft.set(kLongitudeToken, lon * kLongitudeUnits);
+  aircraft.store(kLatitudeToken, lat_token);
+  aircraft.store(kLongitudeToken, lon * kLongitudeUnits);
 }
 
 }  // namespace bench

@@ -25,7 +25,6 @@ void run(Aircraft& a, uint32_t ms, uint32_t every = 250) {
 // A cold aircraft on the ground, fuel on both, mixture rich, throttle closed.
 Aircraft cold() {
   Aircraft a;
-  a.set_engine_runs(true);
   a.set(kFuelLeftToken, 20);
   a.set(kFuelRightToken, 20);
   a.set(kFuelSelectionToken, 1);
@@ -34,6 +33,7 @@ Aircraft cold() {
   a.set(kOutsideAirToken, 15);
   a.set(kBatteryToken, 1);  // the bus follows the battery
   a.set(kAlternatorToken, 1);
+  a.set_engine_runs(true);
   return a;
 }
 
@@ -91,7 +91,7 @@ TEST(EngineModel, WithoutFuelOrSparkTheStarterOnlyCranks) {
   for (const Case& c : cases) {
     Aircraft a = cold();
     if (c.token == kFuelLeftToken) a.set(kFuelSelectionToken, 2);
-    a.set(c.token, c.value);
+    a.store(c.token, c.value);
     a.set(kMagnetoToken, 4);
     run(a, 5000);
     EXPECT_NEAR(rpm(a), 280, 5) << c.what;
@@ -153,8 +153,8 @@ TEST(EngineModel, FuelFromTheSelectedTanks) {
   for (const Case& c : cases) {
     Aircraft a = running();
     a.set(kThrottleToken, 16383);
-    a.set(kFuelLeftToken, c.left);
-    a.set(kFuelRightToken, c.right);
+    a.store(kFuelLeftToken, c.left);  // refuelled by the simulator, not held by a script
+    a.store(kFuelRightToken, c.right);
     a.set(kFuelSelectionToken, c.selection);
     run(a, 60000, 1000);
     EXPECT_EQ(a.get(kFuelLeftToken) < c.left, c.left_drains) << c.selection << " " << c.left;
@@ -164,22 +164,35 @@ TEST(EngineModel, FuelFromTheSelectedTanks) {
   // A tank runs dry, stays at zero, and the engine stops.
   Aircraft a = running();
   a.set(kFuelSelectionToken, 2);
-  a.set(kFuelLeftToken, 0.002);
+  a.store(kFuelLeftToken, 0.002);
   run(a, 60000, 1000);
   EXPECT_EQ(a.get(kFuelLeftToken), 0);
   EXPECT_EQ(rpm(a), 0);
 }
 
-TEST(EngineModel, AValueSetByHandIsWhereTheEngineCarriesOn) {
+// A script's value holds against the running engine, which reads it as it
+// stands; the simulator's own change is where the engine carries on from.
+TEST(EngineModel, AScriptsValueHoldsUntilReleased) {
   Aircraft a = running();
-  a.set(kOilTempToken, 459.67 + 200);
-  a.advance(50);
-  EXPECT_NEAR(a.get(kOilTempToken) - 459.67, 200, 1);
   a.set(kEngineSpeedToken, 2500);
-  a.advance(50);
-  EXPECT_GT(rpm(a), 2300) << "moves from the value set, toward idle";
+  a.set(kFuelLeftToken, 15);
   run(a, 20000);
-  EXPECT_NEAR(rpm(a), 650, 20);
+  EXPECT_EQ(rpm(a), 2500);
+  EXPECT_EQ(a.get(kFuelLeftToken), 15) << "held: no fuel burns from it";
+  EXPECT_LT(a.get(kFuelRightToken), 20) << "the other tank burns on";
+  EXPECT_GT(a.get(kOilPressToken) / 297.890909, 60) << "the oil pump turns at the held speed";
+  a.release(kEngineSpeedToken);
+  run(a, 20000);
+  EXPECT_NEAR(rpm(a), 650, 20) << "released: back to idle";
+  EXPECT_EQ(a.get(kFuelLeftToken), 15);
+  a.set_engine_runs(false);
+  a.set_engine_runs(true);
+  run(a, 10000);
+  EXPECT_LT(a.get(kFuelLeftToken), 15) << "switched on again, every token is handed back";
+  a.store(kOilTempToken, 459.67 + 200);
+  a.advance(50);
+  EXPECT_NEAR(a.get(kOilTempToken) - 459.67, 200, 1) << "carries on from the simulator's value";
+  EXPECT_FALSE(a.held(kOilTempToken));
 }
 
 TEST(EngineModel, TheSameValuesWhateverTheFrameInterval) {
@@ -204,7 +217,9 @@ TEST(EngineModel, TheSameValuesWhateverTheFrameInterval) {
 TEST(EngineModel, ValuesThatAreNoNumberStartOver) {
   Aircraft a = running();
   for (uint32_t t : {kEngineSpeedToken, kManifoldToken, kOilTempToken, kOilPressToken, kEgtToken,
-                     kChtToken, kFuelLeftToken, kThrottleToken, kAltitudeToken, kAmmeterToken})
+                     kChtToken, kFuelLeftToken, kAmmeterToken})
+    a.store(t, kNan);
+  for (uint32_t t : {kThrottleToken, kAltitudeToken, kMixtureToken, kOutsideAirToken})
     a.set(t, kNan);
   run(a, 10000);
   for (uint32_t t : {kEngineSpeedToken, kManifoldToken, kOilTempToken, kOilPressToken, kEgtToken,
