@@ -9,14 +9,14 @@
 
 namespace {
 
-using k409qr2::entry_view;
+using k409qr2::EntryView;
 
-static_assert(offsetof(entry_view, entry_course) == 16, "entry block layout");
-static_assert(offsetof(entry_view, first_match) == 32, "entry block layout");
-static_assert(offsetof(entry_view, text) == 36, "entry block layout");
-static_assert(offsetof(entry_view, lookup_pending) == 52, "entry block layout");
-static_assert(offsetof(entry_view, redraw_request) == 80, "entry block layout");
-static_assert(sizeof(entry_view) == 88, "entry block is 88 bytes");
+static_assert(offsetof(EntryView, entry_course) == 16, "entry block layout");
+static_assert(offsetof(EntryView, first_match) == 32, "entry block layout");
+static_assert(offsetof(EntryView, text) == 36, "entry block layout");
+static_assert(offsetof(EntryView, lookup_pending) == 52, "entry block layout");
+static_assert(offsetof(EntryView, redraw_request) == 80, "entry block layout");
+static_assert(sizeof(EntryView) == 88, "entry block is 88 bytes");
 
 constexpr int kLength = 5;
 constexpr uint32_t kForward = gf::kRightClick;  // the knobs' forward action
@@ -25,7 +25,7 @@ constexpr int32_t kBackspace = 0x08, kTab = 0x09, kEnter = 0x0D;
 constexpr int32_t kPageUp = 0x21, kPageDown = 0x22;
 
 gf::MouseHandler g_handlers[k409qr2::handler_count] = {};
-entry_view* g_entry = nullptr;
+EntryView* g_entry = nullptr;
 bool g_hooked = false;
 
 // The simulator's main window, found by the class its executable's name gives.
@@ -46,7 +46,7 @@ void press(int slot, uint32_t flags) {
 // A letter or digit at the entry cursor: the rest of the field is blanked,
 // the identifier is looked up again and the cursor moves on.
 bool write_character(char c) {
-  entry_view* e = g_entry;
+  EntryView* e = g_entry;
   if (!e || !e->dto_entry) return false;
   int pos = e->entry_pos;
   if (pos < 0) pos = 0;
@@ -110,6 +110,6 @@ K409QR2_API int32_t K409QR2_CALL RegisterVars(int32_t version, gf::MouseHandler*
                                               int32_t* entry) {
   if (version != k409qr2::kInterface || !handlers || !entry) return 0;
   for (int i = 0; i < k409qr2::handler_count; ++i) g_handlers[i] = handlers[i];
-  g_entry = reinterpret_cast<entry_view*>(entry);
+  g_entry = reinterpret_cast<EntryView*>(entry);
   return 1;
 }

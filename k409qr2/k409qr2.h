@@ -31,10 +31,10 @@ namespace k409qr2 {
 constexpr int32_t kInterface = 3;
 
 // Order of the handlers RegisterVars is given.
-enum handler_slot : int { outer_knob = 0, zoom_in = 1, zoom_out = 2, enter_key = 3, handler_count };
+enum HandlerSlot : int { outer_knob = 0, zoom_in = 1, zoom_out = 2, enter_key = 3, handler_count };
 
 // The part of the navigator's entry block the library reads and writes.
-struct entry_view {
+struct EntryView {
   int32_t dto_entry;  // an identifier entry is open
   int32_t dto_active;
   int32_t group_start;
@@ -63,7 +63,7 @@ K409QR2_API int32_t K409QR2_CALL fnK409QR2();
 // Puts the hook on the simulator's main window; returns 1 while it is on, 0
 // when there is no such window or nothing was registered.
 K409QR2_API int32_t K409QR2_CALL StartSubclassWinProc();
-// `version` kInterface: `handlers` holds four handlers in handler_slot order
+// `version` kInterface: `handlers` holds four handlers in HandlerSlot order
 // and `entry` is the first word of the entry block. Returns 1, or 0 (and
 // nothing kept) for another version or a null argument.
 K409QR2_API int32_t K409QR2_CALL RegisterVars(int32_t version, gf::MouseHandler* handlers,

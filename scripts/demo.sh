@@ -4,7 +4,8 @@
 # aircraft's own panel configuration (click spots, battery and avionics,
 # lights, fuel, primer, throttle, the key with its call-out). It prints what
 # happened and writes pictures of the pilot's panel windows, a contact sheet
-# of every gauge and a WAV of what the cockpit played.
+# of every gauge and a WAV of what the cockpit played; then the twin
+# turboprop's panel windows on its own configuration.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -31,6 +32,10 @@ status=0
 root=$PWD
 (cd "$demo" && "$root/$out/gauge-bench" run "$root/demo/cockpit_start.bench" \
   --modules "$root/$out" --log "$log" --define DEMO_OUT="$demo") || status=$?
+# The twin turboprop on its own panel: pictures of its three windows.
+tp_log=$demo/turboprop_panel.log
+(cd "$demo" && "$root/$out/gauge-bench" run "$root/demo/turboprop_panel.bench" \
+  --modules "$root/$out" --log "$tp_log" --define DEMO_OUT="$demo") || status=$?
 # The turboprop's ground proximity warning over rising ground, with its WAV.
 gpws_log=$demo/gpws_warning.log
 (cd "$demo" && "$root/$out/gauge-bench" run "$root/demo/gpws_warning.bench" \
@@ -40,6 +45,8 @@ echo
 echo "== what happened (sound names set up by the script are left out)"
 grep -v 'core_sounds.inc' "$log"
 echo
+echo "== the twin turboprop's panel"
+grep -E '^(log |== )|expected' "$tp_log" || true
 echo "== the turboprop's warnings: what sounded and when"
 grep -E '^log |: (playing|stopped)$|FAILED|expected' "$gpws_log" || true
 echo
@@ -54,9 +61,11 @@ for f in "$demo"/*.png "$demo"/*.wav; do
 done
 echo
 echo "Pictures of the panel windows: $demo/0*.png"
+echo "The twin turboprop's windows:  $demo/1*_turboprop_*.png"
 echo "Every gauge with its name:     $demo/contact_sheet.png"
 echo "What the cockpit played:       $demo/cockpit_start.wav"
 echo "The turboprop's warnings:      $demo/t*_gpws_*.png, $demo/gpws_warning.wav"
 echo "The whole log:                 $log (the warnings: $gpws_log)"
 echo "The aircraft's panel (panel.cfg and backgrounds): $out/sim/Aircraft/Moorhen K409/panel"
+echo "The turboprop's panel:         $out/sim/Aircraft/TR GX55 Turboprop/panel"
 exit $status

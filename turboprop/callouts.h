@@ -7,15 +7,15 @@
 
 namespace tp {
 
-extern wav_sound* snd_pull_up;
-extern wav_sound* snd_terrain;
-extern wav_sound* snd_too_low_terrain;
-extern wav_sound* snd_too_low_flap;
-extern wav_sound* snd_sink_rate;
-extern wav_sound* snd_glide_slope;
+extern WavSound* snd_pull_up;
+extern WavSound* snd_terrain;
+extern WavSound* snd_too_low_terrain;
+extern WavSound* snd_too_low_flap;
+extern WavSound* snd_sink_rate;
+extern WavSound* snd_glide_slope;
 
 struct Callout {
-  wav_sound** sound;
+  WavSound** sound;
   const char* path;  // relative to the simulator's working folder
 };
 constexpr int kCalloutCount = 6;

@@ -99,7 +99,7 @@ uint32_t callout_envelope(uint32_t envelopes) {
 
 namespace {
 
-wav_sound* callout_sound(uint32_t envelope) {
+WavSound* callout_sound(uint32_t envelope) {
   switch (envelope) {
     case kPullUp:
       return snd_pull_up;
@@ -213,7 +213,7 @@ void evaluate(uint32_t now_ms) {
   const GpwsFinding f = evaluate_envelopes(in, gs_cancel, flash_lit(now_ms));
   gs_alert = f.gs_alert;
   gpws_warning = f.warning;
-  if (wav_sound* s = callout_sound(callout_envelope(f.envelopes)))
+  if (WavSound* s = callout_sound(callout_envelope(f.envelopes)))
     play_sound(s, kEnvelopeVolume, 0);
 }
 

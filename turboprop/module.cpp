@@ -11,12 +11,12 @@
 
 namespace tp {
 
-wav_sound* snd_pull_up = nullptr;
-wav_sound* snd_terrain = nullptr;
-wav_sound* snd_too_low_terrain = nullptr;
-wav_sound* snd_too_low_flap = nullptr;
-wav_sound* snd_sink_rate = nullptr;
-wav_sound* snd_glide_slope = nullptr;
+WavSound* snd_pull_up = nullptr;
+WavSound* snd_terrain = nullptr;
+WavSound* snd_too_low_terrain = nullptr;
+WavSound* snd_too_low_flap = nullptr;
+WavSound* snd_sink_rate = nullptr;
+WavSound* snd_glide_slope = nullptr;
 
 const Callout kCallouts[kCalloutCount] = {
     {&snd_pull_up, "gauges\\TR_GX55\\pullup.wav"},

@@ -7,7 +7,7 @@ namespace tp {
 
 plat_sound_device* sound_device = nullptr;
 
-wav_sound::~wav_sound() {
+WavSound::~WavSound() {
   plat_audio_free(pcm_data);
   plat_sound_release(playback_buffer);
 }
@@ -91,7 +91,7 @@ bool read_source(plat_riff* riff, Source& src) {
 
 // The buffer that plays the sound; none when the device refuses it or it
 // cannot be filled.
-plat_sound_buffer* make_playback_buffer(const wav_sound& sound) {
+plat_sound_buffer* make_playback_buffer(const WavSound& sound) {
   plat_sound_buffer* buffer = nullptr;
   if (!plat_sound_create_buffer(sound_device, &sound.pcm_format, sound.pcm_length,
                                 kCalloutBufferFlags, &buffer) ||
@@ -106,7 +106,7 @@ plat_sound_buffer* make_playback_buffer(const wav_sound& sound) {
 
 }  // namespace
 
-int decode_wav(plat_riff* riff, wav_sound& sound) {
+int decode_wav(plat_riff* riff, WavSound& sound) {
   if (!riff) return 0;
   Source src;
   bool read = read_source(riff, src);
@@ -128,23 +128,23 @@ int decode_wav(plat_riff* riff, wav_sound& sound) {
   return 1;
 }
 
-wav_sound* load_wav_sound(const char* path) {
+WavSound* load_wav_sound(const char* path) {
   if (!path || !plat_file_exists(path)) return nullptr;
   if (!sound_device) return nullptr;
-  wav_sound* sound = new (std::nothrow) wav_sound;
+  WavSound* sound = new (std::nothrow) WavSound;
   if (!sound) return nullptr;
   sound->loaded = decode_wav(plat_riff_open_file(path), *sound);
   if (sound->loaded) sound->playback_buffer = make_playback_buffer(*sound);
   return sound;
 }
 
-void play_sound(wav_sound* sound, int32_t volume, int loop) {
+void play_sound(WavSound* sound, int32_t volume, int loop) {
   if (!sound || !sound->loaded || !sound->playback_buffer) return;
   // The device refuses a volume above 0; the buffer then keeps its own.
   plat_sound_set_volume(sound->playback_buffer, volume);
   plat_sound_play(sound->playback_buffer, loop != 0);
 }
 
-void release_sound(wav_sound* sound) { delete sound; }
+void release_sound(WavSound* sound) { delete sound; }
 
 }  // namespace tp

@@ -14,8 +14,8 @@ namespace tp {
 
 // One decoded sound file. The pcm data and the buffer belong to it; deleting
 // it releases both.
-struct wav_sound {
-  virtual ~wav_sound();
+struct WavSound {
+  virtual ~WavSound();
 
   int loaded = 0;               // 1 once the file was decoded
   uint8_t* pcm_data = nullptr;  // exactly pcm_length bytes (plat_audio_free)
@@ -37,14 +37,14 @@ void close_sound_device();
 
 // None when no file matches `path` or there is no device; otherwise a sound,
 // which plays nothing when its file could not be decoded.
-wav_sound* load_wav_sound(const char* path);
+WavSound* load_wav_sound(const char* path);
 // Decodes an opened RIFF source (closed before return) into `sound`; 1 on
 // success. The step load_wav_sound runs, open to the decoder's tests.
-int decode_wav(plat_riff* source, wav_sound& sound);
+int decode_wav(plat_riff* source, WavSound& sound);
 
 // Volume in the device's unit (hundredths of a decibel, -10000..0); loop 0
 // plays once. Does nothing for a sound that is none, not loaded or bufferless.
-void play_sound(wav_sound* sound, int32_t volume, int loop);
-void release_sound(wav_sound* sound);
+void play_sound(WavSound* sound, int32_t volume, int loop);
+void release_sound(WavSound* sound);
 
 }  // namespace tp

@@ -407,7 +407,42 @@ def virtual_cockpit(p, at):
             instrument_hole(p, *at[name], INSTRUMENT)
 
 
+# The twin turboprop's windows: plates behind its instrument groups.
+def turboprop_main(p, at):
+    if "TRQ1" in at and "GRPM2" in at:
+        x, y = at["TRQ1"]
+        x2, y2 = at["GRPM2"]
+        p.plate(x - 8, y - 8, x2 - x + 91, y2 - y + 91)
+        p.legend(x + 37, y2 + 80, "ENG 1", size=7, anchor="mm")
+        p.legend(x2 + 37, y2 + 80, "ENG 2", size=7, anchor="mm")
+    if "FF1" in at and "FQ2" in at:
+        x, y = at["FF1"]
+        x2, y2 = at["FQ2"]
+        p.plate(x - 10, y - 8, x2 - x + 91, y2 - y + 91)
+    if "ASI" in at:
+        x, y = at["ASI"]
+        p.plate(x - 6, y - 6, 133, 133)
+    if "RALT" in at:
+        x, y = at["RALT"]
+        p.plate(x - 6, y - 6, 185, 192)
+    if "ANN1" in at:
+        x, y = at["ANN1"]
+        p.plate(x - 6, y - 6, 149, 96, screws=False)
+        p.legend(x + 68, y + 84, "ANNUNCIATORS", size=6, anchor="mm")
+
+
+def turboprop_quadrant(p, at):
+    p.plate(2, 2, p.w - 4, p.h - 4, fill=QUADRANT, screws=False)
+
+
+def turboprop_console(p, at):
+    p.plate(2, 2, p.w - 4, p.h - 4, fill=QUADRANT, screws=False)
+
+
 DRAWERS = {
+    "tp_main_panel.bmp": turboprop_main,
+    "tp_quadrant.bmp": turboprop_quadrant,
+    "tp_console.bmp": turboprop_console,
     "left_seat.bmp": left_seat,
     "right_seat.bmp": right_seat,
     "landing.bmp": landing,

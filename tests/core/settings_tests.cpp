@@ -140,7 +140,8 @@ TEST_F(SettingsTest, AnOverlongSimulatorFolderReadsAbsentAndWritesNothing) {
 
 TEST_F(SettingsTest, CustomKeysAreReadOnlyWhenTheSwitchIsPresent) {
   std::string assignments =
-      "yellow bug dec=65\nadf cover=90\ntoggle ADF=x\nselect DME1/2=68\nvsi cover=  86\n";
+      "yellow bug dec=65\nadf cover=90\ntoggle ADF=x\nselect DME1/2=68\nvsi cover=  86\n"
+      "tc cover=321\nasi cover=65x\n";
   struct Case {
     const char* use_line;
     int32_t enable;
@@ -149,6 +150,10 @@ TEST_F(SettingsTest, CustomKeysAreReadOnlyWhenTheSwitchIsPresent) {
       {"use custom keys=1\n", 1, true},
       {"use custom keys=0\n", 0, true},  // read, and KEYBOARD ignores them
       {"use custom keys=yes\n", 0, true},
+      {"use custom keys=1x\n", 1, true},  // an integer as the profile functions read one
+      {"use custom keys= 1\n", 1, true},
+      {"use custom keys=2\n", 2, true},
+      {"use custom keys=\n", 0, false},  // empty text is no value
       {"", 0, false},
   };
   for (const Case& c : cases) {
@@ -165,6 +170,8 @@ TEST_F(SettingsTest, CustomKeysAreReadOnlyWhenTheSwitchIsPresent) {
                : a == core::kAdfCover    ? 90
                : a == core::kSelectDme12 ? 68
                : a == core::kVsiCover    ? 86
+               : a == core::kTcCover     ? 321  // as written: never cut to a byte
+               : a == core::kAsiCover    ? 65
                                          : 0;  // absent or "x"
       }
       EXPECT_EQ(keys.codes[a], want) << c.use_line << core::kCustomKeyNames[a];

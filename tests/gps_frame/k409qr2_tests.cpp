@@ -41,7 +41,7 @@ class K409QR2Test : public testing::Test {
   }
   void TearDown() override { fnK409QR2(); }
   std::string text() const { return std::string(entry.text, strnlen(entry.text, 8)); }
-  k409qr2::entry_view entry;
+  k409qr2::EntryView entry;
 };
 
 }  // namespace

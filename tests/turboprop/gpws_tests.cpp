@@ -17,7 +17,7 @@
 gf::GaugeHeader* const* gf::module_gauges = nullptr;
 namespace tp {
 double radio_altitude = 0;
-wav_sound *snd_pull_up, *snd_terrain, *snd_too_low_terrain, *snd_too_low_flap, *snd_sink_rate,
+WavSound *snd_pull_up, *snd_terrain, *snd_too_low_terrain, *snd_too_low_flap, *snd_sink_rate,
     *snd_glide_slope;
 }  // namespace tp
 

@@ -151,7 +151,7 @@ TEST_F(Load, ACompressedCalloutGetsAFilledStaticBuffer) {
   platctl_add_window("FS98MAIN", "", nullptr);
   tp::open_sound_device();
   install_generated("pullup.wav");
-  tp::wav_sound* s = tp::load_wav_sound("gauges\\TR_GX55\\pullup.wav");
+  tp::WavSound* s = tp::load_wav_sound("gauges\\TR_GX55\\pullup.wav");
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->loaded, 1);
   ASSERT_NE(s->playback_buffer, nullptr);
@@ -186,7 +186,7 @@ TEST_F(Load, MissingDamagedAndUndecodableFiles) {
   install_bytes("sink_rate.wav", wav(unknown, pcm8_samples(40)));
   for (const char* path : {"gauges\\TR_GX55\\terrain.wav", "gauges\\TR_GX55\\sink_rate.wav"}) {
     SCOPED_TRACE(path);
-    tp::wav_sound* s = tp::load_wav_sound(path);
+    tp::WavSound* s = tp::load_wav_sound(path);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->loaded, 0);
     EXPECT_EQ(s->playback_buffer, nullptr);
@@ -201,7 +201,7 @@ TEST_F(Load, PlayOnceLoopAndTheVolumeTheDeviceRefuses) {
   platctl_add_window("FS98MAIN", "", nullptr);
   tp::open_sound_device();
   install_generated("terrain.wav");
-  tp::wav_sound* s = tp::load_wav_sound("gauges\\TR_GX55\\terrain.wav");
+  tp::WavSound* s = tp::load_wav_sound("gauges\\TR_GX55\\terrain.wav");
   ASSERT_NE(s, nullptr);
   ASSERT_NE(s->playback_buffer, nullptr);
 

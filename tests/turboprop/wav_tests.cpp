@@ -16,7 +16,7 @@ using namespace tp_fixture;
 
 struct Decoded {
   int ok = 0;
-  tp::wav_sound sound;
+  tp::WavSound sound;
 };
 
 void decode_file(const Bytes& bytes, Decoded& d, const char* name = "fixture.wav") {
@@ -25,7 +25,7 @@ void decode_file(const Bytes& bytes, Decoded& d, const char* name = "fixture.wav
   std::remove(name);
 }
 
-void expect_pcm16(const tp::wav_sound& s, uint16_t channels, uint32_t rate) {
+void expect_pcm16(const tp::WavSound& s, uint16_t channels, uint32_t rate) {
   EXPECT_EQ(s.pcm_format.format_tag, 1);
   EXPECT_EQ(s.pcm_format.channels, channels);
   EXPECT_EQ(s.pcm_format.samples_per_sec, rate);
@@ -89,7 +89,7 @@ TEST(CalloutDecoding, TheGeneratedCalloutsDecode) {
       if (ch == '/') ch = '\\';
     path = "Z:" + path;
 #endif
-    tp::wav_sound sound;
+    tp::WavSound sound;
     ASSERT_EQ(tp::decode_wav(plat_riff_open_file(path.c_str()), sound), 1);
     EXPECT_GT(sound.pcm_length, 11025u / 2);  // at least half a second of speech
     EXPECT_EQ(sound.pcm_length % 2, 0u);
@@ -151,7 +151,7 @@ TEST(CalloutDecoding, DamagedFilesDecodeToNothing) {
 }
 
 TEST(CalloutDecoding, NoSourceIsNoSound) {
-  tp::wav_sound sound;
+  tp::WavSound sound;
   EXPECT_EQ(tp::decode_wav(nullptr, sound), 0);
   EXPECT_EQ(tp::decode_wav(plat_riff_open_file("no such callout.wav"), sound), 0);
 }

@@ -71,9 +71,10 @@ bitmap(0x320, "ralt_pointer", (69, 9),
 
 # The off-scale shield: a dark plate over the dial beyond 2500 ft, inside the
 # mask's own box, so the pointer near 3000 disappears under it.
-a0, a1 = angle_of(2550), 360 + 5
+a0, a1 = angle_of(2550), 355
 bitmap(0x330, "ralt_mask", (81, 54),
        pie(PIVOT[0], PIVOT[1], R - 0.5, a0, a1, rgb(44, 45, 50)),
+       circle(PIVOT[0], PIVOT[1], 44, fill=TRANSPARENT),  # the dial shows inside it
        arc(PIVOT[0], PIVOT[1], R - 12, a0 + 2, a1 - 2, rgb(200, 60, 40), width=3))
 
 bitmap(0x340, "ralt_bug", (14, 16), polygon([(0, 8), (13, 1), (13, 15)], fill=rgb(240, 200, 20),
