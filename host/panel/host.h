@@ -157,6 +157,9 @@ class Host {
 
   // Refreshes a token-variable record from the aircraft.
   void refresh(gf::TokenVar* var);
+  // Which placements read each token (by refresh), since the host began:
+  // what `gauge-bench tokens` and a designer's catalogue report.
+  const std::map<uint32_t, std::set<std::string>>& token_reads() const { return token_reads_; }
 
   // ---- services (called through the table; public for the table's thunks)
   void svc_element_list(const char* service, gf::Element* element, const uint32_t* arg);
@@ -209,6 +212,7 @@ class Host {
   bool settling_ = false;
   std::string caller_;  // who the host is calling into, for the log
   std::vector<std::function<void()>> step_observers_;
+  std::map<uint32_t, std::set<std::string>> token_reads_;
   std::vector<SoundBufferState> seen_sounds_;
   int seen_devices_ = 0;
   size_t seen_boxes_ = 0;
