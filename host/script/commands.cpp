@@ -3,6 +3,7 @@
 #include "host/script/gps_commands.h"
 #include "host/script/panel_command.h"
 #include "host/script/snapshot.h"
+#include "host/script/window_mouse.h"
 
 namespace bench {
 
@@ -12,6 +13,7 @@ void register_bench_commands() {
   register_contact_sheet_command();
   register_panel_command();
   register_soundtrack_command();
+  register_window_mouse_commands();
 }
 
 }  // namespace bench

@@ -213,8 +213,7 @@ bool parse_token(const std::string& text, uint32_t& number, std::string* hint) {
           std::find(near.begin(), near.end(), r.name) == near.end())
         near.push_back(r.name);
     hint->clear();
-    for (size_t i = 0; i < near.size() && i < 4; ++i)
-      *hint += (i ? ", " : "") + near[i];
+    for (size_t i = 0; i < near.size() && i < 4; ++i) *hint += (i ? ", " : "") + near[i];
   }
   return false;
 }

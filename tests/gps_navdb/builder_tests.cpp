@@ -314,7 +314,6 @@ TEST_F(BuiltDatabase, RealNavaidsFileBuildsAndReadsBack) {
   EXPECT_TRUE(seattle);
 }
 
-
 // Which points an area keeps: countries from the OurAirports rows and the
 // apt.dat country rows, a box for everything (also across the antimeridian).
 TEST(Area, RegionAndBoxKeepOnlyTheirPoints) {
@@ -327,8 +326,12 @@ TEST(Area, RegionAndBoxKeepOnlyTheirPoints) {
       {"au,us", nullptr, {"KSEA", "S43", "KBFI", "YSSY"}, {"SEA", "PAE", "VOR1"}, {"MA"}, {}},
       {nullptr, "47,-123,48,-122", {"KSEA", "S43", "KBFI"}, {"SEA", "PAE"}, {}, {"ALDER"}},
       // West above east: the box runs across 180 degrees, from Sydney to Seattle.
-      {nullptr, "-40,150,50,-120", {"KSEA", "S43", "KBFI", "YSSY"}, {"SEA", "PAE", "VOR1"},
-       {}, {"ALDER", "SYDNY"}},
+      {nullptr,
+       "-40,150,50,-120",
+       {"KSEA", "S43", "KBFI", "YSSY"},
+       {"SEA", "PAE", "VOR1"},
+       {},
+       {"ALDER", "SYDNY"}},
       {"US", "47,-123,48,-122", {"KSEA", "S43", "KBFI"}, {"SEA", "PAE"}, {}, {}},
   };
   for (const Case& c : cases) {
@@ -402,9 +405,9 @@ TEST(Area, MalformedRegionsAndBoxesAreRefused) {
     EXPECT_FALSE(navdb_build::parse_regions(region, f, error)) << region;
     EXPECT_NE(error.find("--region"), std::string::npos) << region;
   }
-  for (const char* box : {"", "1,2,3", "1,2,3,4,5", "48,-123,47,-122", "-91,0,0,10", "0,0,91,10",
-                          "0,-181,10,10", "0,0,10,181", "nan,0,10,10", "0,0,inf,10", "a,b,c,d",
-                          "1e999,0,10,10"}) {
+  for (const char* box :
+       {"", "1,2,3", "1,2,3,4,5", "48,-123,47,-122", "-91,0,0,10", "0,0,91,10", "0,-181,10,10",
+        "0,0,10,181", "nan,0,10,10", "0,0,inf,10", "a,b,c,d", "1e999,0,10,10"}) {
     navdb_build::area_filter f;
     std::string error;
     EXPECT_FALSE(navdb_build::parse_bbox(box, f, error)) << box;
@@ -432,24 +435,33 @@ TEST_F(BuiltDatabase, SourceWithTheWrongColumnsIsRefused) {
     std::string path;
     std::vector<std::string> said;
   } cases[] = {
-      {"navaids as airports", navdb_build::read_ourairports_airports_csv,
+      {"navaids as airports",
+       navdb_build::read_ourairports_airports_csv,
        fixture("navaids.csv"),
        {"not an airports file", "this looks like a navaids file", "--navaids-csv"}},
-      {"real navaids header as airports", navdb_build::read_ourairports_airports_csv,
+      {"real navaids header as airports",
+       navdb_build::read_ourairports_airports_csv,
        write("navaids_real.csv", real_header),
        {"this looks like a navaids file", "frequency_khz"}},
-      {"airports as navaids", navdb_build::read_ourairports_navaids_csv, fixture("airports.csv"),
+      {"airports as navaids",
+       navdb_build::read_ourairports_navaids_csv,
+       fixture("airports.csv"),
        {"not a navaids file", "lacks the column(s) frequency_khz", "looks like an airports file",
         "--airports-csv"}},
-      {"other columns", navdb_build::read_ourairports_airports_csv,
+      {"other columns",
+       navdb_build::read_ourairports_airports_csv,
        write("other.csv", "code,lat,lon\nKSEA,47,-122\n"),
        {"lacks the column(s) ident, type, name, latitude_deg, longitude_deg"}},
-      {"some columns", navdb_build::read_ourairports_navaids_csv,
+      {"some columns",
+       navdb_build::read_ourairports_navaids_csv,
        write("some.csv", "ident,name,latitude_deg\nSEA,Seattle,47\n"),
        {"lacks the column(s) type, longitude_deg, frequency_khz"}},
-      {"empty file", navdb_build::read_ourairports_airports_csv, write("empty.csv", ""),
+      {"empty file",
+       navdb_build::read_ourairports_airports_csv,
+       write("empty.csv", ""),
        {"no header"}},
-      {"json without positions", navdb_build::read_airports_json,
+      {"json without positions",
+       navdb_build::read_airports_json,
        write("bad.json", "[{\"ident\": \"KSEA\", \"type\": \"large_airport\", \"name\": \"x\"}]"),
        {"lacks the column(s) latitude_deg, longitude_deg"}},
   };
@@ -457,7 +469,8 @@ TEST_F(BuiltDatabase, SourceWithTheWrongColumnsIsRefused) {
     database db;
     std::string error;
     EXPECT_FALSE(c.read(c.path, db, error)) << c.what;
-    for (const std::string& s : c.said) EXPECT_NE(error.find(s), std::string::npos) << c.what << ": " << error;
+    for (const std::string& s : c.said)
+      EXPECT_NE(error.find(s), std::string::npos) << c.what << ": " << error;
     for (int l = 0; l < navdb::layer_count; ++l) EXPECT_TRUE(db.layers[l].empty()) << c.what;
   }
 }

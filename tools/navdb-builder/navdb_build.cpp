@@ -86,17 +86,19 @@ std::string join_from(const std::vector<std::string>& words, size_t first) {
 // OurAirports file: both kinds share ident, type, name and the position, so a
 // navaids file read as airports would otherwise fill the map with VORs.
 struct csv_kind {
-  const char* what;             // "airports", "navaids"
-  const char* option;           // the option that reads this kind
+  const char* what;    // "airports", "navaids"
+  const char* option;  // the option that reads this kind
   std::vector<const char*> needs;
   std::vector<const char*> marks;  // columns only this kind has
 };
 const csv_kind kAirportsKind = {
-    "airports", "--airports-csv",
+    "airports",
+    "--airports-csv",
     {"ident", "type", "name", "latitude_deg", "longitude_deg"},
     {"municipality", "iso_region", "continent", "gps_code", "scheduled_service"}};
 const csv_kind kNavaidsKind = {
-    "navaids", "--navaids-csv",
+    "navaids",
+    "--navaids-csv",
     {"ident", "type", "name", "latitude_deg", "longitude_deg", "frequency_khz"},
     {"frequency_khz", "filename", "dme_frequency_khz", "associated_airport"}};
 
@@ -433,8 +435,8 @@ bool read_airports_json(const std::string& path, database& db, std::string& erro
   for (const auto& obj : doc) {
     if (!obj.is_object()) continue;
     if (!check_columns(
-            path, kAirportsKind, kNavaidsKind,
-            [&](const char* c) { return obj.contains(c); }, error))
+            path, kAirportsKind, kNavaidsKind, [&](const char* c) { return obj.contains(c); },
+            error))
       return false;
     break;
   }
@@ -567,7 +569,8 @@ bool parse_bbox(const std::string& text, area_filter& filter, std::string& error
   std::stringstream in(text);
   std::string part;
   while (std::getline(in, part, ',')) v.push_back(parse_number(part));
-  bool ok = v.size() == 4 && std::all_of(v.begin(), v.end(), [](double d) { return std::isfinite(d); });
+  bool ok =
+      v.size() == 4 && std::all_of(v.begin(), v.end(), [](double d) { return std::isfinite(d); });
   ok = ok && v[0] >= -90 && v[2] <= 90 && v[0] <= v[2] && std::fabs(v[1]) <= 180 &&
        std::fabs(v[3]) <= 180;
   if (!ok) {
@@ -610,8 +613,8 @@ std::string report_text(const database& db) {
       for (size_t i = 0; i < f.regions.size(); ++i) out << (i ? "," : " ") << f.regions[i];
     }
     if (f.has_box)
-      out << (f.regions.empty() ? "" : ";") << " box " << f.south << "," << f.west << ","
-          << f.north << "," << f.east;
+      out << (f.regions.empty() ? "" : ";") << " box " << f.south << "," << f.west << "," << f.north
+          << "," << f.east;
     out << "\n";
   }
   int total = 0;
