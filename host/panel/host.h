@@ -80,7 +80,11 @@ struct PanelWindow {
   // when the window was only named by a script.
   int32_t width = 0, height = 0;  // its design size in panel pixels
   std::string title;
-  std::string background;  // a bitmap file drawn under the gauges, or empty
+  std::string background;             // a bitmap file drawn under the gauges, or empty
+  bool has_background_color = false;  // filled under the gauges when no bitmap is drawn
+  uint8_t background_color[3] = {0, 0, 0};
+  // A virtual-cockpit surface: open while the virtual cockpit view is on.
+  bool virtual_cockpit = false;
 };
 
 class Host {
@@ -107,6 +111,7 @@ class Host {
   // ---- windows
   PanelWindow& window(uint32_t id);
   bool window_known(uint32_t id) const { return windows_.count(id) != 0; }
+  const std::map<uint32_t, PanelWindow>& windows() const { return windows_; }
   // The user opens, closes or toggles a window (not a service call).
   void user_window(const std::string& op, uint32_t id);
 
