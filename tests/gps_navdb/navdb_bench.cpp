@@ -4,6 +4,7 @@
 // some 35,000 airports, 10,000 navaids and 200,000 intersections).
 // Speed is measured, never asserted.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -30,7 +31,8 @@ std::string ident_of(int i, int layer) {
 }
 
 struct WorldFiles {
-  fs::path dir = fs::temp_directory_path() / "navdb_world_bench";
+  // Its own folder, so runs of two builds side by side never share one.
+  fs::path dir = fs::temp_directory_path() / ("navdb_world_bench_" + std::to_string(::getpid()));
   std::string module = (dir / "mh409qr1.dll").string();
   WorldFiles() {
     const int counts[navdb::layer_count] = {35000, 200000, 4000, 6000};
