@@ -33,6 +33,8 @@ const std::vector<TokenRow> kRows = {
     {27, "NAV2_FREQUENCY", I, "BCD MHz"},
     {31, "DME_DISTANCE", F, "nautical miles"},
     {32, "DME_SPEED", F, "knots"},
+    {35, "DME2_DISTANCE", F, "nautical miles"},
+    {36, "DME2_SPEED", F, "knots"},
     {38, "TRANSPONDER_CODE", I, "octal BCD"},
     {39, "ADF_RELATIVE_BEARING", F, "degrees"},
     {40, "NAV1_CDI", F, "-127..127"},
@@ -72,11 +74,19 @@ const std::vector<TokenRow> kRows = {
     {128, "THROTTLE_LEVER", F, "0..16383"},
     {129, "PROPELLER_LEVER", F, "0..16383"},
     {130, "MIXTURE_LEVER", F, "0..16383"},
+    {131, "ENGINE1_RUNNING", F, "not 0 while running"},
     {132, "IGNITION_SWITCH", I, "0 OFF 1 R 2 L 3 BOTH 4 START"},
     {135, "ENGINE_RPM", F, "raw, x scaler/65536 RPM"},
+    {137, "FUEL_FLOW_GPH", F, "gallons per hour"},
+    {144, "EGT", F, "raw"},
+    {145, "EGT_REFERENCE", F, "1000..15000"},
     {147, "ENGINE1_OIL_TEMPERATURE", F, "16384 = 140 C"},
     {148, "ENGINE1_OIL_PRESSURE", F, "16384 = 55 psi"},
     {154, "ENGINE_RPM_SCALER", F, "x 1/65536"},
+    {163, "ENGINE2_POWER_LEVER", F, "16384 = 100 percent"},
+    {164, "ENGINE2_PROPELLER_LEVER", F, "0..16383"},
+    {165, "ENGINE2_CONDITION_LEVER", F, "0..16383"},
+    {166, "ENGINE2_RUNNING", F, "not 0 while running"},
     {182, "ENGINE2_OIL_TEMPERATURE", F, "16384 = 140 C"},
     {183, "ENGINE2_OIL_PRESSURE", F, "16384 = 55 psi"},
     {303, "FUEL_RIGHT_QUANTITY", F, "x 6.69922 pounds"},
@@ -97,11 +107,15 @@ const std::vector<TokenRow> kRows = {
     {367, "FUEL_PUMP", F, "0/1"},
     {368, "LIGHT_BEACON", F, "0/1"},
     {369, "LIGHT_TAXI", F, "0/1"},
+    {386, "FUEL_QUANTITY_GALLONS", F, "gallons"},
     {395, "COWL_FLAPS", F, "0..1"},
     {397, "ALTERNATE_STATIC", F, "0/1"},
     {404, "ENGINE1_TORQUE", F, "x 1/100 dial"},
+    {416, "OIL_TEMPERATURE", F, "raw"},
     {443, "ENGINE2_TORQUE", F, "x 1/100 dial"},
     {551, "GROUND_SPEED", F, "feet per second"},
+    {563, "ENGINE1_START_SWITCH", F, "0/1"},
+    {573, "ENGINE2_START_SWITCH", F, "0/1"},
     {617, "COM1_STANDBY", I, "BCD MHz"},
     {619, "LIGHT_NAV", F, "0/1"},
     {624, "ENGINE1_GAS_GENERATOR_RPM", F, "percent"},
@@ -113,14 +127,18 @@ const std::vector<TokenRow> kRows = {
     {700, "PROPELLER1_RPM", F, "raw"},
     {708, "PROPELLER2_RPM", F, "raw"},
     {740, "AVIONICS_MASTER", F, "0/1"},
+    {741, "AUTO_FEATHER_ARMED", F, "0/1"},
     {742, "CARB_HEAT", F, "0/1"},
     {747, "CLOCK_LEAP_YEAR", F, "year"},
     {749, "CLOCK_DAYLIGHT_SAVING", F, "0/1"},
+    {762, "AMMETER", F, "amperes"},
     {769, "BUS_POWERED", F, "0/1"},
     {773, "AVIONICS_POWERED", F, "0/1"},
     {778, "STANDBY_VACUUM", F, "0/1"},
     {783, "ELEVATOR_TRIM", F, "-0.5..0.5"},
     {787, "RUDDER_TRIM", F, "-0.5..0.5"},
+    {800, "AMBIENT_TEMPERATURE", F, "degrees C"},
+    {836, "GPS_DESIRED_TRACK", F, "radians"},
     {848, "GPS_DRIVES_NAV", F, "0/1"},
     {868, "DOOR_OPEN", F, "0/1"},
     {870, "COM2_FREQUENCY", I, "BCD MHz"},
@@ -193,7 +211,8 @@ bool parse_token(const std::string& text, uint32_t& number, std::string* hint) {
     number = r->number;
     return true;
   }
-  if (hint) {
+  if (hint && text.empty()) hint->clear();
+  if (hint && !text.empty()) {
     // The nearest names, and any that hold the written word, as a reader
     // would look for them.
     std::string want = upper(text);
@@ -207,7 +226,7 @@ bool parse_token(const std::string& text, uint32_t& number, std::string* hint) {
       }
       if (d == best) near.push_back(r.name);
     }
-    if (best > std::max<size_t>(3, want.size() / 2)) near.clear();
+    if (best > std::max<size_t>(2, want.size() / 2)) near.clear();
     for (const TokenRow& r : kRows)
       if (want.size() >= 3 && std::string(r.name).find(want) != std::string::npos &&
           std::find(near.begin(), near.end(), r.name) == near.end())
