@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -38,11 +39,14 @@ struct WorldFiles {
     const int counts[navdb::layer_count] = {35000, 200000, 4000, 6000};
     navdb_build::database db;
     for (int l = 0; l < navdb::layer_count; ++l)
-      for (int i = 0; i < counts[l]; ++i)
+      for (int i = 0; i < counts[l]; ++i) {
+        // Two unrelated strides scatter the points over the world.
+        const int64_t n = i;
         navdb_build::add_point(
             db, navdb::MapLayer(l),
-            {ident_of(i, l), -89.0 + 178.0 * ((i * 7919) % 10007) / 10007.0,
-             -179.0 + 358.0 * ((i * 104729) % 10009) / 10009.0, double(i % 3), "", "", ""});
+            {ident_of(i, l), -89.0 + 178.0 * double((n * 7919) % 10007) / 10007.0,
+             -179.0 + 358.0 * double((n * 104729) % 10009) / 10009.0, double(i % 3), "", "", ""});
+      }
     std::string error;
     if (!navdb_build::write_database(db, dir.string(), error))
       std::fprintf(stderr, "%s\n", error.c_str());
@@ -87,7 +91,8 @@ void lookup(benchmark::State& state) {
   navdb::load_directory_at(dir, world().module.c_str());
   int i = 0;
   for (auto _ : state) {
-    std::string entry = ident_of(i++ % 200000, 1);
+    std::string entry = ident_of(i, 1);
+    i = (i + 1) % 200000;
     if (state.range(0) == 0) entry[4] = '_';  // four characters: mostly not found
     navdb::IdentLookup l{};
     l.first_match = -1;
