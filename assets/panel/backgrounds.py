@@ -149,9 +149,8 @@ def door_handle(p, x, y, w, h):
 # pilot's panel, each in a hole of this size (their gauge lines' width).
 INSTRUMENT = 100
 PANEL_INSTRUMENTS = ("ASI", "ADI", "ALT", "TURN", "DG", "VSI")
-# The navigation indicators beside the six-pack, and their VC twins.
+# The navigation indicators beside the six-pack.
 NAV_INSTRUMENTS = ("VOR1", "VOR2", "ADF_IND")
-VC_NAV_INSTRUMENTS = ("VC_VOR1", "VC_VOR2", "VC_ADF_IND")
 CONTROLS = 250  # the lower strip of the pilot's window that holds the controls
 
 
@@ -400,13 +399,6 @@ def oat_compass(p, at):
         oat_dial(p, *at["OAT"])
 
 
-def virtual_cockpit(p, at):
-    p.plate(2, 2, p.w - 4, p.h - 4, fill=(46, 48, 53), screws=False)
-    for name in ("VC_ASI", "VC_ALT", "VC_DG") + VC_NAV_INSTRUMENTS:
-        if name in at:
-            instrument_hole(p, *at[name], INSTRUMENT)
-
-
 # The twin turboprop's windows: plates behind its instrument groups.
 def turboprop_main(p, at):
     if "TRQ1" in at and "GRPM2" in at:
@@ -452,7 +444,6 @@ DRAWERS = {
     "meters.bmp": meters,
     "gps_panel.bmp": gps_panel,
     "oat_compass.bmp": oat_compass,
-    "virtual_cockpit.bmp": virtual_cockpit,
 }
 
 

@@ -11,6 +11,7 @@
 #include <windows.h>
 #endif
 
+#include "host/cli/token_list.h"
 #include "host/environment.h"
 #include "host/loader/module.h"
 #include "host/panel/host.h"
@@ -24,10 +25,13 @@ namespace {
 const char kUsage[] =
     "usage: gauge-bench list MODULE [--modules DIR]\n"
     "       gauge-bench run SCRIPT... [--modules DIR] [--log FILE] [--define NAME=VALUE]...\n"
+    "       gauge-bench tokens [MODULE...] [--modules DIR]\n"
     "       gauge-bench --help\n"
     "\n"
     "list   prints the gauges of a module in Linkage order with their widths.\n"
     "       MODULE is a module name looked up in the module folder, or a path.\n"
+    "tokens lists the bench's token table: number, name, type and unit; with modules,\n"
+    "       the tokens their gauges read in one installed frame and which gauges read them.\n"
     "run    runs each scenario script in a fresh bench; see docs/script-language.md.\n"
     "       Exit status: 0 all expectations met, 1 an expectation failed,\n"
     "       2 a script or module error.\n"
@@ -126,6 +130,7 @@ int main(int argc, char** argv) {
     }
     return list_module(positional[0], options.modules_dir);
   }
+  if (command == "tokens") return bench::list_tokens(positional, options);
   if (command != "run" || positional.empty()) {
     std::cerr << kUsage;
     return 2;

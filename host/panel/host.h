@@ -80,7 +80,11 @@ struct PanelWindow {
   // when the window was only named by a script.
   int32_t width = 0, height = 0;  // its design size in panel pixels
   std::string title;
-  std::string background;  // a bitmap file drawn under the gauges, or empty
+  std::string background;             // a bitmap file drawn under the gauges, or empty
+  bool has_background_color = false;  // filled under the gauges when no bitmap is drawn
+  uint8_t background_color[3] = {0, 0, 0};
+  // A virtual-cockpit surface: open while the virtual cockpit view is on.
+  bool virtual_cockpit = false;
 };
 
 class Host {
@@ -107,6 +111,7 @@ class Host {
   // ---- windows
   PanelWindow& window(uint32_t id);
   bool window_known(uint32_t id) const { return windows_.count(id) != 0; }
+  const std::map<uint32_t, PanelWindow>& windows() const { return windows_; }
   // The user opens, closes or toggles a window (not a service call).
   void user_window(const std::string& op, uint32_t id);
 
@@ -157,6 +162,9 @@ class Host {
 
   // Refreshes a token-variable record from the aircraft.
   void refresh(gf::TokenVar* var);
+  // Which placements read each token (by refresh), since the host began:
+  // what `gauge-bench tokens` and a designer's catalogue report.
+  const std::map<uint32_t, std::set<std::string>>& token_reads() const { return token_reads_; }
 
   // ---- services (called through the table; public for the table's thunks)
   void svc_element_list(const char* service, gf::Element* element, const uint32_t* arg);
@@ -209,6 +217,7 @@ class Host {
   bool settling_ = false;
   std::string caller_;  // who the host is calling into, for the log
   std::vector<std::function<void()>> step_observers_;
+  std::map<uint32_t, std::set<std::string>> token_reads_;
   std::vector<SoundBufferState> seen_sounds_;
   int seen_devices_ = 0;
   size_t seen_boxes_ = 0;

@@ -29,10 +29,18 @@ std::string lower(std::string s) {
 }
 
 // A "//" outside the value's text ends the line. Paths in this file use
-// backslashes, so no value of its own has two slashes in a row.
+// backslashes, so no value of its own has two slashes in a row. A ';' starts
+// a comment at the line's start or after a space or tab, as files in the wild
+// write them; one inside a word ("A;B") stays text.
 std::string without_comment(const std::string& line) {
   size_t at = line.find("//");
-  return at == std::string::npos ? line : line.substr(0, at);
+  std::string out = at == std::string::npos ? line : line.substr(0, at);
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (out[i] != ';') continue;
+    if (out.find_first_not_of(" \t") == i || out[i - 1] == ' ' || out[i - 1] == '\t')
+      return out.substr(0, i);
+  }
+  return out;
 }
 
 bool read_int(const std::string& text, int32_t& out) {
@@ -117,14 +125,25 @@ bool read_gauge_line(const std::string& value, PanelGaugeLine& g) {
   return true;
 }
 
+struct Entry {
+  std::string key;  // lower case
+  std::string value;
+  int line = 0;
+};
+
 struct Section {
   std::string name;  // lower case
+  int line = 0;      // of its first header
   // Keys in lower case; the first occurrence wins, as with profile files.
-  std::vector<std::pair<std::string, std::string>> entries;
-  const std::string* find(const std::string& key) const {
-    for (const auto& [k, v] : entries)
-      if (k == key) return &v;
+  std::vector<Entry> entries;
+  const Entry* entry(const std::string& key) const {
+    for (const auto& e : entries)
+      if (e.key == key) return &e;
     return nullptr;
+  }
+  const std::string* find(const std::string& key) const {
+    const Entry* e = entry(key);
+    return e ? &e->value : nullptr;
   }
 };
 
@@ -133,7 +152,9 @@ std::vector<Section> sections_of(const std::string& text) {
   std::stringstream ss(text);
   std::string raw;
   Section* current = nullptr;
+  int number = 0;
   while (std::getline(ss, raw)) {
+    ++number;
     std::string line = trim(without_comment(raw));
     if (line.empty() || line[0] == ';') continue;
     if (line[0] == '[') {
@@ -147,7 +168,7 @@ std::vector<Section> sections_of(const std::string& text) {
       for (auto& s : out)
         if (s.name == name) current = &s;
       if (!current) {
-        out.push_back({name, {}});
+        out.push_back({name, number, {}});
         current = &out.back();
       }
       continue;
@@ -156,9 +177,47 @@ std::vector<Section> sections_of(const std::string& text) {
     if (!current || eq == std::string::npos || eq == 0) continue;
     std::string key = lower(trim(line.substr(0, eq)));
     if (key.empty() || current->find(key)) continue;
-    current->entries.push_back({key, trim(line.substr(eq + 1))});
+    current->entries.push_back({key, trim(line.substr(eq + 1)), number});
   }
   return out;
+}
+
+const NamedIdent kNamedIdents[] = {
+    {"MAIN_PANEL", 0},           {"MAIN_PANEL_ALT1", 1},       {"MAIN_PANEL_ALT2", 2},
+    {"MAIN_PANEL_ALT3", 3},      {"MAIN_PANEL_ALT4", 4},       {"MAIN_PANEL_ALT5", 5},
+    {"MAIN_PANEL_ALT6", 6},      {"MAIN_PANEL_ALT7", 7},       {"MAIN_PANEL_ALT8", 8},
+    {"MAIN_PANEL_ALT9", 9},      {"THROTTLE_PANEL", 10},       {"RADIO_STACK_PANEL", 50},
+    {"COMPASS_PANEL", 75},       {"MINI_CONTROLS_PANEL", 100}, {"ANNUNCIATOR_PANEL", 125},
+    {"ANNUNCIATOR2_PANEL", 150}, {"IFR_MAIN_PANEL", 175},      {"COLLECTIVE_PANEL", 200},
+    {"GPS_PANEL", 225},
+};
+
+// "R,G,B", each 0..255.
+bool read_color(const std::string& value, uint8_t rgb[3]) {
+  auto parts = split_commas(value);
+  if (parts.size() != 3) return false;
+  int32_t v[3];
+  for (int i = 0; i < 3; ++i)
+    if (!read_int(parts[i], v[i]) || v[i] < 0 || v[i] > 255) return false;
+  for (int i = 0; i < 3; ++i) rgb[i] = uint8_t(v[i]);
+  return true;
+}
+
+// Width and height of a BMP file from its header, or false. Only the two
+// header words are read, so a damaged picture costs nothing.
+bool bmp_size(const std::filesystem::path& path, int32_t& w, int32_t& h) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char head[26] = {};
+  if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+  if (head[0] != 'B' || head[1] != 'M') return false;
+  auto word = [&](int at) {
+    return int32_t(uint32_t(head[at]) | uint32_t(head[at + 1]) << 8 | uint32_t(head[at + 2]) << 16 |
+                   uint32_t(head[at + 3]) << 24);
+  };
+  w = word(18);
+  h = word(22);
+  if (h < 0 && h != INT32_MIN) h = -h;  // a top-down picture
+  return w > 0 && h > 0 && w <= 65536 && h <= 65536;
 }
 
 // Module and gauge names as the simulator matches them: without case.
@@ -179,14 +238,70 @@ gf::GaugeHeader* find_gauge(Host& host, const std::string& module, const std::st
 }  // namespace
 
 const PanelWindowConfig* PanelConfig::by_ident(uint32_t ident) const {
-  for (const auto& w : windows)
-    if (panel_window_id(w) == ident) return &w;
+  for (const auto* list : {&windows, &vcockpits})
+    for (const auto& w : *list)
+      if (panel_window_id(w) == ident) return &w;
   return nullptr;
 }
 
 uint32_t panel_window_id(const PanelWindowConfig& window) {
+  if (window.virtual_cockpit) return kVirtualCockpitBase + uint32_t(window.number);
   return window.has_ident ? window.ident : 10000u + uint32_t(window.number);
 }
+
+const std::vector<NamedIdent>& named_window_idents() {
+  static const std::vector<NamedIdent> idents(std::begin(kNamedIdents), std::end(kNamedIdents));
+  return idents;
+}
+
+namespace {
+
+void note(PanelConfig& config, int line, std::string text) {
+  config.notes.push_back({line, std::move(text)});
+}
+
+std::string key_name(const char* prefix, int n) {
+  char name[32];
+  std::snprintf(name, sizeof name, "%s%02d", prefix, n);
+  return name;
+}
+
+// The keys a window or virtual-cockpit section shares: size, background and
+// gauge lines.
+void read_surface(PanelConfig& config, const Section& s, PanelWindowConfig& w) {
+  w.line = s.line;
+  if (auto v = s.find("file")) w.file = *v;
+  if (const Entry* e = s.entry("size_mm")) {
+    int32_t a, b;
+    if (read_pair(e->value, a, b) && a > 0 && b > 0) {
+      w.size_w = a;
+      w.size_h = b;
+    } else if (read_int(e->value, a) && a > 0) {
+      w.size_w = a;
+      w.width_only = true;
+    } else {
+      note(config, e->line,
+           "size_mm=" + e->value + " is not W,H or W of positive numbers: ignored");
+    }
+  }
+  std::vector<std::pair<int, PanelGaugeLine>> gauges;
+  for (const auto& e : s.entries) {
+    int g;
+    if (!numbered(e.key, "gauge", g)) continue;
+    PanelGaugeLine line;
+    line.number = g;
+    line.line = e.line;
+    if (read_gauge_line(e.value, line))
+      gauges.push_back({g, line});
+    else
+      note(config, e.line, e.key + "=" + e.value + " is not module!GAUGE, x, y[, w[, h]]: skipped");
+  }
+  std::stable_sort(gauges.begin(), gauges.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [g, line] : gauges) w.gauges.push_back(line);
+}
+
+}  // namespace
 
 PanelConfig parse_panel_config(const std::string& text) {
   PanelConfig config;
@@ -196,32 +311,75 @@ PanelConfig parse_panel_config(const std::string& text) {
       if (s.name == name) return &s;
     return nullptr;
   };
-  const Section* titles = section("window titles");
-  if (!titles) return config;
-  std::map<int, std::string> listed;
-  for (const auto& [key, value] : titles->entries) {
+  // Virtual-cockpit surfaces stand on their own, listed nowhere.
+  for (const Section& s : sections) {
     int n;
-    if (numbered(key, "window", n) && !listed.count(n)) listed[n] = value;
-  }
-  for (const auto& [n, title] : listed) {
+    if (!numbered(s.name, "vcockpit", n)) continue;
     PanelWindowConfig w;
     w.number = n;
-    w.title = title;
-    char name[24];
-    std::snprintf(name, sizeof name, "window%02d", n);
-    const Section* s = section(name);
+    w.virtual_cockpit = true;
+    w.visible = false;
+    w.title = key_name("VCockpit", n);
+    read_surface(config, s, w);
+    if (const Entry* e = s.entry("pixel_size")) {
+      int32_t a, b;
+      if (read_pair(e->value, a, b) && a > 0 && b > 0) {
+        w.pixel_w = a;
+        w.pixel_h = b;
+      } else {
+        note(config, e->line, "pixel_size=" + e->value + " is not W,H: ignored");
+      }
+    }
+    // Gauge positions are in size_mm units; without it, in the texture's pixels.
+    if (w.size_w == 0) {
+      w.size_w = w.pixel_w;
+      w.size_h = w.pixel_h;
+      w.width_only = false;
+    }
+    if (auto v = s.find("texture")) w.texture = *v;
+    if (const Entry* e = s.entry("background_color")) {
+      w.has_background_color = read_color(e->value, w.background_color);
+      if (!w.has_background_color)
+        note(config, e->line, "background_color=" + e->value + " is not R,G,B of 0..255: ignored");
+    }
+    config.vcockpits.push_back(w);
+  }
+  std::sort(config.vcockpits.begin(), config.vcockpits.end(),
+            [](const auto& a, const auto& b) { return a.number < b.number; });
+  const Section* titles = section("window titles");
+  if (!titles) {
+    std::sort(config.notes.begin(), config.notes.end(),
+              [](const PanelNote& a, const PanelNote& b) { return a.line < b.line; });
+    return config;
+  }
+  std::map<int, const Entry*> listed;
+  for (const auto& e : titles->entries) {
+    int n;
+    if (numbered(e.key, "window", n) && !listed.count(n)) listed[n] = &e;
+  }
+  // The simulator makes Window00, Window01, ... and stops at the first one
+  // missing: a window listed past the gap is never created.
+  int gap = 0;
+  while (gap < kMaxPanelWindows && listed.count(gap)) ++gap;
+  for (const auto& [n, e] : listed) {
+    if (n < gap) continue;
+    std::string why = n >= kMaxPanelWindows
+                          ? "beyond " + key_name("Window", kMaxPanelWindows - 1) + ", the last"
+                          : "after the gap at " + key_name("Window", gap);
+    note(config, e->line,
+         key_name("Window", n) + "=" + e->value + " is listed " + why + ": no window is made");
+  }
+  for (int n = 0; n < gap; ++n) {
+    PanelWindowConfig w;
+    w.number = n;
+    w.title = listed[n]->value;
+    w.line = listed[n]->line;
+    const Section* s = section(key_name("window", n));
     if (!s) {
       config.windows.push_back(w);
       continue;
     }
-    if (auto v = s->find("file")) w.file = *v;
-    if (auto v = s->find("size_mm")) {
-      int32_t a, b;
-      if (read_pair(*v, a, b) && a > 0 && b > 0) {
-        w.size_w = a;
-        w.size_h = b;
-      }
-    }
+    read_surface(config, *s, w);
     if (auto v = s->find("position")) {
       int32_t p;
       if (read_int(*v, p) && p >= 0 && p <= 8) w.position = p;
@@ -233,26 +391,30 @@ PanelConfig parse_panel_config(const std::string& text) {
       int32_t b;
       if (read_int(*v, b)) w.visible = b != 0;
     }
-    if (auto v = s->find("ident")) {
+    if (const Entry* e = s->entry("ident")) {
       int32_t id;
-      if (read_int(*v, id) && id >= 0) {
+      std::string name = e->value;
+      for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
+      if (read_int(e->value, id) && id >= 0) {
         w.has_ident = true;
         w.ident = uint32_t(id);
+      } else {
+        for (const NamedIdent& named : kNamedIdents)
+          if (name == named.name) {
+            w.has_ident = true;
+            w.ident = named.ident;
+          }
+      }
+      if (!w.has_ident) {
+        w.ident_text = e->value;
+        note(config, e->line,
+             "ident=" + e->value + " is neither a number nor a window name the simulator knows");
       }
     }
-    std::vector<std::pair<int, PanelGaugeLine>> gauges;
-    for (const auto& [key, value] : s->entries) {
-      int g;
-      if (!numbered(key, "gauge", g)) continue;
-      PanelGaugeLine line;
-      line.number = g;
-      if (read_gauge_line(value, line)) gauges.push_back({g, line});
-    }
-    std::stable_sort(gauges.begin(), gauges.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [g, line] : gauges) w.gauges.push_back(line);
     config.windows.push_back(w);
   }
+  std::stable_sort(config.notes.begin(), config.notes.end(),
+                   [](const PanelNote& a, const PanelNote& b) { return a.line < b.line; });
   return config;
 }
 
@@ -272,12 +434,21 @@ bool read_panel_config(const std::string& path, PanelConfig& out) {
 PanelApplyReport apply_panel_config(Host& host, const PanelConfig& config,
                                     const std::string& folder) {
   PanelApplyReport report;
-  for (const PanelWindowConfig& wc : config.windows) {
+  for (const PanelNote& n : config.notes)
+    report.lines.push_back("panel line " + std::to_string(n.line) + ": " + n.text);
+  std::vector<const PanelWindowConfig*> surfaces;
+  for (const PanelWindowConfig& wc : config.windows) surfaces.push_back(&wc);
+  for (const PanelWindowConfig& wc : config.vcockpits) surfaces.push_back(&wc);
+  for (const PanelWindowConfig* surface : surfaces) {
+    const PanelWindowConfig& wc = *surface;
     uint32_t id = panel_window_id(wc);
     PanelWindow& win = host.window(id);
     win.title = wc.title;
     win.width = wc.size_w;
     win.height = wc.size_h;
+    win.virtual_cockpit = wc.virtual_cockpit;
+    win.has_background_color = wc.has_background_color;
+    std::copy(std::begin(wc.background_color), std::end(wc.background_color), win.background_color);
     win.background.clear();
     if (!wc.file.empty()) {
       std::string file = wc.file;
@@ -285,6 +456,19 @@ PanelApplyReport apply_panel_config(Host& host, const PanelConfig& config,
       std::filesystem::path p = std::filesystem::path(folder) / file;
       std::error_code ec;
       if (std::filesystem::is_regular_file(p, ec)) win.background = p.string();
+    }
+    // A width alone: the height keeps the background's proportions.
+    if (wc.width_only) {
+      int32_t bw = 0, bh = 0;
+      win.height = 0;
+      if (!win.background.empty() && bmp_size(win.background, bw, bh))
+        win.height = int32_t(std::lround(double(wc.size_w) * bh / bw));
+      if (win.height <= 0) {
+        win.width = 0;  // no size after all: drawn as large as its gauges need
+        report.lines.push_back("panel window " + std::to_string(id) +
+                               ": size_mm=" + std::to_string(wc.size_w) +
+                               " gives the width only and no background picture gives the height");
+      }
     }
     int placed = 0;
     for (const PanelGaugeLine& g : wc.gauges) {
@@ -315,10 +499,13 @@ PanelApplyReport apply_panel_config(Host& host, const PanelConfig& config,
       ++report.placed;
     }
     std::string size =
-        wc.size_w > 0 ? std::to_string(wc.size_w) + "x" + std::to_string(wc.size_h) : "no size";
+        win.width > 0 ? std::to_string(win.width) + "x" + std::to_string(win.height) : "no size";
+    std::string shown = wc.virtual_cockpit ? ", virtual cockpit"
+                        : wc.visible       ? ", shown"
+                                           : ", hidden";
     report.lines.push_back("panel window " + std::to_string(id) + " " + quote(wc.title) + " " +
-                           size + (wc.visible ? ", shown" : ", hidden") + ", " +
-                           std::to_string(placed) + " gauge" + (placed == 1 ? "" : "s"));
+                           size + shown + ", " + std::to_string(placed) + " gauge" +
+                           (placed == 1 ? "" : "s"));
   }
   for (const auto& line : report.lines) host.log().line(line);
   for (const PanelWindowConfig& wc : config.windows)

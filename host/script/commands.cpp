@@ -6,6 +6,7 @@
 #include "host/script/snapshot.h"
 #include "host/script/world_commands.h"
 #include "host/script/terrain_commands.h"
+#include "host/script/window_mouse.h"
 
 namespace bench {
 
@@ -18,6 +19,7 @@ void register_bench_commands() {
   register_world_commands();
   register_terrain_commands();
   register_engine_command();
+  register_window_mouse_commands();
 }
 
 }  // namespace bench

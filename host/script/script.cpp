@@ -1,6 +1,7 @@
 #include "host/script/script.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <sstream>
 
 #include "host/element_chain.h"
+#include "host/sim/tokens.h"
 
 namespace fs = std::filesystem;
 
@@ -220,6 +222,17 @@ uint32_t parse_u32(const std::string& s) {
   double v = parse_number(s);
   if (v < 0 || v > 4294967295.0 || v != std::floor(v)) fail_syntax("not a 32-bit number: " + s);
   return uint32_t(v);
+}
+
+// A token by number or by its name in the bench's token table.
+uint32_t token_ref(const std::string& s) {
+  if (!s.empty() && std::isdigit(static_cast<unsigned char>(s[0]))) return parse_u32(s);
+  uint32_t token = 0;
+  std::string near;
+  if (parse_token(s, token, &near)) return token;
+  throw ScriptError("no token named " + s + " in the bench's token table" +
+                    (near.empty() ? std::string(" (gauge-bench tokens lists them)")
+                                  : " (did you mean " + near + "?)"));
 }
 
 int parse_int(const std::string& s) {
@@ -593,7 +606,7 @@ struct RunnerState {
   void cmd_set() {
     // set TOKEN = [int] VALUE
     if (count() < 4 || w(2) != "=") fail_usage();
-    uint32_t token = parse_u32(w(1));
+    uint32_t token = token_ref(w(1));
     size_t vi = 3;
     if (w(3) == "int") {
       host.aircraft().force_int(token);
@@ -762,7 +775,7 @@ struct RunnerState {
 
   void expect_token() {
     if (count() < 5) fail_usage();
-    uint32_t token = parse_u32(w(2));
+    uint32_t token = token_ref(w(2));
     double want = parse_number(w(4));
     double tol = tolerance_at(5);
     double got = host.aircraft().get(token);
@@ -1223,7 +1236,7 @@ const BuiltInRow kBuiltInRows[] = {
        std::stringstream ss(s.w(2));
        std::string item;
        while (std::getline(ss, item, ',')) n.push_back(parse_number(item));
-       s.host.aircraft().set_notches(parse_u32(s.w(1)), n);
+       s.host.aircraft().set_notches(token_ref(s.w(1)), n);
      }},
     {"keydown", "keydown VK",
      [](RunnerState& s) {

@@ -162,7 +162,14 @@ void snapshot(CommandContext& c) {
     render::Image background;
     if (configured && !configured->background.empty())
       background = render::load_bmp_file(configured->background);
-    if (background.empty()) {
+    if (background.empty() && configured && configured->has_background_color) {
+      // A virtual-cockpit surface's texture colour under its gauges.
+      const uint8_t* c3 = configured->background_color;
+      canvas = render::Image(width, height);
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) canvas.at(x, y) = render::Rgba{c3[0], c3[1], c3[2], 255};
+      for (const render::GaugeView& g : gauges) render::draw_gauge(canvas, g);
+    } else if (background.empty()) {
       canvas = render::render_window(width, height, gauges);
     } else {
       canvas = render::Image(width, height);

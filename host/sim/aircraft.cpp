@@ -5,6 +5,7 @@
 
 #include "host/sim/engine_model.h"
 #include "host/sim/flight.h"
+#include "host/sim/tokens.h"
 
 namespace bench {
 namespace {
@@ -26,26 +27,6 @@ double join_bcd(int mhz, int hundredths) {
 
 // The 25 kHz channels as two decimals show them.
 const int kChannels[] = {0, 2, 5, 7};
-
-// Tokens read as a 32-bit integer; all others are 64-bit floats.
-const uint32_t kIntTokens[] = {
-    132,  // ignition switch position
-    307,  // fuel tank selection: 0 off, 1 both, 2 left, 3 right
-    // Radio frequencies in packed BCD, active and standby.
-    23,   // COM1
-    617,  // COM1 standby
-    870,  // COM2
-    871,  // COM2 standby
-    24,   // NAV1
-    872,  // NAV1 standby
-    27,   // NAV2
-    873,  // NAV2 standby
-    16,   // ADF, whole kilohertz
-    18,   // ADF 500 Hz digit (0 or 5)
-    38,   // transponder code, one octal digit a nibble
-    43,   // NAV1 TO/FROM: 1 TO, 2 FROM, 0 no signal
-    52,   // NAV2 TO/FROM
-};
 
 // Tokens that the simulator moves together with another one: the flap position
 // follows the flap lever at once (the bench has no flap motor).
@@ -272,9 +253,8 @@ Aircraft::Aircraft() : rows_(default_event_rows()) {
 
 TokenType Aircraft::type(uint32_t token) const {
   if (auto it = forced_types_.find(token); it != forced_types_.end()) return it->second;
-  for (uint32_t t : kIntTokens)
-    if (t == token) return TokenType::kInt;
-  return TokenType::kFloat;
+  const TokenRow* row = token_by_number(token);
+  return row ? row->type : TokenType::kFloat;
 }
 
 void Aircraft::force_int(uint32_t token) { forced_types_[token] = TokenType::kInt; }

@@ -2,17 +2,21 @@
 // script language, and a run against a small test module.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "gauge_frame/define.h"
 #include "host/panel/host.h"
 #include "host/panel/mouse.h"
 #include "host/script/script.h"
 #include "host/sim/aircraft.h"
+#include "host/sim/flight.h"
 #include "host/sim/flight_plan.h"
+#include "host/sim/tokens.h"
 #include "tests/support/bench_script.h"
 
 namespace fs = std::filesystem;
@@ -277,6 +281,78 @@ TEST(Aircraft, IntegerTokensTruncate) {
   EXPECT_EQ(a.type(999), TokenType::kInt);
 }
 
+// The token table: one row a token, each name a script can write, and every
+// token the aircraft itself moves or types has a row.
+TEST(TokenTable, NamesAreUniqueWordsAndCoverTheAircraftsTokens) {
+  std::set<std::string> names;
+  uint32_t previous = 0;
+  for (const TokenRow& row : token_rows()) {
+    EXPECT_GT(row.number, previous) << row.name << ": rows in number order, once each";
+    previous = row.number;
+    std::string name = row.name;
+    EXPECT_TRUE(names.insert(name).second) << name << " twice";
+    EXPECT_FALSE(name.empty());
+    EXPECT_TRUE(std::isupper(static_cast<unsigned char>(name[0]))) << name;
+    for (char c : name)
+      EXPECT_TRUE(std::isupper(static_cast<unsigned char>(c)) ||
+                  std::isdigit(static_cast<unsigned char>(c)) || c == '_')
+          << name;
+    EXPECT_NE(std::string(row.unit), "") << name;
+    EXPECT_EQ(token_by_number(row.number), &row);
+    EXPECT_EQ(token_by_name(name), &row);
+  }
+  std::set<uint32_t> moved = {kClockSecondToken, kLatitudeToken, kLongitudeToken, kTrueHeadingToken,
+                              kGroundSpeedToken};
+  for (const EventRow& e : default_event_rows()) {
+    if (e.token) moved.insert(e.token);
+    if (e.partner) moved.insert(e.partner);
+  }
+  for (uint32_t t : moved)
+    EXPECT_NE(token_by_number(t), nullptr) << "token " << t << " has no name";
+  // Every frequency travels as an integer, as the radios read it.
+  for (const char* bcd : {"COM1_FREQUENCY", "COM1_STANDBY", "NAV2_STANDBY", "ADF_FREQUENCY",
+                          "TRANSPONDER_CODE", "IGNITION_SWITCH", "FUEL_SELECTOR"}) {
+    ASSERT_NE(token_by_name(bcd), nullptr) << bcd;
+    EXPECT_EQ(Aircraft().type(token_by_name(bcd)->number), TokenType::kInt) << bcd;
+  }
+}
+
+TEST(TokenTable, ScriptsWriteTokensByNumberOrName) {
+  struct Case {
+    const char* text;
+    bool ok;
+    uint32_t number;
+    const char* hint;  // part of the nearest names, when refused
+  } cases[] = {
+      {"135", true, 135, ""},
+      {"0x87", true, 135, ""},
+      {"0135", true, 135, ""},  // decimal, no octal
+      {"ENGINE_RPM", true, 135, ""},
+      {"engine_rpm", true, 135, ""},
+      {"BUS_POWERED", true, 769, ""},
+      {"AVIONICS_MASTER", true, 740, ""},
+      {"BUS_POWER", false, 0, "BUS_POWERED"},
+      {"ENGINE_RMP", false, 0, "ENGINE_RPM"},
+      {"AVIONICS", false, 0, "AVIONICS_MASTER"},
+      {"ZZZZZZZZZZZZZZZZZZZZZZ", false, 0, ""},
+      {"4294967296", false, 0, ""},
+      {"12abc", false, 0, ""},
+      {"", false, 0, ""},
+  };
+  for (const Case& c : cases) {
+    uint32_t number = 0;
+    std::string hint = "unset";
+    EXPECT_EQ(parse_token(c.text, number, &hint), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(number, c.number) << c.text;
+    } else if (*c.hint) {
+      EXPECT_NE(hint.find(c.hint), std::string::npos) << c.text << ": " << hint;
+    } else {
+      EXPECT_EQ(hint, "") << c.text;
+    }
+  }
+}
+
 TEST(FlightPlan, BlockLayoutAndPositionEncoding) {
   FlightPlan plan;
   auto* b = static_cast<const uint8_t*>(plan.block());
@@ -456,6 +532,32 @@ TEST_F(TestModule, FailedExpectationsNameTheirLineAndTheRunGoesOn) {
   ASSERT_EQ(runner->failures().size(), 2u);
   EXPECT_EQ(runner->failures()[0], "t.bench:4: expected token 132 == 4, got 3");
   EXPECT_EQ(runner->failures()[1], "t.bench:6: expected window 30 open, got closed");
+}
+
+TEST_F(TestModule, TokensByNameInSetExpectAndNotches) {
+  EXPECT_EQ(run("set IGNITION_SWITCH = 3.7\n"  // an integer token, truncated
+                "expect token 132 == 3\n"
+                "expect token IGNITION_SWITCH == 3\n"
+                "set ENGINE_RPM = 2400\n"
+                "expect token 135 == 2400\n"
+                "set battery_master = 1\n"  // the bus follows the battery
+                "expect token BUS_POWERED == 1\n"
+                "notches FLAPS_LEVER 0,100,200\n"
+                "event 65758\n"
+                "expect token FLAPS_LEVER == 100\n"
+                "expect token FLAPS_POSITION == 100\n"
+                "expect token ENGINE_RPM == 2401\n"),
+            kRunFailed);
+  ASSERT_EQ(runner->failures().size(), 1u) << testing::PrintToString(runner->failures());
+  EXPECT_EQ(runner->failures()[0], "t.bench:14: expected token ENGINE_RPM == 2401, got 2400");
+  for (const char* line :
+       {"set BUS_POWER = 1\n", "expect token BUS_POWER == 1\n", "notches BUS_POWER 1,2\n"}) {
+    EXPECT_EQ(run(line), kRunError) << line;
+    EXPECT_NE(runner->error().find("no token named BUS_POWER in the bench's token table (did "
+                                   "you mean BUS_POWERED?)"),
+              std::string::npos)
+        << runner->error();
+  }
 }
 
 TEST_F(TestModule, ClicksReachHandlersWithRelativePositionsAndFlags) {

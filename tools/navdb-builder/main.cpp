@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "navdb_build.h"
 
@@ -9,7 +11,10 @@ namespace {
 
 void usage() {
   std::fputs(
-      "usage: navdb-builder --out FOLDER [sources...]\n"
+      "usage: navdb-builder --out FOLDER [--region CC[,CC...]] [--bbox S,W,N,E] [sources...]\n"
+      "  --out FOLDER          where the five files go (created when missing)\n"
+      "  --region CC,...       keep only points of these ISO countries (US,CA)\n"
+      "  --bbox S,W,N,E        keep only points inside this box, degrees (W > E crosses 180)\n"
       "sources (each optional, each may be given more than once):\n"
       "  --airports-csv FILE   OurAirports airports.csv\n"
       "  --airports-json FILE  airports.json (OurAirports rows as a JSON array)\n"
@@ -41,6 +46,9 @@ int main(int argc, char** argv) {
 
   database db;
   std::string out_folder;
+  // Every option is read before any source, so the area applies to sources
+  // given before it on the command line too.
+  std::vector<std::pair<const option*, std::string>> sources;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       usage();
@@ -51,8 +59,27 @@ int main(int argc, char** argv) {
       usage();
       return 2;
     }
+    std::string error;
     if (std::strcmp(argv[i], "--out") == 0) {
       out_folder = argv[++i];
+      continue;
+    }
+    if (std::strcmp(argv[i], "--region") == 0) {
+      if (!parse_regions(argv[++i], db.filter, error)) {
+        std::fprintf(stderr, "navdb-builder: %s\n", error.c_str());
+        return 2;
+      }
+      continue;
+    }
+    if (std::strcmp(argv[i], "--bbox") == 0) {
+      if (db.filter.has_box) {
+        std::fputs("navdb-builder: --bbox given twice\n", stderr);
+        return 2;
+      }
+      if (!parse_bbox(argv[++i], db.filter, error)) {
+        std::fprintf(stderr, "navdb-builder: %s\n", error.c_str());
+        return 2;
+      }
       continue;
     }
     const option* opt = nullptr;
@@ -64,15 +91,18 @@ int main(int argc, char** argv) {
       usage();
       return 2;
     }
-    std::string error;
-    if (!opt->read(argv[++i], db, error)) {
-      std::fprintf(stderr, "navdb-builder: %s\n", error.c_str());
-      return 1;
-    }
+    sources.push_back({opt, argv[++i]});
   }
   if (out_folder.empty()) {
     usage();
     return 2;
+  }
+  for (const auto& [opt, path] : sources) {
+    std::string error;
+    if (!opt->read(path, db, error)) {
+      std::fprintf(stderr, "navdb-builder: %s\n", error.c_str());
+      return 1;
+    }
   }
   std::string error;
   if (!write_database(db, out_folder, error)) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -81,15 +82,66 @@ std::string join_from(const std::vector<std::string>& words, size_t first) {
   return out;
 }
 
-// Calls `row` for each data line of a CSV text, by column name.
+// The columns a reader needs, and the ones that give away the other kind of
+// OurAirports file: both kinds share ident, type, name and the position, so a
+// navaids file read as airports would otherwise fill the map with VORs.
+struct csv_kind {
+  const char* what;    // "airports", "navaids"
+  const char* option;  // the option that reads this kind
+  std::vector<const char*> needs;
+  std::vector<const char*> marks;  // columns only this kind has
+};
+const csv_kind kAirportsKind = {
+    "airports",
+    "--airports-csv",
+    {"ident", "type", "name", "latitude_deg", "longitude_deg"},
+    {"municipality", "iso_region", "continent", "gps_code", "scheduled_service"}};
+const csv_kind kNavaidsKind = {
+    "navaids",
+    "--navaids-csv",
+    {"ident", "type", "name", "latitude_deg", "longitude_deg", "frequency_khz"},
+    {"frequency_khz", "filename", "dme_frequency_khz", "associated_airport"}};
+
+// Refuses a header that is not of `kind`, naming what it lacks, or what other
+// kind it looks like.
+template <typename Has>
+bool check_columns(const std::string& path, const csv_kind& kind, const csv_kind& other, Has has,
+                   std::string& error) {
+  std::string lacking;
+  for (const char* c : kind.needs)
+    if (!has(c)) lacking += std::string(lacking.empty() ? "" : ", ") + c;
+  std::string marked;
+  for (const char* c : other.marks)
+    if (has(c)) marked += std::string(marked.empty() ? "" : ", ") + c;
+  bool looks_other = !marked.empty() && std::none_of(kind.marks.begin(), kind.marks.end(),
+                                                     [&](const char* c) { return has(c); });
+  if (lacking.empty() && !looks_other) return true;
+  auto a = [](const char* what) { return std::string(what[0] == 'a' ? "an " : "a ") + what; };
+  error = path + ": not " + a(kind.what) + " file";
+  if (!lacking.empty()) error += ": it lacks the column(s) " + lacking;
+  if (looks_other)
+    error += std::string(lacking.empty() ? ": " : "; ") + "this looks like " + a(other.what) +
+             " file (it has " + marked + "): give it with " + other.option;
+  return false;
+}
+
+// Calls `row` for each data line of a CSV text, by column name, once its
+// header has shown the file to be of `kind`.
 template <typename Row>
-bool for_each_csv_row(const std::string& path, std::string& error, Row row) {
+bool for_each_csv_row(const std::string& path, const csv_kind& kind, const csv_kind& other,
+                      std::string& error, Row row) {
   std::string text;
   if (!read_file(path, text, error)) return false;
   auto rows = parse_csv(text);
-  if (rows.empty()) return true;
+  if (rows.empty()) {
+    error = path + ": empty, no header line";
+    return false;
+  }
   std::unordered_map<std::string, size_t> column;
   for (size_t i = 0; i < rows[0].size(); ++i) column[trim(rows[0][i])] = i;
+  if (!check_columns(
+          path, kind, other, [&](const char* c) { return column.count(c) != 0; }, error))
+    return false;
   for (size_t r = 1; r < rows.size(); ++r) {
     const auto& fields = rows[r];
     if (fields.size() == 1 && trim(fields[0]).empty()) continue;  // blank line
@@ -102,18 +154,40 @@ bool for_each_csv_row(const std::string& path, std::string& error, Row row) {
   return true;
 }
 
+std::string upper(std::string s) {
+  for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// Why the run's area leaves a valid point out, or null when it keeps it.
+const char* outside_area(const area_filter& f, const point& p) {
+  if (!f.regions.empty()) {
+    if (p.country.empty()) return "no country in the source to match --region";
+    if (std::find(f.regions.begin(), f.regions.end(), upper(trim(p.country))) == f.regions.end())
+      return "outside --region";
+  }
+  if (f.has_box) {
+    bool lat_in = p.latitude >= f.south && p.latitude <= f.north;
+    bool lon_in = f.west <= f.east ? (p.longitude >= f.west && p.longitude <= f.east)
+                                   : (p.longitude >= f.west || p.longitude <= f.east);
+    if (!lat_in || !lon_in) return "outside --bbox";
+  }
+  return nullptr;
+}
+
 void add_airport(database& db, const std::string& ident, const std::string& type,
-                 const std::string& name, double lat, double lon) {
+                 const std::string& name, double lat, double lon, const std::string& country) {
   if (type == "closed") {
     ++db.reports[navdb::layer_airports].read;
     ++db.reports[navdb::layer_airports].skipped["closed airport"];
     return;
   }
-  add_point(db, navdb::layer_airports, {ident, lat, lon, airport_declutter(type), name, type});
+  add_point(db, navdb::layer_airports,
+            {ident, lat, lon, airport_declutter(type), name, type, country});
 }
 
 void add_navaid(database& db, const std::string& ident, const std::string& type,
-                const std::string& name, double lat, double lon) {
+                const std::string& name, double lat, double lon, const std::string& country) {
   navdb::MapLayer layer;
   if (type == "VOR" || type == "VOR-DME" || type == "VORTAC") {
     layer = navdb::layer_vors;
@@ -125,7 +199,7 @@ void add_navaid(database& db, const std::string& ident, const std::string& type,
     ++db.reports[navdb::layer_vors].skipped["type " + type + " is neither VOR nor NDB"];
     return;
   }
-  add_point(db, layer, {ident, lat, lon, 0, name, type});
+  add_point(db, layer, {ident, lat, lon, 0, name, type, country});
 }
 
 void note_source(database& db, navdb::MapLayer layer, const std::string& path) {
@@ -304,6 +378,7 @@ void add_point(database& db, navdb::MapLayer layer, point p) {
   } else if (!(std::fabs(p.latitude) <= 90) || !(std::fabs(p.longitude) <= 180)) {
     reason = "position out of range";
   }
+  if (!reason) reason = outside_area(db.filter, p);
   if (reason) {
     ++report.skipped[reason];
     return;
@@ -325,18 +400,18 @@ void add_point(database& db, navdb::MapLayer layer, point p) {
 
 bool read_ourairports_airports_csv(const std::string& path, database& db, std::string& error) {
   note_source(db, navdb::layer_airports, path);
-  return for_each_csv_row(path, error, [&](auto get) {
+  return for_each_csv_row(path, kAirportsKind, kNavaidsKind, error, [&](auto get) {
     add_airport(db, get("ident"), trim(get("type")), get("name"), parse_number(get("latitude_deg")),
-                parse_number(get("longitude_deg")));
+                parse_number(get("longitude_deg")), get("iso_country"));
   });
 }
 
 bool read_ourairports_navaids_csv(const std::string& path, database& db, std::string& error) {
   note_source(db, navdb::layer_vors, path);
   note_source(db, navdb::layer_ndbs, path);
-  return for_each_csv_row(path, error, [&](auto get) {
+  return for_each_csv_row(path, kNavaidsKind, kAirportsKind, error, [&](auto get) {
     add_navaid(db, get("ident"), trim(get("type")), get("name"), parse_number(get("latitude_deg")),
-               parse_number(get("longitude_deg")));
+               parse_number(get("longitude_deg")), get("iso_country"));
   });
 }
 
@@ -356,11 +431,20 @@ bool read_airports_json(const std::string& path, database& db, std::string& erro
     if (it->is_number()) return it->dump();
     return {};
   };
+  // The first row stands for the file's columns, as a CSV header would.
+  for (const auto& obj : doc) {
+    if (!obj.is_object()) continue;
+    if (!check_columns(
+            path, kAirportsKind, kNavaidsKind, [&](const char* c) { return obj.contains(c); },
+            error))
+      return false;
+    break;
+  }
   for (const auto& obj : doc) {
     if (!obj.is_object()) continue;
     add_airport(db, field(obj, "ident"), trim(field(obj, "type")), field(obj, "name"),
-                parse_number(field(obj, "latitude_deg")),
-                parse_number(field(obj, "longitude_deg")));
+                parse_number(field(obj, "latitude_deg")), parse_number(field(obj, "longitude_deg")),
+                field(obj, "iso_country"));
   }
   return true;
 }
@@ -371,14 +455,14 @@ bool read_apt_dat(const std::string& path, database& db, std::string& error) {
   if (!open_lines(path, in, error)) return false;
   struct pending {
     bool open = false;
-    std::string ident, name, type;
+    std::string ident, name, type, country;
     double datum_lat = NAN, datum_lon = NAN, runway_lat = NAN, runway_lon = NAN;
   } apt;
   auto finish = [&] {
     if (!apt.open) return;
     double lat = std::isnan(apt.datum_lat) ? apt.runway_lat : apt.datum_lat;
     double lon = std::isnan(apt.datum_lon) ? apt.runway_lon : apt.datum_lon;
-    add_airport(db, apt.ident, apt.type, apt.name, lat, lon);
+    add_airport(db, apt.ident, apt.type, apt.name, lat, lon, apt.country);
     apt = pending();
   };
   auto set_runway = [&](double lat, double lon) {
@@ -400,11 +484,14 @@ bool read_apt_dat(const std::string& path, database& db, std::string& error) {
       apt.name = join_from(w, 5);
       // Land airports carry no size here; seaplane bases and heliports are minor.
       apt.type = code == "1" ? "medium_airport" : code == "16" ? "seaplane_base" : "heliport";
+      // The scenery files mark a field that no longer operates by its name.
+      if (apt.name.rfind("[X]", 0) == 0) apt.type = "closed";
     } else if (!apt.open) {
       continue;
     } else if (code == "1302" && w.size() >= 3) {
       if (w[1] == "datum_lat") apt.datum_lat = parse_number(w[2]);
       if (w[1] == "datum_lon") apt.datum_lon = parse_number(w[2]);
+      if (w[1] == "iso_country") apt.country = w[2];
     } else if (code == "100" && w.size() >= 20) {  // land runway: midpoint of its ends
       set_runway((parse_number(w[9]) + parse_number(w[18])) / 2,
                  (parse_number(w[10]) + parse_number(w[19])) / 2);
@@ -437,7 +524,7 @@ bool read_nav_dat(const std::string& path, database& db, std::string& error) {
     if (w.size() < 8) continue;
     add_point(db, w[0] == "3" ? navdb::layer_vors : navdb::layer_ndbs,
               {w[7], parse_number(w[1]), parse_number(w[2]), 0, join_from(w, 8),
-               w[0] == "3" ? "VOR" : "NDB"});
+               w[0] == "3" ? "VOR" : "NDB", ""});
   }
   return true;
 }
@@ -454,13 +541,58 @@ bool read_fix_dat(const std::string& path, database& db, std::string& error) {
     // Data lines start with two numbers; the header and version lines do not.
     if (w.size() < 3 || std::isnan(parse_number(w[0])) || std::isnan(parse_number(w[1]))) continue;
     add_point(db, navdb::layer_intersections,
-              {w[2], parse_number(w[0]), parse_number(w[1]), 0, "", "fix"});
+              {w[2], parse_number(w[0]), parse_number(w[1]), 0, "", "fix", ""});
   }
+  return true;
+}
+
+bool parse_regions(const std::string& text, area_filter& filter, std::string& error) {
+  std::stringstream in(text);
+  std::string code;
+  bool any = false;
+  while (std::getline(in, code, ',')) {
+    code = upper(trim(code));
+    if (code.size() != 2 || !std::isalpha(static_cast<unsigned char>(code[0])) ||
+        !std::isalpha(static_cast<unsigned char>(code[1]))) {
+      error = "--region takes ISO country codes of two letters, as US,CA: " + text;
+      return false;
+    }
+    filter.regions.push_back(code);
+    any = true;
+  }
+  if (!any) error = "--region takes ISO country codes of two letters, as US,CA: " + text;
+  return any;
+}
+
+bool parse_bbox(const std::string& text, area_filter& filter, std::string& error) {
+  std::vector<double> v;
+  std::stringstream in(text);
+  std::string part;
+  while (std::getline(in, part, ',')) v.push_back(parse_number(part));
+  bool ok =
+      v.size() == 4 && std::all_of(v.begin(), v.end(), [](double d) { return std::isfinite(d); });
+  ok = ok && v[0] >= -90 && v[2] <= 90 && v[0] <= v[2] && std::fabs(v[1]) <= 180 &&
+       std::fabs(v[3]) <= 180;
+  if (!ok) {
+    error = "--bbox takes S,W,N,E in degrees (south <= north, west > east crosses 180): " + text;
+    return false;
+  }
+  filter.has_box = true;
+  filter.south = v[0];
+  filter.west = v[1];
+  filter.north = v[2];
+  filter.east = v[3];
   return true;
 }
 
 bool write_database(const database& db, const std::string& folder, std::string& error) {
   std::string base = folder.empty() ? std::string(".") : folder;
+  std::error_code ec;
+  std::filesystem::create_directories(base, ec);
+  if (ec) {
+    error = "cannot create " + base + ": " + ec.message();
+    return false;
+  }
   if (base.back() != '/' && base.back() != '\\') base += '/';
   for (int l = 0; l < navdb::layer_count; ++l) {
     if (!write_file(base + navdb::kMapFiles[l].name,
@@ -473,6 +605,18 @@ bool write_database(const database& db, const std::string& folder, std::string& 
 
 std::string report_text(const database& db) {
   std::ostringstream out;
+  const area_filter& f = db.filter;
+  if (!f.regions.empty() || f.has_box) {
+    out << "area:";
+    if (!f.regions.empty()) {
+      out << " countries";
+      for (size_t i = 0; i < f.regions.size(); ++i) out << (i ? "," : " ") << f.regions[i];
+    }
+    if (f.has_box)
+      out << (f.regions.empty() ? "" : ";") << " box " << f.south << "," << f.west << "," << f.north
+          << "," << f.east;
+    out << "\n";
+  }
   int total = 0;
   for (int l = 0; l < navdb::layer_count; ++l) {
     const layer_report& r = db.reports[l];

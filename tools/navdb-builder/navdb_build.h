@@ -22,7 +22,21 @@ struct point {
   double declutter = 0;  // airports: 0 is hidden while airport declutter is on
   std::string name;
   std::string source_type;  // the source's own kind ("large_airport", "VORTAC", ...)
+  std::string country;      // ISO 3166-1 alpha-2 code, or empty when the source has none
 };
+
+// Which points a run keeps. Sources without a country (nav.dat, fix.dat) have
+// none to match, so a region keeps none of theirs: a bounding box does.
+struct area_filter {
+  std::vector<std::string> regions;  // ISO country codes, upper case; empty: every country
+  bool has_box = false;
+  double south = 0, west = 0, north = 0, east = 0;  // degrees; west > east crosses 180
+};
+
+// "S,W,N,E" in degrees; false with `error` set when it is not one.
+bool parse_bbox(const std::string& text, area_filter& filter, std::string& error);
+// "US,CA" (or one code); false with `error` set when a code is not two letters.
+bool parse_regions(const std::string& text, area_filter& filter, std::string& error);
 
 struct layer_report {
   int read = 0;                        // candidate points seen in the sources
@@ -31,6 +45,7 @@ struct layer_report {
 };
 
 struct database {
+  area_filter filter;
   std::vector<point> layers[navdb::layer_count];
   layer_report reports[navdb::layer_count];
   std::vector<std::string> sources[navdb::layer_count];  // file names read per layer
@@ -53,7 +68,8 @@ void add_point(database& db, navdb::MapLayer layer, point p);
 // Declutter figure of an airport from its OurAirports type.
 double airport_declutter(const std::string& type);
 
-// Writes mhapt.dat, mhwpt.dat, mhvor.dat, mhndb.dat and mhdir.dat into `folder`.
+// Writes mhapt.dat, mhwpt.dat, mhvor.dat, mhndb.dat and mhdir.dat into `folder`,
+// creating it (and its parents) when it is missing.
 bool write_database(const database& db, const std::string& folder, std::string& error);
 
 // The per-layer counts and skip reasons, for people.
