@@ -62,6 +62,12 @@ struct plat_surface {
   bool clipped = false;
   pd::region clip;
   std::vector<uint8_t> clip_mask;  // one byte a pixel while clipped
+  // A screen combines several regions into one clip before it draws, so the
+  // mask is built at the first pixel drawn after a change, once.
+  bool clip_stale = false;
+  // A clip that is one rectangle needs no mask: spans are cut to it.
+  bool clip_is_rect = false;
+  pd::rect32 clip_rect{0, 0, 0, 0};
   std::deque<stored_text> texts;   // a deque keeps the views' strings in place
 };
 
@@ -125,9 +131,19 @@ stock_objects& stock() {
 
 // ---- pixels ---------------------------------------------------------------------------
 
-bool visible(const plat_surface* s, int32_t x, int32_t y) {
+void rebuild_clip_mask(plat_surface* s);
+
+void ensure_clip(plat_surface* s) {
+  if (!s->clip_stale) return;
+  s->clip_stale = false;
+  rebuild_clip_mask(s);
+}
+
+bool visible(plat_surface* s, int32_t x, int32_t y) {
   if (x < 0 || y < 0 || x >= s->width || y >= s->height) return false;
-  return !s->clipped || s->clip_mask[size_t(y) * size_t(s->width) + size_t(x)];
+  if (!s->clipped) return true;
+  ensure_clip(s);
+  return s->clip_mask[size_t(y) * size_t(s->width) + size_t(x)] != 0;
 }
 
 void put(plat_surface* s, int32_t x, int32_t y, uint32_t colour) {
@@ -149,12 +165,29 @@ void blend(plat_surface* s, int32_t x, int32_t y, uint32_t colour, uint32_t cove
   p[3] = 255;
 }
 
-// Pixels [x0, x1) of row y.
+// Pixels [x0, x1) of row y, written as one run of memory where the clip
+// lets the whole run through.
 void span(plat_surface* s, int32_t y, int64_t x0, int64_t x1, uint32_t colour) {
   if (y < 0 || y >= s->height) return;
-  const int32_t a = int32_t(std::max<int64_t>(x0, 0));
-  const int32_t b = int32_t(std::min<int64_t>(x1, s->width));
-  for (int32_t x = a; x < b; ++x) put(s, x, y, colour);
+  int32_t a = int32_t(std::max<int64_t>(x0, 0));
+  int32_t b = int32_t(std::min<int64_t>(x1, s->width));
+  if (a >= b) return;
+  const uint8_t pixel[4] = {uint8_t(plat_red(colour)), uint8_t(plat_green(colour)),
+                            uint8_t(plat_blue(colour)), 255};
+  uint8_t* row = s->rgba + size_t(y) * size_t(s->width) * 4;
+  const uint8_t* mask = nullptr;
+  if (s->clipped) {
+    ensure_clip(s);
+    if (s->clip_is_rect) {
+      if (y < s->clip_rect.top || y >= s->clip_rect.bottom) return;
+      a = std::max(a, s->clip_rect.left);
+      b = std::min(b, s->clip_rect.right);
+    } else {
+      mask = s->clip_mask.data() + size_t(y) * size_t(s->width);
+    }
+  }
+  for (int32_t x = a; x < b; ++x)
+    if (!mask || mask[x]) std::memcpy(row + size_t(x) * 4, pixel, 4);
 }
 
 void fill_box(plat_surface* s, pd::rect32 r, uint32_t colour) {
@@ -163,6 +196,12 @@ void fill_box(plat_surface* s, pd::rect32 r, uint32_t colour) {
 }
 
 void rebuild_clip_mask(plat_surface* s) {
+  s->clip_is_rect = s->clip.kind() == PLAT_REGION_SIMPLE;
+  if (s->clip_is_rect) {
+    const pd::rect32 b = s->clip.bounds();
+    s->clip_rect = {std::max(b.left, 0), std::max(b.top, 0), std::min(b.right, s->width),
+                    std::min(b.bottom, s->height)};
+  }
   s->clip_mask.assign(size_t(s->width) * size_t(s->height), 0);
   s->clip.for_each_rect([&](pd::rect32 c) {
     const int32_t l = std::max(c.left, 0), r = std::min(c.right, s->width);
@@ -699,6 +738,7 @@ PLATFORM_API int32_t plat_draw_select_clip(plat_surface* s, plat_draw_object* r,
   if (!r) {
     if (mode != PLAT_RGN_COPY) return 0;
     s->clipped = false;
+    s->clip_stale = false;
     s->clip = pd::region();
     s->clip_mask.clear();
     return PLAT_REGION_SIMPLE;
@@ -712,6 +752,6 @@ PLATFORM_API int32_t plat_draw_select_clip(plat_surface* s, plat_draw_object* r,
     s->clip = pd::region::combine(current, r->region, mode);
   }
   s->clipped = true;
-  rebuild_clip_mask(s);
+  s->clip_stale = true;
   return region_kind(s->clip);
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <deque>
 #include <map>
 #include <tuple>
 
@@ -266,6 +267,24 @@ std::map<font_key, std::weak_ptr<font_instance>>& font_cache() {
   return cache;
 }
 
+// The fonts asked for last stay open after their last handle is deleted, as
+// the system keeps a deleted font's face and glyphs: a gauge that creates its
+// fonts for each draw and deletes them after it would otherwise open the
+// files, size the faces and render every glyph again at every draw.
+constexpr size_t kRecentFonts = 16;
+std::deque<std::shared_ptr<font_instance>>& recent_fonts() {
+  static std::deque<std::shared_ptr<font_instance>> recent;
+  return recent;
+}
+void keep_recent(const std::shared_ptr<font_instance>& font) {
+  auto& recent = recent_fonts();
+  if (!recent.empty() && recent.front() == font) return;
+  if (auto it = std::find(recent.begin(), recent.end(), font); it != recent.end())
+    recent.erase(it);
+  recent.push_front(font);
+  if (recent.size() > kRecentFonts) recent.pop_back();
+}
+
 }  // namespace
 
 std::shared_ptr<font_instance> open_font(const std::string& face, int32_t height, int32_t weight) {
@@ -273,14 +292,19 @@ std::shared_ptr<font_instance> open_font(const std::string& face, int32_t height
   for (char& c : lower) c = char(std::tolower(uint8_t(c)));
   const font_key key{lower, height, int(class_of(weight))};
   auto& cache = font_cache();
-  if (auto it = cache.find(key); it != cache.end())
-    if (auto live = it->second.lock()) return live;
+  if (auto it = cache.find(key); it != cache.end()) {
+    if (auto live = it->second.lock()) {
+      keep_recent(live);
+      return live;
+    }
+  }
   // Forget fonts nobody holds any more, so the cache stays as small as the
   // set of fonts in use.
   for (auto it = cache.begin(); it != cache.end();)
     it = it->second.expired() ? cache.erase(it) : ++it;
   auto font = std::make_shared<ft_font>(face, height, weight);
   cache[key] = font;
+  keep_recent(font);
   return font;
 }
 
