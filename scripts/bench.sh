@@ -20,6 +20,8 @@ dense=$root/build/linux/tests/perf/dense
 runs=${BENCH_RUNS:-5}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+# The navigator writes its settings file into the working folder.
+cd "$tmp"
 
 # Instructions of a whole run of a command.
 total_ir() {

@@ -155,13 +155,18 @@ void put(plat_surface* s, int32_t x, int32_t y, uint32_t colour) {
   p[3] = 255;
 }
 
-void blend(plat_surface* s, int32_t x, int32_t y, uint32_t colour, uint32_t coverage) {
-  if (coverage == 0 || !visible(s, x, y)) return;
-  if (coverage >= 255) return put(s, x, y, colour);
+// A pixel known to be on the surface and inside the clip.
+void blend_unclipped(plat_surface* s, int32_t x, int32_t y, const uint32_t (&c)[3],
+                     uint32_t coverage) {
   uint8_t* p = s->rgba + (size_t(y) * size_t(s->width) + size_t(x)) * 4;
-  const uint32_t c[3] = {plat_red(colour), plat_green(colour), plat_blue(colour)};
-  for (int i = 0; i < 3; ++i)
-    p[i] = uint8_t((p[i] * (255 - coverage) + c[i] * coverage + 127) / 255);
+  if (coverage >= 255) {
+    p[0] = uint8_t(c[0]);
+    p[1] = uint8_t(c[1]);
+    p[2] = uint8_t(c[2]);
+  } else {
+    for (int i = 0; i < 3; ++i)
+      p[i] = uint8_t((p[i] * (255 - coverage) + c[i] * coverage + 127) / 255);
+  }
   p[3] = 255;
 }
 
@@ -186,8 +191,18 @@ void span(plat_surface* s, int32_t y, int64_t x0, int64_t x1, uint32_t colour) {
       mask = s->clip_mask.data() + size_t(y) * size_t(s->width);
     }
   }
-  for (int32_t x = a; x < b; ++x)
-    if (!mask || mask[x]) std::memcpy(row + size_t(x) * 4, pixel, 4);
+  if (mask) {
+    for (int32_t x = a; x < b; ++x)
+      if (mask[x]) std::memcpy(row + size_t(x) * 4, pixel, 4);
+    return;
+  }
+  if (a >= b) return;
+  // One pixel, then the run doubled from what is already written.
+  uint8_t* first = row + size_t(a) * 4;
+  const size_t bytes = size_t(b - a) * 4;
+  std::memcpy(first, pixel, 4);
+  for (size_t done = 4; done < bytes; done *= 2)
+    std::memcpy(first + done, first, std::min(done, bytes - done));
 }
 
 void fill_box(plat_surface* s, pd::rect32 r, uint32_t colour) {
@@ -354,27 +369,58 @@ void draw_line(plat_surface* s, const char* text, size_t n, int32_t x, int32_t y
                const pd::rect32* limit) {
   pd::font_instance& f = *s->font->font;
   const int32_t extent = extent_of(s, text, n);
-  auto inside = [&](int64_t px, int64_t py) {
-    return !limit ||
-           (px >= limit->left && px < limit->right && py >= limit->top && py < limit->bottom);
-  };
-  if (s->background_mode == PLAT_BK_OPAQUE) {
-    for (int32_t py = y; py < y + f.height; ++py)
-      for (int64_t px = x; px < int64_t(x) + extent; ++px)
-        if (inside(px, py)) put(s, int32_t(px), py, s->background_colour);
+  // The box every pixel must lie in: the surface, the layout rectangle and
+  // a clip that is one rectangle; a clip of several takes its mask per pixel.
+  int64_t box_left = 0, box_top = 0, box_right = s->width, box_bottom = s->height;
+  if (limit) {
+    box_left = std::max<int64_t>(box_left, limit->left);
+    box_top = std::max<int64_t>(box_top, limit->top);
+    box_right = std::min<int64_t>(box_right, limit->right);
+    box_bottom = std::min<int64_t>(box_bottom, limit->bottom);
   }
+  if (s->background_mode == PLAT_BK_OPAQUE) {
+    const int64_t top = limit ? std::max<int64_t>(y, limit->top) : y;
+    const int64_t bottom =
+        limit ? std::min<int64_t>(int64_t(y) + f.height, limit->bottom) : int64_t(y) + f.height;
+    const int64_t left = limit ? std::max<int64_t>(x, limit->left) : x;
+    const int64_t right =
+        limit ? std::min<int64_t>(int64_t(x) + extent, limit->right) : int64_t(x) + extent;
+    for (int64_t py = std::max<int64_t>(top, 0); py < std::min<int64_t>(bottom, s->height); ++py)
+      span(s, int32_t(py), left, right, s->background_colour);
+  }
+  const uint8_t* mask = nullptr;
+  if (s->clipped) {
+    ensure_clip(s);
+    if (s->clip_is_rect) {
+      box_left = std::max<int64_t>(box_left, s->clip_rect.left);
+      box_top = std::max<int64_t>(box_top, s->clip_rect.top);
+      box_right = std::min<int64_t>(box_right, s->clip_rect.right);
+      box_bottom = std::min<int64_t>(box_bottom, s->clip_rect.bottom);
+    } else {
+      mask = s->clip_mask.data();
+    }
+  }
+  const uint32_t colour[3] = {plat_red(s->text_colour), plat_green(s->text_colour),
+                              plat_blue(s->text_colour)};
   const int64_t baseline = int64_t(y) + f.ascent;
   int64_t pen = x;
   for (size_t i = 0; i < n && pen < INT32_MAX; ++i) {
     const pd::glyph& g = f.glyph_for(pd::cp1252_to_unicode(uint8_t(text[i])));
     const int64_t gx = pen + g.left, gy = baseline - g.top;
-    if (gx < s->width && gx + g.width > 0 && gy < s->height && gy + g.rows > 0)
-      for (int32_t r = 0; r < g.rows; ++r)
-        for (int32_t c = 0; c < g.width; ++c) {
-          const uint8_t cov = g.coverage[size_t(r) * size_t(g.width) + size_t(c)];
-          if (cov && inside(gx + c, gy + r))
-            blend(s, int32_t(gx + c), int32_t(gy + r), s->text_colour, cov);
-        }
+    const int64_t r0 = std::max<int64_t>(0, box_top - gy);
+    const int64_t r1 = std::min<int64_t>(g.rows, box_bottom - gy);
+    const int64_t c0 = std::max<int64_t>(0, box_left - gx);
+    const int64_t c1 = std::min<int64_t>(g.width, box_right - gx);
+    for (int64_t r = r0; r < r1; ++r) {
+      const uint8_t* cov = g.coverage.data() + size_t(r) * size_t(g.width);
+      const int32_t py = int32_t(gy + r);
+      for (int64_t c = c0; c < c1; ++c) {
+        if (!cov[c]) continue;
+        const int32_t px = int32_t(gx + c);
+        if (mask && !mask[size_t(py) * size_t(s->width) + size_t(px)]) continue;
+        blend_unclipped(s, px, py, colour, cov[c]);
+      }
+    }
     pen += g.advance;
   }
 }
