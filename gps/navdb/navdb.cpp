@@ -197,7 +197,12 @@ bool load_directory(Directory& dir, const char* path) {
     ok = raw && dir.index && std::fread(raw, 1, bytes, f) == bytes;
     for (int32_t i = 0; ok && i < dir.count; ++i) {
       const uint8_t* e = raw + size_t(i) * kDirIndexEntryBytes;
-      copy_text(dir.index[i].ident, sizeof dir.index[i].ident, e, 6);
+      // Every reader takes the identifier as a C string, so five characters
+      // and a NUL are all it needs: a large directory's hundred thousand
+      // entries are copied a field at a time, not a character at a time.
+      char* ident = dir.index[i].ident;
+      std::memcpy(ident, e, sizeof dir.index[i].ident);
+      ident[kIdentMax] = 0;
       dir.index[i].offset = read_i32(e + 6);
     }
   }

@@ -3,17 +3,20 @@
 
     module_cost.py CALLGRIND_OUT [MODULE_OBJECT_SUBSTRING...]
 
-The modules are entered from the host: a call from a host function (an object
-that is neither a module nor their platform library) into a module function
-counts with its inclusive cost, and a call from a module or the platform back
-into the host (a service) is taken away again. What the host itself spends,
-its own use of the platform's control functions included, is left out.
+The modules are entered from the bench: a call from the bench's program or
+a system library (the loader running a module's constructors) into a module
+function counts with its inclusive cost, which holds what the module spends
+in the platform library and the system libraries (printf, FreeType); a call
+from a module or the platform back into the bench (a service) is taken away
+again. What the bench itself spends, its own use of the platform's control
+functions included, is left out.
 """
 import re
 import sys
 
 MODULES = ["mh409core.so", "mh409qr1.so", "tr_gx55_t1.so", "K409QR2.so"]
 PLATFORM = ["libmhplatform.so"]
+BENCH = ["gauge-bench", "perf_cases"]
 
 
 def main():
@@ -36,7 +39,9 @@ def main():
             return "module"
         if any(p in obj for p in PLATFORM) or any(m in obj for m in MODULES):
             return "platform"
-        return "host"
+        if any(obj.endswith("/" + b) or obj == b for b in BENCH):
+            return "bench"
+        return "library"
 
     ob = cob = ""
     call_pending = False
@@ -59,9 +64,9 @@ def main():
                 parts = line.split()
                 cost = int(parts[1]) if len(parts) > 1 else 0
                 caller, callee = kind_of(ob), kind_of(cob)
-                if caller == "host" and callee == "module":
+                if caller in ("bench", "library") and callee == "module":
                     entered += cost
-                elif caller != "host" and callee == "host":
+                elif caller in ("module", "platform") and callee == "bench":
                     left += cost
                 cob = ob
     print(entered - left)
