@@ -310,14 +310,32 @@ void line(plat_surface* s, int64_t x0, int64_t y0, int64_t x1, int64_t y1,
   }
   const bool dashed = pen->style == PLAT_PEN_DASH && pen->width <= 1;
   const int64_t nsign = x_major ? sy : sx;
+  // The nearest minor coordinate; a tie goes to the smaller one, in every
+  // direction, as GDI draws it: off(i) = ceil((2 nsign minor i - major) / 2 major).
+  // Divided once at the first step, then carried from step to step by its
+  // remainder (rest = off * den - num, 0 <= rest < den), which gives the
+  // same pixels without a 64-bit division a pixel.
+  const int64_t den = 2 * major, step = 2 * nsign * minor;  // |step| <= den
+  int64_t off = 0, rest = 0;
+  if (first <= last) {
+    const int64_t num = step * first - major;
+    off = ceil_div(num, den);
+    rest = off * den - num;
+  }
   for (int64_t i = first; i <= last; ++i) {
-    if (dashed && i % kDashPeriod >= kDashOn) continue;
-    // The nearest minor coordinate; a tie goes to the smaller one, in every
-    // direction, as GDI draws it: ceil(exact - 1/2).
-    const int64_t off = ceil_div(2 * nsign * minor * i - major, 2 * major);
-    const int64_t x = x_major ? x0 + sx * i : x0 + off;
-    const int64_t y = x_major ? y0 + off : y0 + sy * i;
-    pen_dot(s, int32_t(x), int32_t(y), pen);
+    if (!(dashed && i % kDashPeriod >= kDashOn)) {
+      const int64_t x = x_major ? x0 + sx * i : x0 + off;
+      const int64_t y = x_major ? y0 + off : y0 + sy * i;
+      pen_dot(s, int32_t(x), int32_t(y), pen);
+    }
+    rest -= step;
+    if (rest < 0) {
+      ++off;
+      rest += den;
+    } else if (rest >= den) {
+      --off;
+      rest -= den;
+    }
   }
 }
 

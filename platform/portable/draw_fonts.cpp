@@ -212,6 +212,17 @@ class ft_font final : public font_instance {
   }
 
   const glyph& glyph_for(uint32_t codepoint) override {
+    // Text is Windows ANSI, so almost every character is below 256: those
+    // are found by their number, the rest in the map.
+    if (codepoint < kDirect) {
+      if (const glyph* g = direct_[codepoint]) return *g;
+      return *(direct_[codepoint] = &render(codepoint));
+    }
+    return render(codepoint);
+  }
+
+ private:
+  const glyph& render(uint32_t codepoint) {
     auto it = cache_.find(codepoint);
     if (it != cache_.end()) return it->second;
     if (codepoint == ' ' && segment_cells_) {
@@ -251,13 +262,14 @@ class ft_font final : public font_instance {
     return g;
   }
 
- private:
   // The fallback face is sized to the primary's cell so both share one line.
   int32_t height_of(int32_t h) const { return h > 0 ? h : primary_.ascent + primary_.descent; }
 
   sized_face primary_, fallback_;
   bool segment_cells_ = false;
-  std::map<uint32_t, glyph> cache_;
+  std::map<uint32_t, glyph> cache_;  // nodes stay put, so direct_ may point into it
+  static constexpr uint32_t kDirect = 256;
+  const glyph* direct_[kDirect] = {};
 };
 
 using font_key = std::tuple<std::string, int32_t, int>;
