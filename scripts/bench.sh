@@ -20,8 +20,11 @@ dense=$root/build/linux/tests/perf/dense
 runs=${BENCH_RUNS:-5}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-# The navigator writes its settings file into the working folder.
+# The navigator writes its settings file into the working folder, and one
+# that is there is read at start-up: every run gets an empty folder of its
+# own, so the runs of N and 2N frames start alike.
 cd "$tmp"
+fresh() { (cd "$(mktemp -d -p "$tmp")" && "$@"); }
 
 # Instructions of a whole run of a command.
 total_ir() {
@@ -30,9 +33,12 @@ total_ir() {
 }
 # Instructions the modules spent in a run of the bench.
 module_ir() {
-  valgrind --tool=callgrind --callgrind-out-file="$tmp/cg" "$@" >/dev/null 2>&1
+  fresh valgrind --tool=callgrind --callgrind-out-file="$tmp/cg" "$@" >/dev/null 2>&1
   python3 "$perf/module_cost.py" "$tmp/cg"
 }
+# BENCH_ONLY=REGEX keeps the groups whose name matches: panel, pages, map,
+# database, first-frame.
+want() { [ -z "${BENCH_ONLY:-}" ] || [[ "$1" =~ $BENCH_ONLY ]]; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 status=0
@@ -45,31 +51,39 @@ row() {  # case instructions wall budget [unit]
 }
 
 # ---- the whole panel, per frame
-panel() {  # name frames-arg... -> per-frame module instructions and wall time
-  local n=$1 kind=$2 a b
-  local args_n args_2n
-  if [ "$kind" = idle ]; then
-    args_n=(--define FRAMES=$n --define RUN=0ms); args_2n=(--define FRAMES=$((2 * n)) --define RUN=0ms)
+panel_args() {  # idle|animate frames -> the script's defines
+  if [ "$1" = idle ]; then
+    echo --define FRAMES=$2 --define RUN=0ms
   else
-    args_n=(--define FRAMES=0 --define RUN=$((55 * n))ms)
-    args_2n=(--define FRAMES=0 --define RUN=$((110 * n))ms)
+    echo --define FRAMES=0 --define RUN=$((55 * $2))ms
   fi
-  a=$(module_ir "$out/gauge-bench" run "$perf/panel.bench" "${args_n[@]}" --log /dev/null)
-  b=$(module_ir "$out/gauge-bench" run "$perf/panel.bench" "${args_2n[@]}" --log /dev/null)
-  local ir=$(( (b - a) / n )) walls=()
+}
+panel() {  # idle|animate N -> per-frame module instructions and wall time
+  local kind=$1 n=$2 a b
+  a=$(module_ir "$out/gauge-bench" run "$perf/panel.bench" $(panel_args "$kind" "$n") --log /dev/null)
+  b=$(module_ir "$out/gauge-bench" run "$perf/panel.bench" $(panel_args "$kind" $((2 * n))) \
+      --log /dev/null)
+  # Wall time over ten times the frames, so the bench's start-up, which
+  # varies from run to run, is small beside them (bench included).
+  local ir=$(( (b - a) / n )) walls=() w=$((10 * n))
   for _ in $(seq "$runs"); do
     local t0 t1 t2
-    t0=$(date +%s%N); "$out/gauge-bench" run "$perf/panel.bench" "${args_n[@]}" --log /dev/null >/dev/null
-    t1=$(date +%s%N); "$out/gauge-bench" run "$perf/panel.bench" "${args_2n[@]}" --log /dev/null >/dev/null
+    t0=$(date +%s%N)
+    fresh "$out/gauge-bench" run "$perf/panel.bench" $(panel_args "$kind" "$w") --log /dev/null >/dev/null
+    t1=$(date +%s%N)
+    fresh "$out/gauge-bench" run "$perf/panel.bench" $(panel_args "$kind" $((2 * w))) --log /dev/null \
+      >/dev/null
     t2=$(date +%s%N)
-    walls+=($(( ((t2 - t1) - (t1 - t0)) / n / 1000 )))
+    walls+=($(( ((t2 - t1) - (t1 - t0)) / w / 1000 )))
   done
   echo "$ir $(printf '%s\n' "${walls[@]}" | median)us"
 }
-read -r ir wall < <(panel 200 idle)
-row "panel frame, idle" "$ir" "$wall" 8000
-read -r ir wall < <(panel 100 animate)
-row "panel frame, GPS redrawing" "$ir" "$wall" 408000
+if want panel; then
+  read -r ir wall < <(panel idle 200)
+  row "panel frame, idle" "$ir" "$wall" 8000
+  read -r ir wall < <(panel animate 100)
+  row "panel frame, GPS redrawing" "$ir" "$wall" 408000
+fi
 
 # ---- the navigator's own cases: perf_cases repeats only module work
 repeated() {  # N args... -> per-repetition instructions and median wall time
@@ -82,34 +96,44 @@ repeated() {  # N args... -> per-repetition instructions and median wall time
   us=$(printf '%s\n' "${walls[@]}" | median)
   echo "$(( (b - a) / n )) $(awk -v u="$us" -v n="$n" 'BEGIN { printf "%.1fus", u / n }')"
 }
-for page in nav position menu route setup-map setup-display setup-arrival dto-confirm; do
-  read -r ir wall < <(repeated 20 page "$page")
-  row "GPS page $page" "$ir" "$wall" 400000
-done
-for db in default dense; do
-  dir=$out budget=1000000
-  [ "$db" = dense ] && dir=$dense budget=1500000
-  for nm in 5 20 50 200; do
-    read -r ir wall < <(repeated 20 map "$nm" "$dir")
-    row "map $nm nm, $db database" "$ir" "$wall" "$budget"
+if want pages; then
+  for page in nav position menu route setup-map setup-display setup-arrival dto-confirm; do
+    read -r ir wall < <(repeated 20 page "$page")
+    row "GPS page $page" "$ir" "$wall" 400000
   done
-done
+fi
+if want map; then
+  for db in default dense; do
+    dir=$out budget=1000000
+    [ "$db" = dense ] && dir=$dense budget=1500000
+    for nm in 5 20 50 200; do
+      read -r ir wall < <(repeated 20 map "$nm" "$dir")
+      row "map $nm nm, $db database" "$ir" "$wall" "$budget"
+    done
+  done
+fi
 
 # ---- the database: its load beside a plain read of the same files
-read -r plain plain_wall < <(repeated 4 read "$out")
-read -r load load_wall < <(repeated 4 load "$out")
-row "database plain read" "$plain" "$plain_wall" -
-row "database load" "$load" "$load_wall" $(( plain * 3 / 2 ))
-read -r held files < <("$out/perf_cases" heap "$out")
-row "database heap (bytes)" "$held" - "$files"
+if want database; then
+  read -r plain plain_wall < <(repeated 4 read "$out")
+  read -r load load_wall < <(repeated 4 load "$out")
+  row "database plain read" "$plain" "$plain_wall" -
+  row "database load" "$load" "$load_wall" $(( plain * 3 / 2 ))
+  read -r held files < <("$out/perf_cases" heap "$out")
+  row "database heap (bytes)" "$held" - "$files"
+fi
 
 # ---- module load to the first frame, no sound device
-ir=$(module_ir "$out/gauge-bench" run "$perf/first_frame.bench" --log /dev/null)
-walls=()
-for _ in $(seq "$runs"); do
-  t0=$(date +%s%N); "$out/gauge-bench" run "$perf/first_frame.bench" --log /dev/null >/dev/null
-  t1=$(date +%s%N); walls+=($(( (t1 - t0) / 1000 )))
-done
-row "module load to first frame" "$ir" "$(printf '%s\n' "${walls[@]}" | median)us" -
+if want first-frame; then
+  ir=$(module_ir "$out/gauge-bench" run "$perf/first_frame.bench" --log /dev/null)
+  walls=()
+  for _ in $(seq "$runs"); do
+    t0=$(date +%s%N)
+    fresh "$out/gauge-bench" run "$perf/first_frame.bench" --log /dev/null >/dev/null
+    t1=$(date +%s%N)
+    walls+=($(( (t1 - t0) / 1000 )))
+  done
+  row "module load to first frame" "$ir" "$(printf '%s\n' "${walls[@]}" | median)us" -
+fi
 
 exit $status

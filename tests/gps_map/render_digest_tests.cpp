@@ -5,6 +5,7 @@
 // the behaviour tests still find their labels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "gps/nav/nav.h"
+#include "gps/navdb/navdb.h"
 #include "gps/screen/screen.h"
 #include "gps/state.h"
 #include "platform/portable/draw_control.h"
@@ -43,7 +45,8 @@ struct World {
   std::vector<std::vector<navdb::map_record>> records =
       std::vector<std::vector<navdb::map_record>>(navdb::kWorldCells);
   std::vector<navdb::MapCell> cells = std::vector<navdb::MapCell>(navdb::kWorldCells);
-  World() {
+  navdb::MapDb db{};
+  explicit World(double lat = kLat, double lon = kLon) {
     uint32_t seed = 12345;
     auto next = [&seed] {
       seed = seed * 1103515245u + 12345u;
@@ -52,8 +55,10 @@ struct World {
     for (int i = 0; i < 3000; ++i) {
       navdb::map_record r{};
       const double spread = i % 4 == 0 ? 8.0 : i % 4 == 1 ? 2.0 : 0.6;
-      r.latitude = kLat + (next() - 0.5) * spread;
-      r.longitude = kLon + (next() - 0.5) * spread * 1.2;
+      r.latitude = std::clamp(lat + (next() - 0.5) * spread, -89.99, 89.99);
+      r.longitude = lon + (next() - 0.5) * spread * 1.2;
+      if (r.longitude > 180) r.longitude -= 360;
+      if (r.longitude < -180) r.longitude += 360;
       r.declutter = i % 3;
       std::snprintf(r.ident, sizeof r.ident, "W%d", i);
       records[size_t(navdb::world_cell_of(r.latitude, r.longitude))].push_back(r);
@@ -61,8 +66,17 @@ struct World {
     for (int i = 0; i < navdb::kWorldCells; ++i)
       cells[size_t(i)] = {i, int32_t(records[size_t(i)].size()),
                           records[size_t(i)].empty() ? nullptr : records[size_t(i)].data()};
+    db = {navdb::kWorldCells, cells.data(), true};
   }
-  navdb::MapDb view() { return {navdb::kWorldCells, cells.data(), true}; }
+  ~World() { navdb::free_map_index(db); }
+  // With strips the map visits only the records near the screen; without,
+  // every record of the cells around the aircraft.
+  void strips(bool on) {
+    if (on)
+      navdb::index_map_db(db);
+    else
+      navdb::free_map_index(db);
+  }
 };
 
 struct Case {
@@ -72,7 +86,9 @@ struct Case {
   uint64_t digest;
 };
 
-uint64_t draw(const Case& c, World& world) {
+// The digest of the second of two draws; `texts` gets how many texts it drew.
+uint64_t draw(const Case& c, World& world, double lat = kLat, double lon = kLon,
+              int* texts = nullptr) {
   std::vector<uint8_t> rgba(size_t(kWidth) * kHeight * 4);
   plat_surface* bench = plat_draw_bench_surface(rgba.data(), kWidth, kHeight);
   std::unique_ptr<gps::gps_state> s(new gps::gps_state{});
@@ -97,8 +113,8 @@ uint64_t draw(const Case& c, World& world) {
   s->route_page = c.route;
   s->dto_confirm = c.confirm;
   s->menu_function = -1;
-  s->sim.lat_token = kLat * gpsnav::kLatitudeUnits;
-  s->sim.lon_token = kLon * gpsnav::kLongitudeUnits;
+  s->sim.lat_token = lat * gpsnav::kLatitudeUnits;
+  s->sim.lon_token = lon * gpsnav::kLongitudeUnits;
   s->sim.ground_speed = 112;
   s->track = 275;
   s->map_up = 275;
@@ -110,7 +126,7 @@ uint64_t draw(const Case& c, World& world) {
   s->centre_y = 40;
   s->map_x = 175;
   s->map_y = s->map_radius = 60;
-  for (int i = 0; i < navdb::layer_count; ++i) s->maps[i] = world.view();
+  for (int i = 0; i < navdb::layer_count; ++i) s->maps[i] = world.db;
   gps::screen_attach(*s);
   // Twice: the second draw finds whatever the first one left behind.
   for (int i = 0; i < 2; ++i) {
@@ -127,6 +143,7 @@ uint64_t draw(const Case& c, World& world) {
     d.add_value(t->placed);
     d.add_value(t->colour);
   }
+  if (texts) *texts = plat_draw_bench_text_count(bench);
   gps::screen_release(*s);
   plat_draw_bench_release(bench);
   return d.h;
@@ -156,9 +173,47 @@ TEST(RenderDigest, PagesAndMapsDrawAsBefore) {
   };
   // clang-format on
   World world;
-  for (const Case& c : kCases) {
-    const uint64_t got = draw(c, world);
-    EXPECT_EQ(got, c.digest) << c.name << ": 0x" << std::hex << got;
+  for (bool strips : {false, true}) {
+    world.strips(strips);
+    for (const Case& c : kCases) {
+      const uint64_t got = draw(c, world);
+      EXPECT_EQ(got, c.digest) << c.name << (strips ? ", strips" : "") << ": 0x" << std::hex
+                               << got;
+    }
+  }
+}
+
+// Where the strips cannot be used as they are (across the date line, near a
+// pole) or where the window is widest, the map shows what a visit of every
+// record shows.
+TEST(RenderDigest, StripsShowWhatEveryRecordShows) {
+  using namespace gps;
+  struct Place {
+    const char* name;
+    double lat, lon;
+  } const kPlaces[] = {
+      {"east of the date line", 10.0, 179.7}, {"west of the date line", -20.0, -179.8},
+      {"near the north pole", 87.5, 40.0},    {"far south", -80.0, 100.0},
+      {"on a cell edge", 30.0, 30.0},         {"at the prime meridian", 45.0, 0.0},
+  };
+  const Case kRanges[] = {
+      {"map 5 nm", page_map, -1, 0, 0, 0, 0, 0, 0, 0},
+      {"map 50 nm", page_map, -1, 0, 0, 9, 1, 0, 0, 0},
+      {"map 200 nm", page_map, -1, 0, 0, 15, 2, 0, 0, 0},
+  };
+  for (const Place& place : kPlaces) {
+    World world(place.lat, place.lon);
+    for (const Case& c : kRanges) {
+      world.strips(false);
+      int texts_every = 0, texts_strips = 0;
+      const uint64_t every = draw(c, world, place.lat, place.lon, &texts_every);
+      world.strips(true);
+      EXPECT_EQ(draw(c, world, place.lat, place.lon, &texts_strips), every)
+          << place.name << ", " << c.name;
+      EXPECT_EQ(texts_strips, texts_every) << place.name << ", " << c.name;
+      // The data column and fields draw nine texts: more are the map's labels.
+      EXPECT_GT(texts_every, 12) << place.name << ", " << c.name << ": a map without labels";
+    }
   }
 }
 

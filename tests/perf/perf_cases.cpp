@@ -200,9 +200,10 @@ int main(int argc, char** argv) {
   }
   if (what == "heap" && argc == 3) {
     std::unique_ptr<gps::gps_state> s(new gps::gps_state{});
-    const size_t before = mallinfo2().uordblks;
+    // Blocks above the allocator's threshold are mapped, not taken from the heap.
+    const size_t before = mallinfo2().uordblks + mallinfo2().hblkhd;
     if (!load_all(argv[2], *s)) return 1;
-    const size_t held = mallinfo2().uordblks - before;
+    const size_t held = mallinfo2().uordblks + mallinfo2().hblkhd - before;
     std::printf("%zu %lld\n", held, files_size(argv[2]));
     free_all(*s);
     return 0;
