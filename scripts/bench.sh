@@ -12,7 +12,8 @@ root=$PWD
 
 bash scripts/setup.sh bench
 cmake --preset linux -G Ninja >/dev/null
-cmake --build --preset linux -j "${BENCH_JOBS:-8}" >/dev/null
+# BENCH_TARGETS builds only those targets (a tree built before is measured).
+cmake --build --preset linux -j "${BENCH_JOBS:-8}" ${BENCH_TARGETS:+--target $BENCH_TARGETS} >/dev/null
 
 out=$root/build/linux/out
 perf=$root/tests/perf
