@@ -196,15 +196,19 @@ void records_to_visit(navdb::MapDb& db, int32_t cell, int32_t count, bool window
     int k1 = int((b - cell_west) / width * navdb::kStrips);
     k0 = std::clamp(k0, 0, navdb::kStrips - 1);
     k1 = std::clamp(k1, 0, navdb::kStrips - 1);
-    for (int k = k0; k <= k1; ++k)
-      out.insert(out.end(), index->order + index->start[k], index->order + index->start[k + 1]);
+    for (int32_t at = index->start[k0]; at < index->start[k1 + 1]; ++at)
+      out.push_back(index->order[at]);
   };
   strips(west, east);
   if (west < -180) strips(west + 360, 180);
   if (east > 180) strips(-180, east - 360);
-  out.insert(out.end(), index->order + index->start[navdb::kStrips], index->order + count);
-  std::sort(out.begin(), out.end());
-  out.erase(std::unique(out.begin(), out.end()), out.end());
+  for (int32_t at = index->start[navdb::kStrips]; at < count; ++at) out.push_back(index->order[at]);
+  // On plain pointers: the vector's own iterators would compare through a
+  // library object that the loader keeps for good, and a module holding one
+  // can no longer be unloaded.
+  int32_t* first = out.data();
+  std::sort(first, first + out.size());
+  out.resize(size_t(std::unique(first, first + out.size()) - first));
 }
 
 void draw_layers(Painter& p, const Projection& pr, const HostPlan& plan) {
