@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <utility>
 
-#include "gauge_frame/kept_text.h"
 #include "core/avionics/navcom_side.h"
 #include "core/controls/electrical.h"
+#include "gauge_frame/kept_text.h"
 
 namespace {
 

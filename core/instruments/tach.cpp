@@ -8,9 +8,8 @@
 #include <cstring>
 #include <utility>
 
-#include "gauge_frame/kept_text.h"
-
 #include "core/instruments/hobbs_meters.h"
+#include "gauge_frame/kept_text.h"
 
 namespace core {
 namespace {
@@ -63,9 +62,7 @@ double GAUGE_CALL tach_readout(gf::Element* e) { return rpm_readout(e, &readout_
 double GAUGE_CALL digitach_readout(gf::Element* e) {
   return rpm_readout(e, &readout_digitach, digitach_text_kept);
 }
-double GAUGE_CALL vc_tach_readout(gf::Element* e) {
-  return rpm_readout(e, nullptr, vc_tach_text);
-}
+double GAUGE_CALL vc_tach_readout(gf::Element* e) { return rpm_readout(e, nullptr, vc_tach_text); }
 
 // The drums: x stands still, y runs 0 .. 10 along the strip.
 double GAUGE_CALL drum_still(gf::Element*) { return 0.0; }

@@ -165,10 +165,10 @@ bool longitude_window(const gpsnav::Position& here, double reach, double& west, 
   if (!std::isfinite(d) || !std::isfinite(here.lat_deg) || !std::isfinite(here.lon_deg))
     return false;
   if (std::fabs(here.lat_deg) + d >= 89.5) return false;
-  const double half = std::asin(std::sin(d / gpsnav::kDegPerRad) /
-                                std::cos(here.lat_deg / gpsnav::kDegPerRad)) *
-                          gpsnav::kDegPerRad * 1.01 +
-                      1e-6;
+  const double half =
+      std::asin(std::sin(d / gpsnav::kDegPerRad) / std::cos(here.lat_deg / gpsnav::kDegPerRad)) *
+          gpsnav::kDegPerRad * 1.01 +
+      1e-6;
   if (!std::isfinite(half) || half >= 180) return false;
   west = here.lon_deg - half;
   east = here.lon_deg + half;

@@ -79,7 +79,7 @@ struct CellIndex {
 struct MapCell {
   int32_t number;
   int32_t count;
-  map_record* records;  // null for an empty cell
+  map_record* records;         // null for an empty cell
   CellIndex* index = nullptr;  // null: the map visits every record
 };
 

@@ -68,7 +68,7 @@ struct plat_surface {
   // A clip that is one rectangle needs no mask: spans are cut to it.
   bool clip_is_rect = false;
   pd::rect32 clip_rect{0, 0, 0, 0};
-  std::deque<stored_text> texts;   // a deque keeps the views' strings in place
+  std::deque<stored_text> texts;  // a deque keeps the views' strings in place
 };
 
 namespace {

@@ -291,8 +291,7 @@ std::deque<std::shared_ptr<font_instance>>& recent_fonts() {
 void keep_recent(const std::shared_ptr<font_instance>& font) {
   auto& recent = recent_fonts();
   if (!recent.empty() && recent.front() == font) return;
-  if (auto it = std::find(recent.begin(), recent.end(), font); it != recent.end())
-    recent.erase(it);
+  if (auto it = std::find(recent.begin(), recent.end(), font); it != recent.end()) recent.erase(it);
   recent.push_front(font);
   if (recent.size() > kRecentFonts) recent.pop_back();
 }

@@ -84,7 +84,8 @@ void map_draw(benchmark::State& state) {
   plat_surface* bench = plat_draw_bench_surface(rgba.data(), 270, 80);
   const navdb::MapDb maps[4] = {w.db, w.db, w.db, w.db};
   // Cell 42.
-  std::unique_ptr<gps::gps_state> s = map_page(bench, maps, int32_t(state.range(1)), 200, 15.2, 15.3);
+  std::unique_ptr<gps::gps_state> s =
+      map_page(bench, maps, int32_t(state.range(1)), 200, 15.2, 15.3);
   for (auto _ : state) {
     plat_draw_bench_clear_texts(bench);
     s->redraw = 1;
@@ -122,8 +123,14 @@ void map_database(benchmark::State& state) {
   for (navdb::MapDb& db : maps) navdb::free_map_db(db);
 }
 BENCHMARK(map_database)
-    ->Args({0, 0})->Args({1, 0})->Args({0, 3})->Args({1, 3})
-    ->Args({0, 9})->Args({1, 9})->Args({0, 15})->Args({1, 15});
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 3})
+    ->Args({1, 3})
+    ->Args({0, 9})
+    ->Args({1, 9})
+    ->Args({0, 15})
+    ->Args({1, 15});
 
 }  // namespace
 

@@ -177,8 +177,7 @@ TEST(RenderDigest, PagesAndMapsDrawAsBefore) {
     world.strips(strips);
     for (const Case& c : kCases) {
       const uint64_t got = draw(c, world);
-      EXPECT_EQ(got, c.digest) << c.name << (strips ? ", strips" : "") << ": 0x" << std::hex
-                               << got;
+      EXPECT_EQ(got, c.digest) << c.name << (strips ? ", strips" : "") << ": 0x" << std::hex << got;
     }
   }
 }

@@ -131,8 +131,8 @@ TEST_F(NavdbFiles, StripsHoldEveryRecordOnceByLongitude) {
   };
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
-  const Point cell42[] = {{29.9, 59}, {0.0, 0},   {30.0, 59},  {15.0, 30}, {0.49, 0},
-                          {0.5, 1},   {nan, 60},  {-0.1, 60},  {31, 60},   {inf, 60},
+  const Point cell42[] = {{29.9, 59},  {0.0, 0},   {30.0, 59}, {15.0, 30}, {0.49, 0},
+                          {0.5, 1},    {nan, 60},  {-0.1, 60}, {31, 60},   {inf, 60},
                           {14.99, 29}, {15.0, 30}, {-inf, 60}, {1e300, 60}};
   const Point cap[] = {{-180, 0}, {180, 59}, {0, 30}, {-179.9, 0}, {175.9, 59}, {nan, 60}};
   auto cell_bytes = [](Bytes& b, int32_t number, const Point* points, size_t n) {
@@ -181,7 +181,8 @@ TEST_F(NavdbFiles, StripsHoldEveryRecordOnceByLongitude) {
   // The same cell asked again keeps its strips; empty and unknown cells have none.
   EXPECT_EQ(navdb::cell_index(db_, 42), navdb::cell_index(db_, 42));
   EXPECT_EQ(navdb::cell_index(db_, 0), nullptr);
-  for (int32_t bad : {-1, 72, INT32_MAX, INT32_MIN}) EXPECT_EQ(navdb::cell_index(db_, bad), nullptr);
+  for (int32_t bad : {-1, 72, INT32_MAX, INT32_MIN})
+    EXPECT_EQ(navdb::cell_index(db_, bad), nullptr);
 }
 
 TEST_F(NavdbFiles, MapDatabaseWithoutCellsIsLoadedAndEveryLookupFails) {
