@@ -22,6 +22,11 @@ packages=(
   geographiclib-tools nlohmann-json3-dev
   libsndfile1-dev:i386
 )
+# What scripts/bench.sh measures with (`setup.sh bench`): callgrind, and the C
+# library's symbols so that it can follow the 32-bit programs.
+if [ "${1:-}" = bench ]; then
+  packages+=(valgrind libc6-dbg:i386)
+fi
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -3,8 +3,12 @@
 // simulator owns the frequency arithmetic. Switching the radio off parks the
 // simulator's active frequencies on fixed off-values, so nothing is received,
 // and keeps the real ones to send back when it comes on again.
+#include <cstdio>
+#include <utility>
+
 #include "core/avionics/navcom_side.h"
 #include "core/controls/electrical.h"
+#include "gauge_frame/kept_text.h"
 
 namespace {
 
@@ -76,17 +80,47 @@ uint32_t GAUGE_CALL ident_switch(gf::MousePosition*, uint32_t) {
   return 0;
 }
 
+// The four windows of one radio, each with the text it showed last.
+constexpr int kWindows = 4;
+using WindowKey = std::pair<uint32_t, bool>;  // frequency (BCD), powered
+struct KeptWindow {
+  const gf::Element* element;
+  gf::KeptText<WindowKey> text;
+};
+KeptWindow kept_windows[2][kWindows];
+
+gf::KeptText<WindowKey>* kept_window(int side, const gf::Element* element) {
+  for (KeptWindow& w : kept_windows[side]) {
+    if (w.element == element) return &w.text;
+    if (!w.element) {
+      w.element = element;
+      return &w.text;
+    }
+  }
+  return nullptr;
+}
+
 // A digit outside 0..9 from the host prints as two characters; the text is
 // still cut at the window's length.
 template <int S>
 double GAUGE_CALL display(gf::Element* element) {
   auto* text = reinterpret_cast<gf::StringElement*>(element);
   uint32_t v = core::navcom::bcd_of(text->token[0]);
-  if (*kSides[S].power != 0.0)
-    gf::write_text(text, "1%d%d.%d%d", int((v >> 12) & 15), int((v >> 8) & 15), int((v >> 4) & 15),
-                   int(v & 15));
-  else
-    gf::write_text(text, "%s", "");
+  const bool on = *kSides[S].power != 0.0;
+  auto format = [v, on](char* out, size_t size) {
+    if (on)
+      std::snprintf(out, size, "1%d%d.%d%d", int((v >> 12) & 15), int((v >> 8) & 15),
+                    int((v >> 4) & 15), int(v & 15));
+    else
+      out[0] = '\0';
+  };
+  if (gf::KeptText<WindowKey>* kept = kept_window(S, element)) {
+    kept->show(text, {v, on}, format);
+  } else {
+    char out[32];
+    format(out, sizeof out);
+    gf::write_text(text, "%s", out);
+  }
   return double(v);
 }
 

@@ -3,7 +3,13 @@
 // TACH alone counts and keeps the hours; the twin shows the same counters.
 #include "core/instruments/tach.h"
 
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
 #include "core/instruments/hobbs_meters.h"
+#include "gauge_frame/kept_text.h"
 
 namespace core {
 namespace {
@@ -33,19 +39,30 @@ double GAUGE_CALL rpm_needle(gf::Element* element) {
   return engine_rpm(element, reinterpret_cast<gf::NeedleElement*>(element)->token);
 }
 
-// The readout's text: the RPM while the flag is 1, otherwise nothing.
-double rpm_readout(gf::Element* element, const int* flag) {
+// The readout's text: the RPM while the flag is 1, otherwise nothing. The
+// key holds the RPM's bits, not its value: -0 prints otherwise than 0.
+using ReadoutKey = std::pair<uint64_t, bool>;
+gf::KeptText<ReadoutKey> tach_text, digitach_text_kept, vc_tach_text;
+
+double rpm_readout(gf::Element* element, const int* flag, gf::KeptText<ReadoutKey>& kept) {
   auto* text = reinterpret_cast<gf::StringElement*>(element);
   double rpm = engine_rpm(element, text->token[0]);
-  if (flag && *flag == 1)
-    gf::write_text(text, "%4.0f%s", rpm, " RPM");
-  else
-    gf::write_text(text, "%s", "");
+  const bool shown = flag && *flag == 1;
+  uint64_t bits;
+  std::memcpy(&bits, &rpm, sizeof bits);
+  kept.show(text, {bits, shown}, [rpm, shown](char* out, size_t size) {
+    if (shown)
+      std::snprintf(out, size, "%4.0f%s", rpm, " RPM");
+    else
+      out[0] = '\0';
+  });
   return rpm;
 }
-double GAUGE_CALL tach_readout(gf::Element* e) { return rpm_readout(e, &readout_tach); }
-double GAUGE_CALL digitach_readout(gf::Element* e) { return rpm_readout(e, &readout_digitach); }
-double GAUGE_CALL vc_tach_readout(gf::Element* e) { return rpm_readout(e, nullptr); }
+double GAUGE_CALL tach_readout(gf::Element* e) { return rpm_readout(e, &readout_tach, tach_text); }
+double GAUGE_CALL digitach_readout(gf::Element* e) {
+  return rpm_readout(e, &readout_digitach, digitach_text_kept);
+}
+double GAUGE_CALL vc_tach_readout(gf::Element* e) { return rpm_readout(e, nullptr, vc_tach_text); }
 
 // The drums: x stands still, y runs 0 .. 10 along the strip.
 double GAUGE_CALL drum_still(gf::Element*) { return 0.0; }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include "gps/nav/nav.h"
 #include "gps/navdb/navdb.h"
@@ -155,6 +156,61 @@ double map_reach(const Projection& pr) {
   return (std::hypot(dx, dy) + 1) / pr.radius;
 }
 
+// The longitudes a drawn point can have: a cap of `reach` degrees of great
+// circle around the aircraft spans asin(sin reach / cos latitude) of
+// longitude either side, widened a little against rounding. False when the
+// cap holds a pole or the span cannot be told: then every longitude counts.
+bool longitude_window(const gpsnav::Position& here, double reach, double& west, double& east) {
+  const double d = reach * 1.01 + 1e-6;
+  if (!std::isfinite(d) || !std::isfinite(here.lat_deg) || !std::isfinite(here.lon_deg))
+    return false;
+  if (std::fabs(here.lat_deg) + d >= 89.5) return false;
+  const double half =
+      std::asin(std::sin(d / gpsnav::kDegPerRad) / std::cos(here.lat_deg / gpsnav::kDegPerRad)) *
+          gpsnav::kDegPerRad * 1.01 +
+      1e-6;
+  if (!std::isfinite(half) || half >= 180) return false;
+  west = here.lon_deg - half;
+  east = here.lon_deg + half;
+  return true;
+}
+
+// The records of one cell a draw must visit, in the file's order: those of
+// the strips the longitude window crosses (the window taken round the date
+// line), and those the strips could not place. Without strips, all of them.
+void records_to_visit(navdb::MapDb& db, int32_t cell, int32_t count, bool windowed, double west,
+                      double east, std::vector<int32_t>& out) {
+  out.clear();
+  const navdb::CellIndex* index = windowed ? navdb::cell_index(db, cell) : nullptr;
+  if (!index) {
+    for (int32_t i = 0; i < count; ++i) out.push_back(i);
+    return;
+  }
+  double cell_west, width;
+  navdb::cell_span(db.cells[cell].number, cell_west, width);
+  auto strips = [&](double a, double b) {
+    a = std::max(a, cell_west);
+    b = std::min(b, cell_west + width);
+    if (a > b) return;
+    int k0 = int((a - cell_west) / width * navdb::kStrips);
+    int k1 = int((b - cell_west) / width * navdb::kStrips);
+    k0 = std::clamp(k0, 0, navdb::kStrips - 1);
+    k1 = std::clamp(k1, 0, navdb::kStrips - 1);
+    for (int32_t at = index->start[k0]; at < index->start[k1 + 1]; ++at)
+      out.push_back(index->order[at]);
+  };
+  strips(west, east);
+  if (west < -180) strips(west + 360, 180);
+  if (east > 180) strips(-180, east - 360);
+  for (int32_t at = index->start[navdb::kStrips]; at < count; ++at) out.push_back(index->order[at]);
+  // On plain pointers: the vector's own iterators would compare through a
+  // library object that the loader keeps for good, and a module holding one
+  // can no longer be unloaded.
+  int32_t* first = out.data();
+  std::sort(first, first + out.size());
+  out.resize(size_t(std::unique(first, first + out.size()) - first));
+}
+
 void draw_layers(Painter& p, const Projection& pr, const HostPlan& plan) {
   gps_state& s = p.s;
   const GpsConfig& c = s.config;
@@ -163,6 +219,10 @@ void draw_layers(Painter& p, const Projection& pr, const HostPlan& plan) {
   int32_t cells[kMaxCells];
   map_cells(here.lat_deg, here.lon_deg, range, cells);
   const double lat_reach = map_reach(pr) * range / 60.0;
+  double west = 0, east = 0;
+  const bool windowed = longitude_window(here, lat_reach, west, east);
+  // Kept between draws, so a draw allocates nothing once it has grown.
+  static std::vector<int32_t> visit;
   for (const LayerInfo& layer : kLayers) {
     const int32_t symbol_range = c.symbol_range[layer.setting];
     const int32_t ident_range = c.ident_range[layer.setting];
@@ -179,7 +239,11 @@ void draw_layers(Painter& p, const Projection& pr, const HostPlan& plan) {
         s.map_fail = true;
         break;
       }
-      for (int32_t i = 0; i < count; ++i) {
+      // Neither symbols nor names at this range: nothing of the layer shows
+      // (a direct-to waypoint's own label is drawn with the direct-to line).
+      if (!symbols && !idents) continue;
+      records_to_visit(s.maps[layer.db], cell, count, windowed, west, east, visit);
+      for (int32_t i : visit) {
         const navdb::map_record& r = records[i];
         if (layer.db == navdb::layer_airports && c.apt_declutter && r.declutter == 0) continue;
         // A degree of latitude is 60 nm of any path: a record further north

@@ -60,15 +60,22 @@ bool magic_matches(const uint8_t* field, size_t width, const char* magic) {
   return std::strcmp(reinterpret_cast<const char*>(field), magic) == 0;
 }
 
+// The whole file is read into one block, in which every cell's records
+// already lie where the map reads them (each record 8-byte aligned): one read
+// and one allocation for the file instead of one of each per cell.
 bool fill_map_db(MapDb& db, FILE* f, const char* magic) {
   long size = file_size(f);
   if (size < kMapHeaderBytes) return false;
-  uint8_t header[kMapHeaderBytes];
-  if (std::fread(header, 1, sizeof header, f) != sizeof header) return false;
-  if (!magic_matches(header, kMagicBytes, magic)) return false;
+  auto* file = static_cast<uint8_t*>(std::malloc(size_t(size)));
+  if (!file) return false;
+  db.storage = file;
+  if (std::fread(file, 1, size_t(size), f) != size_t(size)) return false;
+  if (!magic_matches(file, kMagicBytes, magic)) return false;
 
-  int32_t cells = read_i32(header + kMagicBytes);
+  int32_t cells = read_i32(file + kMagicBytes);
   if (cells <= 0) {
+    std::free(db.storage);
+    db.storage = nullptr;
     db.loaded = true;  // a database without cells is valid and simply empty
     return true;
   }
@@ -78,9 +85,11 @@ bool fill_map_db(MapDb& db, FILE* f, const char* magic) {
   if (!db.cells) return false;
   db.cell_count = cells;
 
+  long at = kMapHeaderBytes;
   for (int32_t i = 0; i < cells; ++i) {
-    uint8_t cell_header[kCellHeaderBytes];
-    if (std::fread(cell_header, 1, sizeof cell_header, f) != sizeof cell_header) return false;
+    if (remaining < kCellHeaderBytes) return false;
+    const uint8_t* cell_header = file + at;
+    at += kCellHeaderBytes;
     remaining -= kCellHeaderBytes;
     int32_t number = read_i32(cell_header);
     int32_t count = read_i32(cell_header + 4);
@@ -88,16 +97,46 @@ bool fill_map_db(MapDb& db, FILE* f, const char* magic) {
     db.cells[i].number = number;
     if (count == 0) continue;
     if (count > remaining / kMapRecordBytes) return false;
-    auto* records = static_cast<map_record*>(std::malloc(size_t(count) * sizeof(map_record)));
-    if (!records) return false;
+    auto* records = reinterpret_cast<map_record*>(file + at);
     db.cells[i].records = records;
     db.cells[i].count = count;
-    if (std::fread(records, sizeof(map_record), size_t(count), f) != size_t(count)) return false;
+    at += long(count) * kMapRecordBytes;
     remaining -= long(count) * kMapRecordBytes;
     for (int32_t r = 0; r < count; ++r) records[r].ident[sizeof records[r].ident - 1] = 0;
   }
   db.loaded = true;
   return true;
+}
+
+// The strip of a longitude in a cell's span, kStrips for one outside it (or
+// no number). The same arithmetic places records and finds strips to visit,
+// so a longitude between two others never lands outside their strips.
+int strip_of(double longitude, double west, double width) {
+  if (!(longitude >= west && longitude <= west + width)) return kStrips;
+  const int k = int((longitude - west) / width * kStrips);
+  return k < 0 ? 0 : k >= kStrips ? kStrips - 1 : k;
+}
+
+CellIndex* build_cell_index(const MapCell& cell) {
+  if (cell.count <= 0 || !cell.records) return nullptr;
+  void* block = std::malloc(sizeof(CellIndex) + size_t(cell.count) * sizeof(int32_t));
+  if (!block) return nullptr;
+  auto* index = static_cast<CellIndex*>(block);
+  index->order = reinterpret_cast<int32_t*>(index + 1);
+  double west, width;
+  cell_span(cell.number, west, width);
+  int32_t counts[kStrips + 1] = {};
+  for (int32_t r = 0; r < cell.count; ++r)
+    ++counts[strip_of(cell.records[r].longitude, west, width)];
+  int32_t next[kStrips + 1];
+  int32_t at = 0;
+  for (int k = 0; k <= kStrips; ++k) {
+    index->start[k] = next[k] = at;
+    at += counts[k];
+  }
+  for (int32_t r = 0; r < cell.count; ++r)
+    index->order[next[strip_of(cell.records[r].longitude, west, width)]++] = r;
+  return index;
 }
 
 void report_open_failure(const char* path, int error) {
@@ -149,13 +188,51 @@ bool load_map_layer(MapDb& db, const char* module_path, MapLayer layer) {
 }
 
 void free_map_db(MapDb& db) {
-  if (db.cells) {
-    for (int32_t i = 0; i < db.cell_count; ++i) std::free(db.cells[i].records);
-    std::free(db.cells);
-  }
+  free_map_index(db);
+  std::free(db.cells);
+  std::free(db.storage);
   db.cells = nullptr;
+  db.storage = nullptr;
   db.cell_count = 0;
   db.loaded = false;
+}
+
+void cell_span(int32_t cell, double& west, double& width) {
+  if (cell == kPolarCapCell || cell < 0 || cell >= 60) {
+    west = -180;
+    width = 360;
+    return;
+  }
+  west = (cell % 12) * 30.0 - 180;
+  width = 30;
+}
+
+bool index_map_db(MapDb& db) {
+  bool ok = true;
+  for (int32_t i = 0; i < db.cell_count && db.cells; ++i) {
+    MapCell& c = db.cells[i];
+    if (c.index || c.count <= 0) continue;
+    c.index = build_cell_index(c);
+    ok = ok && c.index;
+  }
+  return ok;
+}
+
+void free_map_index(MapDb& db) {
+  for (int32_t i = 0; i < db.cell_count && db.cells; ++i) {
+    std::free(db.cells[i].index);
+    db.cells[i].index = nullptr;
+  }
+}
+
+const CellIndex* cell_index(MapDb& db, int32_t cell) {
+  if (cell < 0 || cell >= db.cell_count || !db.cells) return nullptr;
+  MapCell& c = db.cells[cell];
+  // Built at the first draw that needs it, for a database the module loaded
+  // itself: the map visits a few cells around the aircraft, and a load that
+  // sorted every cell of the world would cost more than it reads.
+  if (!c.index && db.storage) c.index = build_cell_index(c);
+  return c.index;
 }
 
 bool cell_records(const MapDb& db, int32_t cell, const map_record** records, int32_t* count) {
@@ -197,7 +274,12 @@ bool load_directory(Directory& dir, const char* path) {
     ok = raw && dir.index && std::fread(raw, 1, bytes, f) == bytes;
     for (int32_t i = 0; ok && i < dir.count; ++i) {
       const uint8_t* e = raw + size_t(i) * kDirIndexEntryBytes;
-      copy_text(dir.index[i].ident, sizeof dir.index[i].ident, e, 6);
+      // Every reader takes the identifier as a C string, so five characters
+      // and a NUL are all it needs: a large directory's hundred thousand
+      // entries are copied a field at a time, not a character at a time.
+      char* ident = dir.index[i].ident;
+      std::memcpy(ident, e, sizeof dir.index[i].ident);
+      ident[kIdentMax] = 0;
       dir.index[i].offset = read_i32(e + 6);
     }
   }

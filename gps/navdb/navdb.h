@@ -62,17 +62,44 @@ struct map_record {
 };
 static_assert(sizeof(map_record) == kMapRecordBytes, "map record is 32 bytes");
 
+// Longitude strips of a cell: the map visits only the records of the strips
+// that reach the screen. A cell covers 30 degrees of longitude (the polar cap
+// all 360), cut into kStrips strips of equal width.
+constexpr int kStrips = 60;
+
+struct CellIndex {
+  // Where each strip's records start in `order`; strip k holds order[start[k]
+  // .. start[k + 1]). Records whose longitude is no number or lies outside
+  // the cell's own span follow at order[start[kStrips] .. count): every draw
+  // visits them, as it did before there was an index.
+  int32_t start[kStrips + 1];
+  int32_t* order;  // record numbers, ascending within each strip
+};
+
 struct MapCell {
   int32_t number;
   int32_t count;
-  map_record* records;  // null for an empty cell
+  map_record* records;         // null for an empty cell
+  CellIndex* index = nullptr;  // null: the map visits every record
 };
 
 struct MapDb {
   int32_t cell_count;
   MapCell* cells;
   bool loaded;
+  void* storage = nullptr;  // every record of a loaded file, in one block
 };
+
+// West edge and width in degrees of a world cell's longitude span.
+void cell_span(int32_t cell, double& west, double& width);
+// Builds the strips of every cell that has records and none yet. False when
+// memory ran out; the cells without an index are then drawn in full.
+bool index_map_db(MapDb& db);
+// Frees the strips only (for a database whose records someone else owns).
+void free_map_index(MapDb& db);
+// The strips of one cell, null for a cell without records or without strips.
+// A loaded database builds a cell's strips at its first call.
+const CellIndex* cell_index(MapDb& db, int32_t cell);
 
 // The world cell of a position in degrees: 0..59 or 71.
 int world_cell_of(double latitude, double longitude);
@@ -83,7 +110,8 @@ int world_cell_of(double latitude, double longitude);
 bool load_map_db(MapDb& db, const char* path, const char* magic);
 // Builds the layer's path next to the module file and loads it.
 bool load_map_layer(MapDb& db, const char* module_path, MapLayer layer);
-// Frees everything and resets `db`, so it can be loaded again.
+// Frees everything (records and strips) and resets `db`, so it can be
+// loaded again.
 void free_map_db(MapDb& db);
 // The records of one cell; false for a cell number the database does not hold.
 bool cell_records(const MapDb& db, int32_t cell, const map_record** records, int32_t* count);

@@ -62,7 +62,13 @@ struct plat_surface {
   bool clipped = false;
   pd::region clip;
   std::vector<uint8_t> clip_mask;  // one byte a pixel while clipped
-  std::deque<stored_text> texts;   // a deque keeps the views' strings in place
+  // A screen combines several regions into one clip before it draws, so the
+  // mask is built at the first pixel drawn after a change, once.
+  bool clip_stale = false;
+  // A clip that is one rectangle needs no mask: spans are cut to it.
+  bool clip_is_rect = false;
+  pd::rect32 clip_rect{0, 0, 0, 0};
+  std::deque<stored_text> texts;  // a deque keeps the views' strings in place
 };
 
 namespace {
@@ -125,9 +131,19 @@ stock_objects& stock() {
 
 // ---- pixels ---------------------------------------------------------------------------
 
-bool visible(const plat_surface* s, int32_t x, int32_t y) {
+void rebuild_clip_mask(plat_surface* s);
+
+void ensure_clip(plat_surface* s) {
+  if (!s->clip_stale) return;
+  s->clip_stale = false;
+  rebuild_clip_mask(s);
+}
+
+bool visible(plat_surface* s, int32_t x, int32_t y) {
   if (x < 0 || y < 0 || x >= s->width || y >= s->height) return false;
-  return !s->clipped || s->clip_mask[size_t(y) * size_t(s->width) + size_t(x)];
+  if (!s->clipped) return true;
+  ensure_clip(s);
+  return s->clip_mask[size_t(y) * size_t(s->width) + size_t(x)] != 0;
 }
 
 void put(plat_surface* s, int32_t x, int32_t y, uint32_t colour) {
@@ -139,22 +155,54 @@ void put(plat_surface* s, int32_t x, int32_t y, uint32_t colour) {
   p[3] = 255;
 }
 
-void blend(plat_surface* s, int32_t x, int32_t y, uint32_t colour, uint32_t coverage) {
-  if (coverage == 0 || !visible(s, x, y)) return;
-  if (coverage >= 255) return put(s, x, y, colour);
+// A pixel known to be on the surface and inside the clip.
+void blend_unclipped(plat_surface* s, int32_t x, int32_t y, const uint32_t (&c)[3],
+                     uint32_t coverage) {
   uint8_t* p = s->rgba + (size_t(y) * size_t(s->width) + size_t(x)) * 4;
-  const uint32_t c[3] = {plat_red(colour), plat_green(colour), plat_blue(colour)};
-  for (int i = 0; i < 3; ++i)
-    p[i] = uint8_t((p[i] * (255 - coverage) + c[i] * coverage + 127) / 255);
+  if (coverage >= 255) {
+    p[0] = uint8_t(c[0]);
+    p[1] = uint8_t(c[1]);
+    p[2] = uint8_t(c[2]);
+  } else {
+    for (int i = 0; i < 3; ++i)
+      p[i] = uint8_t((p[i] * (255 - coverage) + c[i] * coverage + 127) / 255);
+  }
   p[3] = 255;
 }
 
-// Pixels [x0, x1) of row y.
+// Pixels [x0, x1) of row y, written as one run of memory where the clip
+// lets the whole run through.
 void span(plat_surface* s, int32_t y, int64_t x0, int64_t x1, uint32_t colour) {
   if (y < 0 || y >= s->height) return;
-  const int32_t a = int32_t(std::max<int64_t>(x0, 0));
-  const int32_t b = int32_t(std::min<int64_t>(x1, s->width));
-  for (int32_t x = a; x < b; ++x) put(s, x, y, colour);
+  int32_t a = int32_t(std::max<int64_t>(x0, 0));
+  int32_t b = int32_t(std::min<int64_t>(x1, s->width));
+  if (a >= b) return;
+  const uint8_t pixel[4] = {uint8_t(plat_red(colour)), uint8_t(plat_green(colour)),
+                            uint8_t(plat_blue(colour)), 255};
+  uint8_t* row = s->rgba + size_t(y) * size_t(s->width) * 4;
+  const uint8_t* mask = nullptr;
+  if (s->clipped) {
+    ensure_clip(s);
+    if (s->clip_is_rect) {
+      if (y < s->clip_rect.top || y >= s->clip_rect.bottom) return;
+      a = std::max(a, s->clip_rect.left);
+      b = std::min(b, s->clip_rect.right);
+    } else {
+      mask = s->clip_mask.data() + size_t(y) * size_t(s->width);
+    }
+  }
+  if (mask) {
+    for (int32_t x = a; x < b; ++x)
+      if (mask[x]) std::memcpy(row + size_t(x) * 4, pixel, 4);
+    return;
+  }
+  if (a >= b) return;
+  // One pixel, then the run doubled from what is already written.
+  uint8_t* first = row + size_t(a) * 4;
+  const size_t bytes = size_t(b - a) * 4;
+  std::memcpy(first, pixel, 4);
+  for (size_t done = 4; done < bytes; done *= 2)
+    std::memcpy(first + done, first, std::min(done, bytes - done));
 }
 
 void fill_box(plat_surface* s, pd::rect32 r, uint32_t colour) {
@@ -163,6 +211,12 @@ void fill_box(plat_surface* s, pd::rect32 r, uint32_t colour) {
 }
 
 void rebuild_clip_mask(plat_surface* s) {
+  s->clip_is_rect = s->clip.kind() == PLAT_REGION_SIMPLE;
+  if (s->clip_is_rect) {
+    const pd::rect32 b = s->clip.bounds();
+    s->clip_rect = {std::max(b.left, 0), std::max(b.top, 0), std::min(b.right, s->width),
+                    std::min(b.bottom, s->height)};
+  }
   s->clip_mask.assign(size_t(s->width) * size_t(s->height), 0);
   s->clip.for_each_rect([&](pd::rect32 c) {
     const int32_t l = std::max(c.left, 0), r = std::min(c.right, s->width);
@@ -256,14 +310,32 @@ void line(plat_surface* s, int64_t x0, int64_t y0, int64_t x1, int64_t y1,
   }
   const bool dashed = pen->style == PLAT_PEN_DASH && pen->width <= 1;
   const int64_t nsign = x_major ? sy : sx;
+  // The nearest minor coordinate; a tie goes to the smaller one, in every
+  // direction, as GDI draws it: off(i) = ceil((2 nsign minor i - major) / 2 major).
+  // Divided once at the first step, then carried from step to step by its
+  // remainder (rest = off * den - num, 0 <= rest < den), which gives the
+  // same pixels without a 64-bit division a pixel.
+  const int64_t den = 2 * major, step = 2 * nsign * minor;  // |step| <= den
+  int64_t off = 0, rest = 0;
+  if (first <= last) {
+    const int64_t num = step * first - major;
+    off = ceil_div(num, den);
+    rest = off * den - num;
+  }
   for (int64_t i = first; i <= last; ++i) {
-    if (dashed && i % kDashPeriod >= kDashOn) continue;
-    // The nearest minor coordinate; a tie goes to the smaller one, in every
-    // direction, as GDI draws it: ceil(exact - 1/2).
-    const int64_t off = ceil_div(2 * nsign * minor * i - major, 2 * major);
-    const int64_t x = x_major ? x0 + sx * i : x0 + off;
-    const int64_t y = x_major ? y0 + off : y0 + sy * i;
-    pen_dot(s, int32_t(x), int32_t(y), pen);
+    if (!(dashed && i % kDashPeriod >= kDashOn)) {
+      const int64_t x = x_major ? x0 + sx * i : x0 + off;
+      const int64_t y = x_major ? y0 + off : y0 + sy * i;
+      pen_dot(s, int32_t(x), int32_t(y), pen);
+    }
+    rest -= step;
+    if (rest < 0) {
+      ++off;
+      rest += den;
+    } else if (rest >= den) {
+      --off;
+      rest -= den;
+    }
   }
 }
 
@@ -315,27 +387,58 @@ void draw_line(plat_surface* s, const char* text, size_t n, int32_t x, int32_t y
                const pd::rect32* limit) {
   pd::font_instance& f = *s->font->font;
   const int32_t extent = extent_of(s, text, n);
-  auto inside = [&](int64_t px, int64_t py) {
-    return !limit ||
-           (px >= limit->left && px < limit->right && py >= limit->top && py < limit->bottom);
-  };
-  if (s->background_mode == PLAT_BK_OPAQUE) {
-    for (int32_t py = y; py < y + f.height; ++py)
-      for (int64_t px = x; px < int64_t(x) + extent; ++px)
-        if (inside(px, py)) put(s, int32_t(px), py, s->background_colour);
+  // The box every pixel must lie in: the surface, the layout rectangle and
+  // a clip that is one rectangle; a clip of several takes its mask per pixel.
+  int64_t box_left = 0, box_top = 0, box_right = s->width, box_bottom = s->height;
+  if (limit) {
+    box_left = std::max<int64_t>(box_left, limit->left);
+    box_top = std::max<int64_t>(box_top, limit->top);
+    box_right = std::min<int64_t>(box_right, limit->right);
+    box_bottom = std::min<int64_t>(box_bottom, limit->bottom);
   }
+  if (s->background_mode == PLAT_BK_OPAQUE) {
+    const int64_t top = limit ? std::max<int64_t>(y, limit->top) : y;
+    const int64_t bottom =
+        limit ? std::min<int64_t>(int64_t(y) + f.height, limit->bottom) : int64_t(y) + f.height;
+    const int64_t left = limit ? std::max<int64_t>(x, limit->left) : x;
+    const int64_t right =
+        limit ? std::min<int64_t>(int64_t(x) + extent, limit->right) : int64_t(x) + extent;
+    for (int64_t py = std::max<int64_t>(top, 0); py < std::min<int64_t>(bottom, s->height); ++py)
+      span(s, int32_t(py), left, right, s->background_colour);
+  }
+  const uint8_t* mask = nullptr;
+  if (s->clipped) {
+    ensure_clip(s);
+    if (s->clip_is_rect) {
+      box_left = std::max<int64_t>(box_left, s->clip_rect.left);
+      box_top = std::max<int64_t>(box_top, s->clip_rect.top);
+      box_right = std::min<int64_t>(box_right, s->clip_rect.right);
+      box_bottom = std::min<int64_t>(box_bottom, s->clip_rect.bottom);
+    } else {
+      mask = s->clip_mask.data();
+    }
+  }
+  const uint32_t colour[3] = {plat_red(s->text_colour), plat_green(s->text_colour),
+                              plat_blue(s->text_colour)};
   const int64_t baseline = int64_t(y) + f.ascent;
   int64_t pen = x;
   for (size_t i = 0; i < n && pen < INT32_MAX; ++i) {
     const pd::glyph& g = f.glyph_for(pd::cp1252_to_unicode(uint8_t(text[i])));
     const int64_t gx = pen + g.left, gy = baseline - g.top;
-    if (gx < s->width && gx + g.width > 0 && gy < s->height && gy + g.rows > 0)
-      for (int32_t r = 0; r < g.rows; ++r)
-        for (int32_t c = 0; c < g.width; ++c) {
-          const uint8_t cov = g.coverage[size_t(r) * size_t(g.width) + size_t(c)];
-          if (cov && inside(gx + c, gy + r))
-            blend(s, int32_t(gx + c), int32_t(gy + r), s->text_colour, cov);
-        }
+    const int64_t r0 = std::max<int64_t>(0, box_top - gy);
+    const int64_t r1 = std::min<int64_t>(g.rows, box_bottom - gy);
+    const int64_t c0 = std::max<int64_t>(0, box_left - gx);
+    const int64_t c1 = std::min<int64_t>(g.width, box_right - gx);
+    for (int64_t r = r0; r < r1; ++r) {
+      const uint8_t* cov = g.coverage.data() + size_t(r) * size_t(g.width);
+      const int32_t py = int32_t(gy + r);
+      for (int64_t c = c0; c < c1; ++c) {
+        if (!cov[c]) continue;
+        const int32_t px = int32_t(gx + c);
+        if (mask && !mask[size_t(py) * size_t(s->width) + size_t(px)]) continue;
+        blend_unclipped(s, px, py, colour, cov[c]);
+      }
+    }
     pen += g.advance;
   }
 }
@@ -699,6 +802,7 @@ PLATFORM_API int32_t plat_draw_select_clip(plat_surface* s, plat_draw_object* r,
   if (!r) {
     if (mode != PLAT_RGN_COPY) return 0;
     s->clipped = false;
+    s->clip_stale = false;
     s->clip = pd::region();
     s->clip_mask.clear();
     return PLAT_REGION_SIMPLE;
@@ -712,6 +816,6 @@ PLATFORM_API int32_t plat_draw_select_clip(plat_surface* s, plat_draw_object* r,
     s->clip = pd::region::combine(current, r->region, mode);
   }
   s->clipped = true;
-  rebuild_clip_mask(s);
+  s->clip_stale = true;
   return region_kind(s->clip);
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <deque>
 #include <map>
 #include <tuple>
 
@@ -211,6 +212,17 @@ class ft_font final : public font_instance {
   }
 
   const glyph& glyph_for(uint32_t codepoint) override {
+    // Text is Windows ANSI, so almost every character is below 256: those
+    // are found by their number, the rest in the map.
+    if (codepoint < kDirect) {
+      if (const glyph* g = direct_[codepoint]) return *g;
+      return *(direct_[codepoint] = &render(codepoint));
+    }
+    return render(codepoint);
+  }
+
+ private:
+  const glyph& render(uint32_t codepoint) {
     auto it = cache_.find(codepoint);
     if (it != cache_.end()) return it->second;
     if (codepoint == ' ' && segment_cells_) {
@@ -250,13 +262,14 @@ class ft_font final : public font_instance {
     return g;
   }
 
- private:
   // The fallback face is sized to the primary's cell so both share one line.
   int32_t height_of(int32_t h) const { return h > 0 ? h : primary_.ascent + primary_.descent; }
 
   sized_face primary_, fallback_;
   bool segment_cells_ = false;
-  std::map<uint32_t, glyph> cache_;
+  std::map<uint32_t, glyph> cache_;  // nodes stay put, so direct_ may point into it
+  static constexpr uint32_t kDirect = 256;
+  const glyph* direct_[kDirect] = {};
 };
 
 using font_key = std::tuple<std::string, int32_t, int>;
@@ -266,6 +279,23 @@ std::map<font_key, std::weak_ptr<font_instance>>& font_cache() {
   return cache;
 }
 
+// The fonts asked for last stay open after their last handle is deleted, as
+// the system keeps a deleted font's face and glyphs: a gauge that creates its
+// fonts for each draw and deletes them after it would otherwise open the
+// files, size the faces and render every glyph again at every draw.
+constexpr size_t kRecentFonts = 16;
+std::deque<std::shared_ptr<font_instance>>& recent_fonts() {
+  static std::deque<std::shared_ptr<font_instance>> recent;
+  return recent;
+}
+void keep_recent(const std::shared_ptr<font_instance>& font) {
+  auto& recent = recent_fonts();
+  if (!recent.empty() && recent.front() == font) return;
+  if (auto it = std::find(recent.begin(), recent.end(), font); it != recent.end()) recent.erase(it);
+  recent.push_front(font);
+  if (recent.size() > kRecentFonts) recent.pop_back();
+}
+
 }  // namespace
 
 std::shared_ptr<font_instance> open_font(const std::string& face, int32_t height, int32_t weight) {
@@ -273,14 +303,19 @@ std::shared_ptr<font_instance> open_font(const std::string& face, int32_t height
   for (char& c : lower) c = char(std::tolower(uint8_t(c)));
   const font_key key{lower, height, int(class_of(weight))};
   auto& cache = font_cache();
-  if (auto it = cache.find(key); it != cache.end())
-    if (auto live = it->second.lock()) return live;
+  if (auto it = cache.find(key); it != cache.end()) {
+    if (auto live = it->second.lock()) {
+      keep_recent(live);
+      return live;
+    }
+  }
   // Forget fonts nobody holds any more, so the cache stays as small as the
   // set of fonts in use.
   for (auto it = cache.begin(); it != cache.end();)
     it = it->second.expired() ? cache.erase(it) : ++it;
   auto font = std::make_shared<ft_font>(face, height, weight);
   cache[key] = font;
+  keep_recent(font);
   return font;
 }
 

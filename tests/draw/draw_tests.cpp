@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -579,6 +581,48 @@ TEST(Shapes, LinesAndFillsTakeGdisPixels) {
   plat_draw_delete(brush);
   plat_draw_delete(pen);
 }
+
+#ifndef _WIN32
+// A line that starts far off the surface is walked from its first step that
+// can reach it: the pixels must be those of the whole line, each the nearest
+// to the exact line with ties to the smaller coordinate.
+TEST(Shapes, LinesFromFarOffTheSurfaceTakeTheWholeLinesPixels) {
+  struct line_case {
+    plat_point from, to;
+  } cases[] = {
+      {{-5000, 3}, {35, 31}},  {{5040, 30}, {2, 4}},       {{7, -4001}, {30, 38}},
+      {{33, 4100}, {6, 1}},    {{-3000, -2000}, {39, 39}}, {{-900, 17}, {39, 19}},
+      {{20, -7777}, {23, 39}}, {{-2500, 41}, {45, -3}},
+  };
+  for (const line_case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.from.x << "," << c.from.y << " to " << c.to.x << "," << c.to.y);
+    canvas cv(40, 40);
+    plat_draw_object* pen = plat_draw_create_pen(PLAT_PEN_SOLID, 1, kInk);
+    plat_draw_object* old = plat_draw_select(cv.surface(), pen);
+    plat_draw_move_to(cv.surface(), c.from.x, c.from.y);
+    plat_draw_line_to(cv.surface(), c.to.x, c.to.y);
+    const int64_t dx = c.to.x - c.from.x, dy = c.to.y - c.from.y;
+    const bool x_major = std::llabs(dx) >= std::llabs(dy);
+    const int64_t major = x_major ? std::llabs(dx) : std::llabs(dy);
+    const int64_t minor_delta = x_major ? dy : dx;
+    std::vector<bool> expected(40 * 40, false);
+    for (int64_t i = 0; i < major; ++i) {
+      // Offset along the minor axis: ceil(exact - 1/2), in exact integers.
+      const int64_t num = 2 * minor_delta * i - major, den = 2 * major;
+      const int64_t off = num >= 0 ? (num + den - 1) / den : -((-num) / den);
+      const int64_t x = x_major ? c.from.x + (dx < 0 ? -i : i) : c.from.x + off;
+      const int64_t y = x_major ? c.from.y + off : c.from.y + (dy < 0 ? -i : i);
+      if (x >= 0 && x < 40 && y >= 0 && y < 40) expected[size_t(y * 40 + x)] = true;
+    }
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 40; ++x)
+        EXPECT_EQ(cv.pixel(x, y) == kInk, expected[size_t(y * 40 + x)]) << x << "," << y;
+    plat_draw_select(cv.surface(), old);
+    plat_draw_delete(pen);
+  }
+}
+#endif
 
 TEST(Shapes, PolylineJoinsItsPointsAndDashesLeaveGaps) {
   canvas cv(100, 40);

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -116,6 +118,71 @@ TEST_F(NavdbFiles, MapDatabaseLoadsItsCellsAndKeepsIdentifiersTerminated) {
   for (int32_t bad : {-1, 72, INT32_MAX, INT32_MIN}) {
     EXPECT_FALSE(navdb::cell_records(db_, bad, &records, &count)) << bad;
   }
+}
+
+// Every record of a cell sits in exactly one strip: the strip its longitude
+// falls in, in file order, or, with a longitude that is no number or lies
+// outside the cell (a damaged file), after the strips, where every draw
+// visits it. Cell 42 spans 0..30 degrees east; the polar cap all longitudes.
+TEST_F(NavdbFiles, StripsHoldEveryRecordOnceByLongitude) {
+  struct Point {
+    double lon;
+    int strip;  // navdb::kStrips: after the strips
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const Point cell42[] = {{29.9, 59},  {0.0, 0},   {30.0, 59}, {15.0, 30}, {0.49, 0},
+                          {0.5, 1},    {nan, 60},  {-0.1, 60}, {31, 60},   {inf, 60},
+                          {14.99, 29}, {15.0, 30}, {-inf, 60}, {1e300, 60}};
+  const Point cap[] = {{-180, 0}, {180, 59}, {0, 30}, {-179.9, 0}, {175.9, 59}, {nan, 60}};
+  auto cell_bytes = [](Bytes& b, int32_t number, const Point* points, size_t n) {
+    b.i32(number).i32(int32_t(n));
+    for (size_t i = 0; i < n; ++i)
+      b.f64(number == 71 ? 70 : 10).f64(points[i].lon).f64(1).text("P" + std::to_string(i), 8);
+  };
+  Bytes b;
+  b.text("VORDATA", 52).i32(72);
+  for (int32_t i = 0; i < 72; ++i) {
+    if (i == 42)
+      cell_bytes(b, i, cell42, std::size(cell42));
+    else if (i == 71)
+      cell_bytes(b, i, cap, std::size(cap));
+    else
+      b.i32(i).i32(0);
+  }
+  ASSERT_TRUE(navdb::load_map_db(db_, write("mhvor.dat", b.s).c_str(), "VORDATA"));
+  struct CellCase {
+    int32_t cell;
+    const Point* points;
+    size_t n;
+  } const cases[] = {{42, cell42, std::size(cell42)}, {71, cap, std::size(cap)}};
+  for (const CellCase& c : cases) {
+    SCOPED_TRACE(c.cell);
+    const navdb::CellIndex* index = navdb::cell_index(db_, c.cell);
+    ASSERT_NE(index, nullptr);
+    EXPECT_EQ(index->start[0], 0);
+    std::vector<int> seen(c.n, 0);
+    for (int k = 0; k <= navdb::kStrips; ++k) {
+      const int32_t end = k < navdb::kStrips ? index->start[k + 1] : int32_t(c.n);
+      ASSERT_LE(index->start[k], end) << k;
+      for (int32_t at = index->start[k]; at < end; ++at) {
+        const int32_t r = index->order[at];
+        ASSERT_GE(r, 0);
+        ASSERT_LT(r, int32_t(c.n));
+        ++seen[size_t(r)];
+        EXPECT_EQ(c.points[r].strip, k) << "record " << r;
+        if (at > index->start[k]) {
+          EXPECT_LT(index->order[at - 1], r) << "file order in strip " << k;
+        }
+      }
+    }
+    for (size_t r = 0; r < c.n; ++r) EXPECT_EQ(seen[r], 1) << "record " << r;
+  }
+  // The same cell asked again keeps its strips; empty and unknown cells have none.
+  EXPECT_EQ(navdb::cell_index(db_, 42), navdb::cell_index(db_, 42));
+  EXPECT_EQ(navdb::cell_index(db_, 0), nullptr);
+  for (int32_t bad : {-1, 72, INT32_MAX, INT32_MIN})
+    EXPECT_EQ(navdb::cell_index(db_, bad), nullptr);
 }
 
 TEST_F(NavdbFiles, MapDatabaseWithoutCellsIsLoadedAndEveryLookupFails) {
