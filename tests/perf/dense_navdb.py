@@ -68,7 +68,7 @@ def main():
 
     with open(os.path.join(args.out, "navaids.csv"), "w", newline="") as out:
         w = csv.writer(out)
-        w.writerow(["ident", "type", "name", "latitude_deg", "longitude_deg"])
+        w.writerow(["ident", "type", "name", "latitude_deg", "longitude_deg", "frequency_khz"])
         if args.navaids_csv and os.path.exists(args.navaids_csv):
             with open(args.navaids_csv, encoding="utf-8", newline="") as f:
                 for row in csv.DictReader(f):
@@ -79,7 +79,8 @@ def main():
                     for i, (nlat, nlon) in enumerate(neighbours(lat, lon)):
                         ident = row["ident"] if i == 0 else ident_of(serial, "X")
                         serial += i != 0
-                        w.writerow([ident, row["type"], "", f"{nlat:.6f}", f"{nlon:.6f}"])
+                        w.writerow([ident, row["type"], "", f"{nlat:.6f}", f"{nlon:.6f}",
+                                    row.get("frequency_khz", "")])
 
 
 if __name__ == "__main__":
