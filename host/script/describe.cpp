@@ -176,10 +176,14 @@ GaugeFacts describe_one(Host& host, ModuleFile& module, gf::GaugeHeader* g, uint
       MouseHit hit{&a, a.zero_box ? 0 : std::max(a.box.w, 1) / 2,
                    a.zero_box ? 0 : std::max(a.box.h, 1) / 2};
       if (a.box.unbounded) hit.x = hit.y = 0;
+      // What the click itself read; the frame after it reads what any frame reads.
+      std::set<uint32_t> read_by_click;
       af.clicks[button] = record(host, [&] {
         host.mouse_event(*p, hit, flag);
+        read_by_click = host.tokens_read();
         host.run_frame();
       });
+      af.clicks[button].tokens = read_by_click;
     }
     f.areas.push_back(af);
   }
