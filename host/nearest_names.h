@@ -61,12 +61,12 @@ inline std::vector<std::string> nearest_names(const std::string& asked,
 
 // "; did you mean TACH?" / "; did you mean TACH, TACH_KO or VC_TACH?" / "".
 inline std::string did_you_mean(const std::string& asked, const std::vector<std::string>& known) {
-  std::vector<std::string> near = nearest_names(asked, known);
-  if (near.empty()) return "";
+  std::vector<std::string> candidates = nearest_names(asked, known);
+  if (candidates.empty()) return "";
   std::string s = "; did you mean ";
-  for (size_t i = 0; i < near.size(); ++i) {
-    if (i) s += i + 1 == near.size() ? " or " : ", ";
-    s += near[i];
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    if (i) s += i + 1 == candidates.size() ? " or " : ", ";
+    s += candidates[i];
   }
   return s + "?";
 }

@@ -1,7 +1,8 @@
-"""gauge-bench's messages that say the fix, and `check` over broken panels:
-a table of command lines, each with the exit status and what it must print.
+"""gauge-bench's and gauge-preview's messages that say the fix, and `check`
+over broken panels: a table of command lines, each with the exit status and
+what it must print.
 
-  bench_messages.py BENCH MODULES_DIR WORK_DIR
+  bench_messages.py BENCH PREVIEW MODULES_DIR WORK_DIR
 """
 import os
 import re
@@ -80,10 +81,58 @@ CASES = [
 ]
 
 
+# (what, arguments, exit status, pattern on stderr, file it must write)
+PREVIEW_CASES = [
+    ("a module by its name", ["mh409core", "KEY", "{work}/key.png"], 0, r"^$", "key.png"),
+    ("a mistyped gauge", ["mh409core", "KEYY", "{work}/x.png"], 1,
+     r"mh409core has no gauge KEYY; did you mean KEY\?", None),
+    ("an element the gauge does not have", ["mh409core", "KEY", "{work}/x.png", "2=1"], 2,
+     r"KEY has elements 0 to 1; there is no element 2", None),
+    ("a hidden element the gauge does not have", ["mh409core", "KEY", "{work}/x.png", "-7"], 2,
+     r"there is no element 7", None),
+    ("a scale out of reach", ["mh409core", "KEY", "{work}/x.png", "0"], 2, r"a scale is above 0", None),
+    ("the records as they are", ["mh409core", "Alt", "{work}/alt_raw.png", "--raw"], 0, r"^$",
+     "alt_raw.png"),
+    ("at rest", ["mh409core", "Alt", "{work}/alt.png"], 0, r"^$", "alt.png"),
+]
+
+
+def check_previews(preview, modules, work):
+    faults = 0
+    for what, args, status, err, wrote in PREVIEW_CASES:
+        args = [a.format(work=work) for a in args] + ["--modules", modules]
+        run = subprocess.run([preview] + args, capture_output=True, text=True, cwd=work, timeout=120)
+        problems = []
+        if run.returncode != status:
+            problems.append(f"exit status {run.returncode}, wanted {status}")
+        if not re.search(err, run.stderr):
+            problems.append(f"stderr does not match {err!r}")
+        if wrote and not open(os.path.join(work, wrote), "rb").read(8).startswith(b"\x89PNG"):
+            problems.append(f"{wrote} is not a PNG")
+        faults += report(f"preview: {what}", problems, run)
+    # Installed and updated once, the altimeter shows its face: the picture
+    # differs from the records' own, whose face is hidden until the gauge runs.
+    with open(os.path.join(work, "alt.png"), "rb") as a, open(os.path.join(work, "alt_raw.png"), "rb") as b:
+        same = a.read() == b.read()
+    faults += report("preview: at rest is not the records as they are",
+                     ["the at-rest picture equals the --raw one"] if same else [], None)
+    return faults
+
+
+def report(what, problems, run):
+    if not problems:
+        print(f"ok   {what}")
+        return 0
+    print(f"FAIL {what}: {'; '.join(problems)}")
+    if run is not None:
+        print(f"  stderr: {run.stderr.strip()[:600]}\n  stdout: {run.stdout.strip()[:600]}")
+    return 1
+
+
 def main(argv):
-    if len(argv) != 4:
+    if len(argv) != 5:
         raise SystemExit(__doc__)
-    bench, modules, work = argv[1], argv[2], argv[3]
+    bench, preview, modules, work = argv[1], argv[2], argv[3], argv[4]
     shutil.rmtree(work, ignore_errors=True)
     for name, content in FILES.items():
         path = os.path.join(work, name)
@@ -103,12 +152,8 @@ def main(argv):
             problems.append(f"stderr does not match {err!r}")
         if out is not None and not re.search(out, run.stdout):
             problems.append(f"stdout does not match {out!r}")
-        if problems:
-            faults += 1
-            print(f"FAIL {what}: {'; '.join(problems)}\n  stderr: {run.stderr.strip()[:600]}"
-                  f"\n  stdout: {run.stdout.strip()[:600]}")
-        else:
-            print(f"ok   {what}")
+        faults += report(what, problems, run)
+    faults += check_previews(preview, modules, work)
     return 1 if faults else 0
 
 
