@@ -113,8 +113,11 @@ render::BitmapSource module_bitmaps(ModuleFile& module, std::shared_ptr<render::
   return keep->source();
 }
 
-GaugeFacts describe_one(Host& host, ModuleFile& module, gf::GaugeHeader* g, uint32_t window,
-                        const render::BitmapSource& bitmaps) {
+// First pass: placed on its own window, installed and run for one frame;
+// its picture and facts at rest, before any gauge of the module is clicked
+// (a click on one altimeter's cover would cover the next one's face).
+GaugeFacts install_one(Host& host, ModuleFile& module, gf::GaugeHeader* g, uint32_t window,
+                       const render::BitmapSource& bitmaps, Placement** placed) {
   GaugeFacts f;
   f.module = module.name();
   f.name = module_text(g->name);
@@ -141,8 +144,15 @@ GaugeFacts describe_one(Host& host, ModuleFile& module, gf::GaugeHeader* g, uint
   });
   render::Frame frame = last_frame(*p);
   if (first) f.picture = render::render_gauge(first, bitmaps, frame);
+  host.user_window("close", window);
+  *placed = p;
+  return f;
+}
 
-  MouseMap mouse(g->mouse);
+// Second pass: each area clicked once per button it takes, a frame after each.
+void click_areas(Host& host, Placement& p, GaugeFacts& f) {
+  host.user_window("open", p.window);
+  MouseMap mouse(p.gauge->mouse);
   f.mouse_list_malformed = mouse.malformed();
   for (const MouseArea& a : mouse.areas()) {
     AreaFacts af;
@@ -179,7 +189,7 @@ GaugeFacts describe_one(Host& host, ModuleFile& module, gf::GaugeHeader* g, uint
       // What the click itself read; the frame after it reads what any frame reads.
       std::set<uint32_t> read_by_click;
       af.clicks[button] = record(host, [&] {
-        host.mouse_event(*p, hit, flag);
+        host.mouse_event(p, hit, flag);
         read_by_click = host.tokens_read();
         host.run_frame();
       });
@@ -187,8 +197,7 @@ GaugeFacts describe_one(Host& host, ModuleFile& module, gf::GaugeHeader* g, uint
     }
     f.areas.push_back(af);
   }
-  host.user_window("close", window);
-  return f;
+  host.user_window("close", p.window);
 }
 
 std::string escape_html(const std::string& s) {
@@ -312,8 +321,14 @@ std::vector<GaugeFacts> describe_gauges(Host& host, ModuleFile& module, const st
   std::shared_ptr<render::BitmapCache> cache;
   render::BitmapSource bitmaps = module_bitmaps(module, cache);
   std::vector<GaugeFacts> out;
+  std::vector<Placement*> placed;
   static uint32_t serial = 0;
-  for (gf::GaugeHeader* g : gauges) out.push_back(describe_one(host, module, g, kDescribeWindowBase + serial++, bitmaps));
+  for (gf::GaugeHeader* g : gauges) {
+    Placement* p = nullptr;
+    out.push_back(install_one(host, module, g, kDescribeWindowBase + serial++, bitmaps, &p));
+    placed.push_back(p);
+  }
+  for (size_t i = 0; i < out.size(); ++i) click_areas(host, *placed[i], out[i]);
   return out;
 }
 

@@ -58,8 +58,8 @@ struct GaugeFacts {
 
 // Describes the gauges of a loaded module on `host` (all of them, or the one
 // named): each is placed on a window of its own, installed and run for one
-// frame, then each area is clicked once per button it takes, a frame after
-// each click. Throws ScriptError for an unknown gauge, naming the nearest.
+// frame; once all are, each area of each is clicked once per button it
+// takes, a frame after each click, so no click changes another's picture. Throws ScriptError for an unknown gauge, naming the nearest.
 std::vector<GaugeFacts> describe_gauges(Host& host, ModuleFile& module, const std::string& only);
 
 // The facts as plain text, one gauge a block.
