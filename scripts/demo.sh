@@ -51,4 +51,6 @@ echo "Every gauge with its name:     $demo/contact_sheet.png"
 echo "What the cockpit played:       $demo/cockpit_start.wav"
 echo "The whole log:                 $log"
 echo "The aircraft's panel (panel.cfg and backgrounds): $out/sim/Aircraft/Moorhen K409/panel"
+echo "The gauge catalogue (every gauge, its picture, areas and facts): $root/build/linux/catalogue/index.html"
+echo "  and its Markdown twin: $root/build/linux/catalogue/index.md"
 exit $status
