@@ -82,9 +82,10 @@ dial(0x170, "gas_generator_dial", (75, 75), (37, 37),
 dial(0x180, "fuel_flow_dial", (65, 64), (33, 32),
      [(33, 2, "0"), (48, 4, "1"), (3, 41, "5")], "FF x100", legend_y=46)
 dial(0x200, "oil_pressure_dial", (65, 65), (33, 32),
-     [(4, 22, "0"), (8, 49, "120")], "OIL PSI", legend_y=46)
+     # Low in the face: at 46 the legend runs into the "120" beside it.
+     [(4, 22, "0"), (8, 49, "120")], "OIL PSI", legend_y=54)
 dial(0x210, "oil_temperature_dial", (65, 64), (33, 32),
-     [(29, 1, "-70"), (7, 48, "150")], "OIL \u00b0C", legend_y=46)
+     [(29, 1, "-70"), (7, 48, "150")], "OIL \u00b0C", legend_y=54)
 for id, legend in ((0x220, "FWD"), (0x230, "AFT")):
     dial(id, "fuel_quantity_%s_dial" % legend.lower(), (75, 75), (38, 38),
          [(22, 71, "0"), (1, 37, "3"), (37, 2, "7"), (73, 37, "11"), (51, 73, "14")],
