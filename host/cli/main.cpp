@@ -172,7 +172,8 @@ int catalogue(const std::vector<std::string>& positional, const std::string& not
     l.words.push_back({fs::absolute(notes, ec).string(), true});
   }
   int status = run_quietly(setup_lines(modules, options.modules_dir), l, options);
-  if (status == 0) std::cout << "catalogue: " << (fs::path(positional[0]) / "index.html").string() << "\n";
+  if (status == 0)
+    std::cout << "catalogue: " << (fs::path(positional[0]) / "index.html").string() << "\n";
   return status;
 }
 
@@ -291,8 +292,7 @@ int main(int argc, char** argv) {
   if (command == "check") return check(positional, warn_only, options.modules_dir);
   if (command != "run") {
     std::cerr << "unknown command '" << command << "'"
-              << bench::did_you_mean(command, {std::begin(kCommands), std::end(kCommands)})
-              << "\n"
+              << bench::did_you_mean(command, {std::begin(kCommands), std::end(kCommands)}) << "\n"
               << kUsage;
     return 2;
   }

@@ -134,12 +134,10 @@ int main(int argc, char** argv) {
   if (!gauge)
     return fail(module->name() + " has no gauge " + gauge_name +
                 bench::did_you_mean(gauge_name, names));
-  if (!gauge->elements || !gauge->elements[0])
-    return fail(gauge_name + " has no elements to draw");
+  if (!gauge->elements || !gauge->elements[0]) return fail(gauge_name + " has no elements to draw");
 
   int count = 0;
-  bench::walk_chain(gauge->elements, bench::kMaxChainElements,
-                    [&](int, gf::Element*) { ++count; });
+  bench::walk_chain(gauge->elements, bench::kMaxChainElements, [&](int, gf::Element*) { ++count; });
   for (const auto& [n, o] : overrides)
     if (n < 0 || n >= count)
       return fail(gauge_name + " has elements 0 to " + std::to_string(count - 1) +
@@ -159,8 +157,8 @@ int main(int argc, char** argv) {
   for (const auto& [n, o] : overrides)
     if (o.shown)
       if (gf::Element* e = bench::chain_element(gauge->elements, n, bench::kMaxChainElements))
-        e->image_flags = o.shown < 0 ? e->image_flags | gf::kHiddenFlag
-                                     : e->image_flags & ~gf::kHiddenFlag;
+        e->image_flags =
+            o.shown < 0 ? e->image_flags | gf::kHiddenFlag : e->image_flags & ~gf::kHiddenFlag;
   auto indexes = bench::chain_indexes(gauge->elements, bench::kMaxChainElements);
   auto at_rest = frame.values;
   frame.values = [&](const gf::Element& e) {

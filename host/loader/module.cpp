@@ -37,7 +37,9 @@ std::string other_build_hint(const std::string& path) {
   fs::path p = path;
 #if defined(_WIN32)
   const char* other = ".so";
-  const char* magic = "\x7f" "ELF";
+  const char* magic =
+      "\x7f"
+      "ELF";
   size_t magic_size = 4;
   const char* hint = "a Linux module: run the Linux bench (build/linux/out/gauge-bench) on it";
 #else
@@ -47,7 +49,8 @@ std::string other_build_hint(const std::string& path) {
   const char* hint =
       "a Windows DLL: run the Windows bench (gauge-bench.exe under Wine, docs/wine.md) on it";
 #endif
-  if (fs::is_regular_file(p, ec)) return starts(p, magic, magic_size) ? std::string("; it is ") + hint : "";
+  if (fs::is_regular_file(p, ec))
+    return starts(p, magic, magic_size) ? std::string("; it is ") + hint : "";
   fs::path twin = p;
   twin.replace_extension(other);
   if (fs::is_regular_file(twin, ec) && starts(twin, magic, magic_size))
@@ -90,8 +93,8 @@ void* os_open(const std::string& path, std::string* error) {
   HMODULE h = LoadLibraryA(path.c_str());
   if (!h) {
     DWORD code = GetLastError();
-    *error = "cannot load " + path + " (error " + std::to_string(code) + ")" +
-             other_build_hint(path);
+    *error =
+        "cannot load " + path + " (error " + std::to_string(code) + ")" + other_build_hint(path);
     std::error_code ec;
     if (code == ERROR_MOD_NOT_FOUND && std::filesystem::is_regular_file(path, ec)) {
       std::string missing = missing_imports(path);

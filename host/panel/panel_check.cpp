@@ -209,8 +209,8 @@ std::vector<PanelIssue> check_panel(const std::string& text, const std::string& 
   for (const SectionLines& s : sections) {
     int n;
     if (!known_section(s.name)) {
-      issues.push_back({s.line, "unknown section [" + s.written + "]" +
-                                    did_you_mean(s.written, known_names)});
+      issues.push_back(
+          {s.line, "unknown section [" + s.written + "]" + did_you_mean(s.written, known_names)});
     } else if (numbered(s.name, "window", n) && titles) {
       char key[24];
       std::snprintf(key, sizeof key, "window%02d", n);
@@ -232,7 +232,8 @@ std::vector<PanelIssue> check_panel(const std::string& text, const std::string& 
     const SectionLines* s = section(name);
     if (!s) continue;
     if (!w.file.empty() && !file_in(folder, w.file))
-      issues.push_back({s->key_line("file"), "background " + w.file + " not found beside the panel file"});
+      issues.push_back(
+          {s->key_line("file"), "background " + w.file + " not found beside the panel file"});
     if (s->key_line("size_mm") && (w.size_w <= 0 || w.size_h <= 0))
       issues.push_back({s->key_line("size_mm"), "size_mm cannot be read: write WIDTH,HEIGHT"});
 
@@ -254,15 +255,16 @@ std::vector<PanelIssue> check_panel(const std::string& text, const std::string& 
       }
       const KnownModule* m = find_module(modules, g.module);
       if (!m) {
-        issues.push_back({line, modules.missing_word + " " + g.module +
-                                    did_you_mean(g.module, modules.names)});
+        issues.push_back(
+            {line, modules.missing_word + " " + g.module + did_you_mean(g.module, modules.names)});
         continue;
       }
       const KnownGauge* k = find_gauge(*m, g.gauge);
       if (!k) {
         std::vector<std::string> names;
         for (const KnownGauge& kg : m->gauges) names.push_back(kg.name);
-        issues.push_back({line, m->name + " has no gauge " + g.gauge + did_you_mean(g.gauge, names)});
+        issues.push_back(
+            {line, m->name + " has no gauge " + g.gauge + did_you_mean(g.gauge, names)});
         continue;
       }
       Placed p{k->name, line, g.x, g.y, g.w, g.h};
@@ -285,8 +287,8 @@ std::vector<PanelIssue> check_panel(const std::string& text, const std::string& 
           bool apart = int64_t(p.x) + p.w <= o.x || int64_t(o.x) + o.w <= p.x ||
                        int64_t(p.y) + p.h <= o.y || int64_t(o.y) + o.h <= p.y;
           if (!apart)
-            issues.push_back({line, p.name + " overlaps " + o.name + " (line " +
-                                        std::to_string(o.line) + ")"});
+            issues.push_back(
+                {line, p.name + " overlaps " + o.name + " (line " + std::to_string(o.line) + ")"});
         }
       placed.push_back(p);
     }

@@ -27,23 +27,34 @@ std::string module_text(const char* s) { return s ? std::string(s, strnlen(s, 25
 
 const char* kind_name(uint32_t kind) {
   switch (kind) {
-    case gf::kStaticImage: return "static image";
-    case gf::kNeedle: return "needle";
-    case gf::kString: return "string";
-    case gf::kSlider: return "slider";
-    case gf::kIcon: return "icon";
-    case gf::kMovingImage: return "moving image";
-    case gf::kSprite: return "sprite";
+    case gf::kStaticImage:
+      return "static image";
+    case gf::kNeedle:
+      return "needle";
+    case gf::kString:
+      return "string";
+    case gf::kSlider:
+      return "slider";
+    case gf::kIcon:
+      return "icon";
+    case gf::kMovingImage:
+      return "moving image";
+    case gf::kSprite:
+      return "sprite";
   }
   return "unknown kind";
 }
 
 std::string cursor_name(int32_t cursor) {
   switch (cursor) {
-    case gf::kNoCursor: return "none";
-    case gf::kStepCursor: return "step";
-    case gf::kSecondCursor: return "second";
-    case gf::kHandCursor: return "hand";
+    case gf::kNoCursor:
+      return "none";
+    case gf::kStepCursor:
+      return "step";
+    case gf::kSecondCursor:
+      return "second";
+    case gf::kHandCursor:
+      return "hand";
   }
   return std::to_string(cursor);
 }
@@ -103,7 +114,8 @@ std::string step_text(const StepFacts& s) {
   return out;
 }
 
-render::BitmapSource module_bitmaps(ModuleFile& module, std::shared_ptr<render::BitmapCache>& keep) {
+render::BitmapSource module_bitmaps(ModuleFile& module,
+                                    std::shared_ptr<render::BitmapCache>& keep) {
   keep = std::make_shared<render::BitmapCache>([&module](uint32_t id) {
     render::BitmapCache::Bytes b;
     uint32_t size = 0;
@@ -179,8 +191,8 @@ void click_areas(Host& host, Placement& p, GaugeFacts& f) {
     af.help_id = a.rect->help_id ? a.rect->help_id
                  : a.zero_box    ? parent.rect->help_id
                                  : mouse.help_at(cx, cy);
-    for (auto [button, flag] : {std::pair<const char*, uint32_t>{"left", gf::kLeftClick},
-                                {"right", gf::kRightClick}}) {
+    for (auto [button, flag] :
+         {std::pair<const char*, uint32_t>{"left", gf::kLeftClick}, {"right", gf::kRightClick}}) {
       if (!(af.mask & flag)) continue;
       // Mid-box, as a pilot aims; a second area has no place and gets (0,0).
       MouseHit hit{&a, a.zero_box ? 0 : std::max(a.box.w, 1) / 2,
@@ -204,11 +216,20 @@ std::string escape_html(const std::string& s) {
   std::string out;
   for (char c : s) {
     switch (c) {
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '&': out += "&amp;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -218,10 +239,14 @@ std::string escape_html(const std::string& s) {
 std::string escape_cell(const std::string& s) {
   std::string out;
   for (char c : s) {
-    if (c == '|') out += "\\|";
-    else if (c == '\n' || c == '\r') out += ' ';
-    else if (c == '<') out += "&lt;";
-    else out += c;
+    if (c == '|')
+      out += "\\|";
+    else if (c == '\n' || c == '\r')
+      out += ' ';
+    else if (c == '<')
+      out += "&lt;";
+    else
+      out += c;
   }
   return out;
 }
@@ -315,7 +340,8 @@ std::vector<GaugeFacts> describe_gauges(Host& host, ModuleFile& module, const st
       names.push_back(module_text(g->name));
       if (names.back() == only) found = g;
     }
-    if (!found) throw ScriptError(module.name() + " has no gauge " + only + did_you_mean(only, names));
+    if (!found)
+      throw ScriptError(module.name() + " has no gauge " + only + did_you_mean(only, names));
     gauges = {found};
   }
   std::shared_ptr<render::BitmapCache> cache;
@@ -424,8 +450,9 @@ bool write_catalogue(const std::string& dir, const std::vector<GaugeFacts>& gaug
     std::string picture = "pictures/" + base + ".png";
     std::string with_areas = "pictures/" + base + "-areas.png";
     bool has_picture = !g.picture.empty();
-    if (has_picture && (!render::write_png(g.picture, (fs::path(dir) / picture).string()) ||
-                        !render::write_png(areas_picture(g), (fs::path(dir) / with_areas).string()))) {
+    if (has_picture &&
+        (!render::write_png(g.picture, (fs::path(dir) / picture).string()) ||
+         !render::write_png(areas_picture(g), (fs::path(dir) / with_areas).string()))) {
       *error = "cannot write " + (fs::path(dir) / picture).string();
       return false;
     }
@@ -452,8 +479,8 @@ bool write_catalogue(const std::string& dir, const std::vector<GaugeFacts>& gaug
       md << "| area | box | cursor | tooltip | help | a click |\n|---|---|---|---|---|---|\n";
       for (const AreaFacts& a : g.areas)
         md << "| " << a.index << " | " << area_box_text(a) << " | " << cursor_name(a.cursor)
-           << " | " << escape_cell(a.tooltip) << " | " << (a.help_id ? hex(a.help_id) : "")
-           << " | " << escape_cell(area_action_text(a)) << " |\n";
+           << " | " << escape_cell(a.tooltip) << " | " << (a.help_id ? hex(a.help_id) : "") << " | "
+           << escape_cell(area_action_text(a)) << " |\n";
       md << "\n";
     }
 
@@ -464,8 +491,8 @@ bool write_catalogue(const std::string& dir, const std::vector<GaugeFacts>& gaug
            << "\" height=\"" << g.picture.height() << "\" alt=\"" << escape_html(g.name) << "\">";
       for (const AreaFacts& a : g.areas) {
         if (a.zero_box) continue;
-        html << "<div class=\"area\" style=\"left:" << a.x << "px;top:" << a.y
-             << "px;width:" << a.w << "px;height:" << a.h << "px\" title=\"area " << a.index
+        html << "<div class=\"area\" style=\"left:" << a.x << "px;top:" << a.y << "px;width:" << a.w
+             << "px;height:" << a.h << "px\" title=\"area " << a.index
              << (a.tooltip.empty() ? "" : ": " + escape_html(a.tooltip)) << "\"></div>";
       }
       html << "</div>\n";
@@ -490,15 +517,15 @@ bool write_catalogue(const std::string& dir, const std::vector<GaugeFacts>& gaug
       for (const AreaFacts& a : g.areas)
         html << "<tr><td>" << a.index << "</td><td>" << area_box_text(a) << "</td><td>"
              << cursor_name(a.cursor) << "</td><td>" << escape_html(a.tooltip) << "</td><td>"
-             << (a.help_id ? hex(a.help_id) : "") << "</td><td>"
-             << escape_html(area_action_text(a)) << "</td></tr>\n";
+             << (a.help_id ? hex(a.help_id) : "") << "</td><td>" << escape_html(area_action_text(a))
+             << "</td></tr>\n";
       html << "</table>\n";
     }
     html << "</section>\n";
   }
   html << "</body></html>\n";
-  for (auto [name, text] : {std::pair<const char*, std::string>{"index.md", md.str()},
-                            {"index.html", html.str()}}) {
+  for (auto [name, text] :
+       {std::pair<const char*, std::string>{"index.md", md.str()}, {"index.html", html.str()}}) {
     std::ofstream out(fs::path(dir) / name, std::ios::binary | std::ios::trunc);
     out << text;
     if (!out) {

@@ -52,14 +52,15 @@ struct GaugeFacts {
   std::vector<ElementFacts> elements;
   std::vector<AreaFacts> areas;
   bool mouse_list_malformed = false;
-  StepFacts installed;  // installed and one frame
+  StepFacts installed;    // installed and one frame
   render::Image picture;  // at rest: installed and updated once
 };
 
 // Describes the gauges of a loaded module on `host` (all of them, or the one
 // named): each is placed on a window of its own, installed and run for one
 // frame; once all are, each area of each is clicked once per button it
-// takes, a frame after each click, so no click changes another's picture. Throws ScriptError for an unknown gauge, naming the nearest.
+// takes, a frame after each click, so no click changes another's picture. Throws ScriptError for an
+// unknown gauge, naming the nearest.
 std::vector<GaugeFacts> describe_gauges(Host& host, ModuleFile& module, const std::string& only);
 
 // The facts as plain text, one gauge a block.

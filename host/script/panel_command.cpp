@@ -38,8 +38,7 @@ void panel_load(CommandContext& c) {
     modules.modules.push_back(known_module(*m));
     modules.names.push_back(m->name());
   }
-  for (const PanelIssue& issue :
-       check_panel(text.str(), file.parent_path().string(), modules)) {
+  for (const PanelIssue& issue : check_panel(text.str(), file.parent_path().string(), modules)) {
     std::string line = issue_text(file.filename().string(), issue);
     std::cerr << line << "\n";
     c.log.line(kCheckPrefix + line);

@@ -251,8 +251,7 @@ class ft_font final : public font_instance {
     // A segment display lights a "1" with its right-hand segments only, so
     // "121.90" would read "12 1.90": a narrow figure stands in the middle of
     // its cell. A point has no cell of its own and keeps its place.
-    if (segment_cells_ && f == &primary_ && g.advance > 0 && g.width > 0 &&
-        g.width * 2 < g.advance)
+    if (segment_cells_ && f == &primary_ && g.advance > 0 && g.width > 0 && g.width * 2 < g.advance)
       g.left = (g.advance - g.width) / 2;
     return g;
   }

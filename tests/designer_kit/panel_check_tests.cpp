@@ -39,8 +39,8 @@ struct Case {
 const Case kBroken[] = {
     {"unknown gauge, with the nearest name", std::string(kHead) + "gauge00=mh409core!TACK, 0, 0\n",
      5, "mh409core has no gauge TACK; did you mean TACH"},
-    {"unknown module, with the nearest name", std::string(kHead) + "gauge00=mh409cor!KEY, 0, 0\n", 5,
-     "unknown module mh409cor; did you mean mh409core?"},
+    {"unknown module, with the nearest name", std::string(kHead) + "gauge00=mh409cor!KEY, 0, 0\n",
+     5, "unknown module mh409cor; did you mean mh409core?"},
     {"a gauge line without its module", std::string(kHead) + "gauge00=KEY, 0, 0\n", 5,
      "names no module"},
     {"a gauge line without a position", std::string(kHead) + "gauge00=mh409core!KEY\n", 5,
@@ -102,7 +102,8 @@ TEST(PanelCheck, LeavesCleanPanelsAlone) {
       "SIZE_MM=400,300\r\nGAUGE00=MH409CORE!key, 0, 0\r\n; a note\r\n[Default View]\r\nX=0\r\n"
       "[VCockpit01]\r\nsize_mm=512,512\r\n",
       // a gauge whose picture is missing has no size to check
-      "[Window Titles]\nWindow00=Main\n[Window00]\nsize_mm=40,30\ngauge00=mh409core!NOPICTURE, 0, 0\n",
+      "[Window Titles]\nWindow00=Main\n[Window00]\nsize_mm=40,30\ngauge00=mh409core!NOPICTURE, 0, "
+      "0\n",
       // a window without a size: nothing to be outside of
       "[Window Titles]\nWindow00=Main\n[Window00]\ngauge00=mh409core!TACH, 900, 900\n",
   };
@@ -124,10 +125,14 @@ TEST(PanelCheck, FindsBackgroundsBesideThePanelWithoutCase) {
 
 TEST(PanelCheck, OddFilesGiveWarningsNeverACrash) {
   const std::string odd[] = {
-      "", "[", "=", "[Window Titles]\nWindow00=\n[Window00]\ngauge00=!, 0, 0\n",
+      "",
+      "[",
+      "=",
+      "[Window Titles]\nWindow00=\n[Window00]\ngauge00=!, 0, 0\n",
       "[Window Titles]\nWindow00=M\n[Window00]\nsize_mm=2147483647,2147483647\n"
       "gauge00=mh409core!KEY, 2147483647, 2147483647, 2147483647, 2147483647\n",
-      std::string(100000, '['), std::string("[Window Titles]\0\n", 17)};
+      std::string(100000, '['),
+      std::string("[Window Titles]\0\n", 17)};
   for (const std::string& text : odd) check_panel(text, ".", test_modules());
   auto huge = check_panel(
       "[Window Titles]\nWindow00=M\n[Window00]\nsize_mm=100,100\n"

@@ -4,11 +4,10 @@
 // backend say so.
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
