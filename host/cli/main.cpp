@@ -7,6 +7,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -95,11 +96,52 @@ int list_module(const std::string& module, const std::string& modules_dir) {
   return 0;
 }
 
+// A private copy of the generated simulator folder beside the modules (its
+// sounds and callouts): gauges write their settings and configuration files
+// there when removed (the hour meters, the navigator's setup), and a
+// description must neither change the build's folder nor start from what an
+// earlier run left in it.
+class SimCopy {
+ public:
+  explicit SimCopy(const std::string& modules_dir) {
+    std::error_code ec;
+    const fs::path from = fs::path(modules_dir) / "sim";
+    if (!fs::is_directory(from, ec)) return;
+    std::random_device seed;
+    const fs::path to =
+        fs::temp_directory_path(ec) / ("gauge-bench-sim-" + std::to_string(uint32_t(seed())));
+    if (ec || !fs::create_directories(to, ec)) return;
+    path_ = to;
+    for (auto it = fs::recursive_directory_iterator(from, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+      const std::string name = bench::lower_ascii(it->path().filename().string());
+      if (name == "mh409.ini" || name == "gps880.cfg") continue;
+      std::error_code step;
+      const fs::path dest = to / fs::relative(it->path(), from, step);
+      if (step) continue;
+      if (it->is_directory(step))
+        fs::create_directories(dest, step);
+      else
+        fs::copy_file(it->path(), dest, fs::copy_options::overwrite_existing, step);
+    }
+  }
+  ~SimCopy() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  SimCopy(const SimCopy&) = delete;
+  SimCopy& operator=(const SimCopy&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
 // The bench's own set-up for describing gauges as a panel would run them: the
-// generated simulator folder beside the modules when there is one (sounds,
-// callouts), and the simulator's main window.
+// simulator folder (a copy, `sim`, when there is one) and the simulator's
+// main window.
 std::vector<bench::ScriptLine> setup_lines(const std::vector<std::string>& modules,
-                                           const std::string& modules_dir) {
+                                           const fs::path& sim) {
   std::vector<bench::ScriptLine> lines;
   auto add = [&](std::vector<bench::Word> words) {
     bench::ScriptLine l;
@@ -117,9 +159,7 @@ std::vector<bench::ScriptLine> setup_lines(const std::vector<std::string>& modul
       p = fs::absolute(p);
     add({{"module", false}, {p.string(), true}});
   }
-  std::error_code ec;
-  fs::path sim = fs::absolute(fs::path(modules_dir) / "sim", ec);
-  if (!ec && fs::is_directory(sim, ec)) {
+  if (!sim.empty()) {
     add({{"simfolder", false}, {sim.string(), true}});
     add({{"workdir", false}, {"simfolder", false}});
   }
@@ -153,7 +193,8 @@ int describe(const std::vector<std::string>& positional, const bench::RunOptions
   l.file = "gauge-bench";
   l.words = {{"describe", false}, {module_name_of(positional[0]), true}};
   if (positional.size() == 2) l.words.push_back({positional[1], true});
-  return run_quietly(setup_lines({positional[0]}, options.modules_dir), l, options);
+  SimCopy sim(options.modules_dir);
+  return run_quietly(setup_lines({positional[0]}, sim.path()), l, options);
 }
 
 int catalogue(const std::vector<std::string>& positional, const std::string& notes,
@@ -171,7 +212,11 @@ int catalogue(const std::vector<std::string>& positional, const std::string& not
     l.words.push_back({"notes", false});
     l.words.push_back({fs::absolute(notes, ec).string(), true});
   }
-  int status = run_quietly(setup_lines(modules, options.modules_dir), l, options);
+  int status;
+  {
+    SimCopy sim(options.modules_dir);
+    status = run_quietly(setup_lines(modules, sim.path()), l, options);
+  }
   if (status == 0)
     std::cout << "catalogue: " << (fs::path(positional[0]) / "index.html").string() << "\n";
   return status;
