@@ -68,4 +68,6 @@ echo "The turboprop's warnings:      $demo/t*_gpws_*.png, $demo/gpws_warning.wav
 echo "The whole log:                 $log (the warnings: $gpws_log)"
 echo "The aircraft's panel (panel.cfg and backgrounds): $out/sim/Aircraft/Moorhen K409/panel"
 echo "The turboprop's panel:         $out/sim/Aircraft/TR GX55 Turboprop/panel"
+echo "The gauge catalogue (every gauge, its picture, areas and facts): $root/build/linux/catalogue/index.html"
+echo "  and its Markdown twin: $root/build/linux/catalogue/index.md"
 exit $status

@@ -1,5 +1,7 @@
 #include "host/loader/module.h"
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #if defined(_WIN32)
@@ -17,6 +19,44 @@
 
 namespace bench {
 namespace {
+
+// The other build's module, for a message that says which bench to use: a
+// module file is a Windows DLL (PE, "MZ") or a Linux shared object (ELF).
+// When `path` is missing, its twin of the other build beside it counts too.
+std::string other_build_hint(const std::string& path) {
+  namespace fs = std::filesystem;
+  auto starts = [](const fs::path& p, const char* magic, size_t n) {
+    std::FILE* f = std::fopen(p.string().c_str(), "rb");
+    if (!f) return false;
+    char head[4] = {};
+    size_t got = std::fread(head, 1, n, f);
+    std::fclose(f);
+    return got == n && std::memcmp(head, magic, n) == 0;
+  };
+  std::error_code ec;
+  fs::path p = path;
+#if defined(_WIN32)
+  const char* other = ".so";
+  const char* magic =
+      "\x7f"
+      "ELF";
+  size_t magic_size = 4;
+  const char* hint = "a Linux module: run the Linux bench (build/linux/out/gauge-bench) on it";
+#else
+  const char* other = ".dll";
+  const char* magic = "MZ";
+  size_t magic_size = 2;
+  const char* hint =
+      "a Windows DLL: run the Windows bench (gauge-bench.exe under Wine, docs/wine.md) on it";
+#endif
+  if (fs::is_regular_file(p, ec))
+    return starts(p, magic, magic_size) ? std::string("; it is ") + hint : "";
+  fs::path twin = p;
+  twin.replace_extension(other);
+  if (fs::is_regular_file(twin, ec) && starts(twin, magic, magic_size))
+    return "; " + twin.filename().string() + " is there, " + hint;
+  return "";
+}
 
 #if defined(_WIN32)
 // The DLLs that the image at `path` imports and that the loader's search
@@ -53,7 +93,8 @@ void* os_open(const std::string& path, std::string* error) {
   HMODULE h = LoadLibraryA(path.c_str());
   if (!h) {
     DWORD code = GetLastError();
-    *error = "cannot load " + path + " (error " + std::to_string(code) + ")";
+    *error =
+        "cannot load " + path + " (error " + std::to_string(code) + ")" + other_build_hint(path);
     std::error_code ec;
     if (code == ERROR_MOD_NOT_FOUND && std::filesystem::is_regular_file(path, ec)) {
       std::string missing = missing_imports(path);
@@ -74,7 +115,7 @@ void* os_open(const std::string& path, std::string* error) {
   void* h = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!h) {
     const char* why = dlerror();
-    *error = "cannot load " + path + ": " + (why ? why : "unknown error");
+    *error = "cannot load " + path + ": " + (why ? why : "unknown error") + other_build_hint(path);
   }
   return h;
 }

@@ -354,6 +354,7 @@ void Host::refresh(gf::TokenVar* var) {
   if (!var || var->id == 0) return;
   if (var->host_type == kHostNamed) return;  // read through its block pointer
   if (!caller_.empty()) token_reads_[var->id].insert(caller_);
+  tokens_read_.insert(var->id);
   var->previous = var->value;
   double v = aircraft_.get(var->id);
   if (aircraft_.type(var->id) == TokenType::kInt) {

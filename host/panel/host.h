@@ -165,6 +165,8 @@ class Host {
   // Which placements read each token (by refresh), since the host began:
   // what `gauge-bench tokens` and a designer's catalogue report.
   const std::map<uint32_t, std::set<std::string>>& token_reads() const { return token_reads_; }
+  // Every token refreshed since the set was last cleared: what the gauges read.
+  std::set<uint32_t>& tokens_read() { return tokens_read_; }
 
   // ---- services (called through the table; public for the table's thunks)
   void svc_element_list(const char* service, gf::Element* element, const uint32_t* arg);
@@ -210,6 +212,7 @@ class Host {
   };
   std::map<gf::Element*, Surface> surfaces_;
   std::vector<KeyEventRecord> events_;
+  std::set<uint32_t> tokens_read_;
   std::vector<WindowCall> calls_;
   std::deque<std::pair<uint32_t, uint32_t>> pending_events_;
   std::deque<std::pair<uint32_t, bool>> pending_notices_;  // window id, opened

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -142,6 +143,7 @@ bool text_coverage(const TextRequest& request, std::vector<uint8_t>& mask) {
   const int cell = int(std::lround(cell_units * scale));
   const int ascent = int(std::lround(face->ascender * scale)) + (request.box_height - cell) / 2;
   const int line_height = request.box_height;
+  const bool segment_face = face->family_name && std::strncmp(face->family_name, "DSEG", 4) == 0;
 
   int top = 0;
   if (single) {
@@ -168,7 +170,13 @@ bool text_coverage(const TextRequest& request, std::vector<uint8_t>& mask) {
       if (FT_Load_Char(face, c, FT_LOAD_RENDER) != 0) continue;
       const FT_GlyphSlot g = face->glyph;
       const FT_Bitmap& b = g->bitmap;
-      const int gx = int((pen26 + 32) / 64) + g->bitmap_left;
+      int gx = int((pen26 + 32) / 64) + g->bitmap_left;
+      // A segment face lights a "1" with its right-hand segments only, so
+      // "121.90" reads as "12 1.90": a narrow figure is centred in its cell.
+      // Its point has no width of its own and keeps its place.
+      const int advance = int((g->advance.x + 32) / 64);
+      if (segment_face && advance > 0 && int(b.width) * 2 < advance)
+        gx = int((pen26 + 32) / 64) + (advance - int(b.width)) / 2;
       const int gy = baseline - g->bitmap_top;
       for (unsigned row = 0; row < b.rows; ++row) {
         const int y = gy + int(row);

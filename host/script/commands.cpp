@@ -1,5 +1,6 @@
 #include "host/script/commands.h"
 
+#include "host/script/describe.h"
 #include "host/script/engine_command.h"
 #include "host/script/gps_commands.h"
 #include "host/script/panel_command.h"
@@ -14,6 +15,7 @@ void register_bench_commands() {
   register_gps_commands();
   register_snapshot_command();
   register_contact_sheet_command();
+  register_describe_commands();
   register_panel_command();
   register_soundtrack_command();
   register_world_commands();

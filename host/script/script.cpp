@@ -13,6 +13,7 @@
 
 #include "host/element_chain.h"
 #include "host/sim/tokens.h"
+#include "host/nearest_names.h"
 
 namespace fs = std::filesystem;
 
@@ -307,7 +308,8 @@ bool compare(double got, const std::string& op, double want, double tolerance) {
   if (op == "<=") return got <= want + tolerance;
   if (op == ">") return got > want;
   if (op == ">=") return got >= want - tolerance;
-  fail_syntax("unknown comparison " + op);
+  if (op == "=") fail_syntax("'=' is not a comparison; use == to compare");
+  fail_syntax("unknown comparison " + op + "; use ==, !=, <, <=, > or >=");
 }
 
 uint32_t button_flag(const std::string& b) {
@@ -392,7 +394,11 @@ struct RunnerState {
 
   Placement& placement(const std::string& name) {
     Placement* p = host.placement(name);
-    if (!p) fail_syntax("no placement named " + name);
+    if (!p) {
+      std::vector<std::string> names;
+      for (const auto& other : host.placements()) names.push_back(other->name);
+      fail_syntax("no placement named " + name + did_you_mean(name, names));
+    }
     return *p;
   }
 
@@ -439,7 +445,11 @@ struct RunnerState {
           family += (family.empty() ? "" : ", ") + rest;
         }
       std::string asked = first + (count() > 1 && !family.empty() ? " " + w(1) : "");
-      if (family.empty()) fail_syntax("unknown command '" + asked + "'");
+      if (family.empty()) {
+        std::vector<std::string> names;
+        for (const Known& other : rows) names.push_back(other.name[0]);
+        fail_syntax("unknown command '" + asked + "'" + did_you_mean(first, names));
+      }
       fail_syntax("unknown command '" + asked + "'; " + first + " goes with " + family);
     }
     CommandContext ctx{host,
@@ -591,7 +601,14 @@ struct RunnerState {
     if (!have_window) fail_usage();
     ModuleFile* module = nullptr;
     gf::GaugeHeader* g = host.find_gauge(ref, &module);
-    if (!g) fail_syntax("no loaded module has a gauge " + ref);
+    if (!g) {
+      std::vector<std::string> names;
+      for (const auto& m : host.modules())
+        for (gf::GaugeHeader* h : m->gauges())
+          if (h->name) names.push_back(std::string(h->name, strnlen(h->name, 256)));
+      std::string asked = ref.substr(ref.find(':') == std::string::npos ? 0 : ref.find(':') + 1);
+      fail_syntax("no loaded module has a gauge " + ref + did_you_mean(asked, names));
+    }
     if (host.placement(name))
       fail_syntax(name + " is placed already; name this placement with 'as NAME'");
     Placement* p = host.place(name, module, g, win);

@@ -114,6 +114,11 @@ void snapshot(CommandContext& c) {
     } else if (w.size() != 4) {
       throw UsageError();
     }
+    // A window the bench has never heard of would draw as an empty 1x1
+    // picture; that is a mistyped number, not a picture.
+    if (!c.host.window_known(id))
+      throw ScriptError("no panel window " + word(2) +
+                        ": place a gauge on it or load a panel that has it");
     std::vector<std::unique_ptr<PlacementView>> views;
     std::vector<render::GaugeView> gauges;
     struct Placed {

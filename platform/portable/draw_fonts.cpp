@@ -232,6 +232,7 @@ class ft_font final : public font_instance {
       blank.advance = glyph_for('0').advance;
       return cache_[codepoint] = blank;
     }
+    if (codepoint == 'D' && segment_cells_) return cache_[codepoint] = segment_d();
     glyph& g = cache_[codepoint];
     sized_face* f = primary_.has(codepoint)    ? &primary_
                     : fallback_.has(codepoint) ? &fallback_
@@ -259,7 +260,38 @@ class ft_font final : public font_instance {
         std::copy_n(bm.buffer + ptrdiff_t(r) * bm.pitch, g.width,
                     g.coverage.begin() + ptrdiff_t(r) * g.width);
     }
+    // A segment display lights a "1" with its right-hand segments only, so
+    // "121.90" would read "12 1.90": a narrow figure stands in the middle of
+    // its cell. A point has no cell of its own and keeps its place.
+    if (segment_cells_ && f == &primary_ && g.advance > 0 && g.width > 0 && g.width * 2 < g.advance)
+      g.left = (g.advance - g.width) / 2;
     return g;
+  }
+
+  // The segment face's own "D" lights the middle verticals instead of the
+  // left ones and reads as a "0" or a "]" ("DIS", "DTK" on the navigator):
+  // this one is its "O" with the right-hand corners cut across by a stroke
+  // of the segments' own thickness, a D as such displays draw it.
+  glyph segment_d() {
+    glyph d = glyph_for('O');
+    const int32_t w = d.width, h = d.rows;
+    if (w < 4 || h < 4) return d;
+    int32_t first = 0, run = 0;
+    const size_t mid = size_t(h / 2) * size_t(w);
+    while (first < w && d.coverage[mid + size_t(first)] < 128) ++first;
+    while (first + run < w && d.coverage[mid + size_t(first + run)] >= 128) ++run;
+    const double stroke = std::max(1, run);
+    const double cut = std::max(stroke * 2.5, std::min(w, h) / 2.2);
+    for (int32_t r = 0; r < h; ++r)
+      for (int32_t c = 0; c < w; ++c) {
+        const double corner = double(w - 1 - c) + double(std::min(r, h - 1 - r));
+        uint8_t& px = d.coverage[size_t(r) * size_t(w) + size_t(c)];
+        if (corner < cut - stroke * 1.4)
+          px = 0;
+        else if (corner < cut)
+          px = 255;
+      }
+    return d;
   }
 
   // The fallback face is sized to the primary's cell so both share one line.

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -850,6 +851,35 @@ TEST(BenchSurface, ABlankOnTheSegmentFaceTakesADigitsCell) {
   EXPECT_EQ(extent(cv.surface(), " "), extent(cv.surface(), "0"));
   EXPECT_EQ(extent(cv.surface(), "1 2"), 3 * extent(cv.surface(), "0"));
 }
+
+#ifndef _WIN32
+// The segment face stands in for the navigator's screen font on Linux only.
+TEST(BenchSurface, TheSegmentFacesFiguresAndDReadAsThemselves) {
+  auto drawn = [](const char* text) {
+    auto cv = std::make_unique<canvas>(80, 50);
+    font_scope font(cv->surface(), "Quartz", 32);
+    plat_draw_set_background_mode(cv->surface(), PLAT_BK_TRANSPARENT);
+    plat_draw_set_text_colour(cv->surface(), kInk);
+    plat_draw_text_out(cv->surface(), 10, 5, text, -1);
+    return cv;
+  };
+  // A "1" lights only its right-hand segments: its ink stands in the middle
+  // of its cell, as an "8"'s does, or "121" reads "12 1".
+  auto one = drawn("1")->ink(), eight = drawn("8")->ink();
+  ASSERT_GT(one.right, 0);
+  EXPECT_NEAR((one.left + one.right) / 2.0, (eight.left + eight.right) / 2.0, 2.0);
+  // The face's own "D" is an "O" without its left side; this one has its
+  // left side and cut right-hand corners, so it is neither a "0" nor an "O".
+  auto d = drawn("D"), o = drawn("O");
+  const box db = d->ink(), ob = o->ink();
+  ASSERT_GT(db.right, 0);
+  EXPECT_NE(o->pixel(ob.right - 1, ob.top), kWhite) << "an O's corner is lit";
+  EXPECT_EQ(d->pixel(db.right - 1, db.top), kWhite) << "a D's right-hand corner is cut";
+  EXPECT_EQ(d->pixel(db.right - 1, db.bottom - 1), kWhite);
+  EXPECT_NE(d->pixel(db.left, (db.top + db.bottom) / 2), kWhite) << "a D has its left side";
+  EXPECT_NE(d->pixel(db.right - 1, (db.top + db.bottom) / 2), kWhite) << "and its right side";
+}
+#endif
 
 TEST(BenchSurface, DeletingASelectedObjectIsRefused) {
   canvas cv(10, 10);

@@ -20,6 +20,7 @@
 
 #include "gauge_frame/define.h"
 #include "host/render/render.h"
+#include "host/render/text.h"
 
 namespace render = bench::render;
 using render::Image;
@@ -696,3 +697,33 @@ TEST(Png, FailsWithoutWritingWhenItCannot) {
 }
 
 }  // namespace
+
+#if !defined(_WIN32)
+// The segment face of the radio displays: a "1" lights its right-hand
+// segments only, and drawn where the face puts it "121.90" reads "12 1.90".
+// Its ink stands in the middle of its cell, where an "8"'s does.
+TEST(SegmentFace, NarrowFiguresStandInTheMiddleOfTheirCell) {
+  auto ink_centre = [](const std::string& text) {
+    bench::render::detail::TextRequest req;
+    req.face = "QUARTZ";
+    req.box_width = 200;
+    req.box_height = 30;
+    req.format = 0x20;  // single line, from the left
+    req.text = text;
+    std::vector<uint8_t> mask;
+    EXPECT_TRUE(bench::render::detail::text_coverage(req, mask));
+    double sum = 0, weight = 0;
+    for (int y = 0; y < req.box_height; ++y)
+      for (int x = 0; x < req.box_width; ++x) {
+        sum += double(x) * mask[size_t(y) * 200 + size_t(x)];
+        weight += mask[size_t(y) * 200 + size_t(x)];
+      }
+    return weight > 0 ? sum / weight : -1.0;
+  };
+  const double one = ink_centre("1"), eight = ink_centre("8");
+  ASSERT_GT(one, 0);
+  EXPECT_NEAR(one, eight, 2.0);
+  // The point keeps its place after the figure before it: no cell of its own.
+  EXPECT_NEAR(ink_centre("1.") - ink_centre("1"), ink_centre("8.") - ink_centre("8"), 2.0);
+}
+#endif

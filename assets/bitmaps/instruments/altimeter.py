@@ -31,7 +31,9 @@ def altimeter_face():
 
 
 bitmap(5776, "altimeter_face", (309, 306), altimeter_face())
-bitmap(5984, "altimeter_blank", (309, 306), rect(0, 0, 309, 306, fill=rgb(0, 0, 0)))
+# Left unpainted, all transparent black: painted black comes out (1,1,1) and
+# would frame Alt2's round face in a black square on the panel.
+bitmap(5984, "altimeter_blank", (309, 306))
 bitmap(6032, "altimeter_cover", (309, 306),
        circle(154.5, 152.5, 150, fill=radial(154, 152, 150, rgb(70, 72, 76), rgb(40, 42, 46)),
               outline=RIM, width=4),

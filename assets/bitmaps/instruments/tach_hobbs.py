@@ -62,8 +62,11 @@ def tach_face():
 
 
 bitmap(21904, "tach_face", (194, 192), tach_face())
+# At 0 RPM the needle lies across the hour window's first drum: a slim shaft
+# leaves that digit readable under it, the broad part stays at the hub.
 bitmap(22016, "tach_needle", (101, 15),
-       polygon([(0, 6), (30, 2), (100, 7), (30, 12), (0, 8)], fill=rgb(240, 240, 240)),
+       polygon([(0, 5), (24, 4), (36, 5.6), (100, 7), (36, 8.4), (24, 10), (0, 9)],
+               fill=rgb(240, 240, 240)),
        circle(30, 7, 5, fill=rgb(70, 70, 74)))
 bitmap(22032, "tach_hour_drum", (11, 152), strip(11, 152, 11, WHITE, BLACKISH, 11))
 bitmap(22048, "tach_tenth_drum", (11, 152), strip(11, 152, 11, WHITE, rgb(150, 26, 24), 11))
