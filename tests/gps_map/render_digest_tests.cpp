@@ -1,6 +1,7 @@
 // The navigator's screens drawn pixel for pixel as they were drawn before the
 // drawing was made cheaper: each case's picture and text record go into one
-// digest, held against the digest of the same picture from the slower code.
+// digest, held against the digest of the same picture from the slower code
+// (recorded again where the segment face's narrow figures and its "D" changed).
 // A change that moves one pixel of a page or of the map fails here even when
 // the behaviour tests still find their labels.
 #include <gtest/gtest.h>
@@ -154,22 +155,22 @@ TEST(RenderDigest, PagesAndMapsDrawAsBefore) {
   // clang-format off
   const Case kCases[] = {
       //  name                page           setup route dto  range orient declut mode  digest
-      {"nav summary",        page_nav,      -1,   0,    0,   0,    0,     0,     0,    0x68d29c5d72c45643ull},
-      {"position",           page_position, -1,   0,    0,   0,    0,     0,     0,    0x74fe24ff3d192acull},
+      {"nav summary",        page_nav,      -1,   0,    0,   0,    0,     0,     0,    0x1c66da6b721e3acfull},
+      {"position",           page_position, -1,   0,    0,   0,    0,     0,     0,    0x8f1ca7265f58d2ccull},
       {"nav menu",           page_menu,     -1,   0,    0,   0,    0,     0,     0,    0x6fc42ddf4a47beb1ull},
       {"route",              page_nav,      -1,   1,    0,   0,    0,     0,     0,    0xa08d67e0276a5152ull},
-      {"map setup",          page_nav,      0,    0,    0,   0,    0,     0,     0,    0x7a86210f85816e34ull},
-      {"display setup",      page_nav,      1,    0,    0,   0,    0,     0,     0,    0x2a583a882d94783ull},
+      {"map setup",          page_nav,      0,    0,    0,   0,    0,     0,     0,    0xb0261816635986fcull},
+      {"display setup",      page_nav,      1,    0,    0,   0,    0,     0,     0,    0x9d2a777d11894537ull},
       {"arrival setup",      page_nav,      2,    0,    0,   0,    0,     0,     0,    0xf7f8d18ce4bdd5dcull},
       {"direct-to confirm",  page_nav,      -1,   0,    1,   0,    0,     0,     0,    0x6644236eeb3fd41full},
-      {"nav summary, negative", page_nav,   -1,   0,    0,   0,    0,     0,     1,    0x2bbdbab9e1896f33ull},
-      {"map 5 nm",           page_map,      -1,   0,    0,   0,    0,     0,     0,    0xd7c0ef3a3f861b2full},
-      {"map 20 nm",          page_map,      -1,   0,    0,   3,    0,     0,     0,    0xa28928b00dd6cf84ull},
-      {"map 50 nm",          page_map,      -1,   0,    0,   9,    0,     0,     0,    0x85b3c905a17d5870ull},
-      {"map 200 nm",         page_map,      -1,   0,    0,   15,   0,     0,     0,    0x485044954aa653adull},
-      {"map 20 nm north up", page_map,      -1,   0,    0,   3,    1,     0,     0,    0x36cc5cf6d960a665ull},
-      {"map 50 nm heading up, declutter", page_map, -1, 0, 0, 9,  2,     1,     0,    0x2aa0c54f6dab103bull},
-      {"map 100 nm negative", page_map,     -1,   0,    0,   11,   1,     0,     1,    0xb0afc713828f8652ull},
+      {"nav summary, negative", page_nav,   -1,   0,    0,   0,    0,     0,     1,    0x5c8350b001d8c1abull},
+      {"map 5 nm",           page_map,      -1,   0,    0,   0,    0,     0,     0,    0xf41c358ac59df79eull},
+      {"map 20 nm",          page_map,      -1,   0,    0,   3,    0,     0,     0,    0x860f33997bf728e2ull},
+      {"map 50 nm",          page_map,      -1,   0,    0,   9,    0,     0,     0,    0x489ddad913eee2ceull},
+      {"map 200 nm",         page_map,      -1,   0,    0,   15,   0,     0,     0,    0xd4e295e3c26da678ull},
+      {"map 20 nm north up", page_map,      -1,   0,    0,   3,    1,     0,     0,    0x59b951521f8df892ull},
+      {"map 50 nm heading up, declutter", page_map, -1, 0, 0, 9,  2,     1,     0,    0x2eb49722a948a186ull},
+      {"map 100 nm negative", page_map,     -1,   0,    0,   11,   1,     0,     1,    0x2ae8a3ef5609fa77ull},
   };
   // clang-format on
   World world;
