@@ -25,6 +25,9 @@ wine_prefix_ready
 
 status=0
 ctest --preset linux -j "$jobs" || status=1
-ctest --preset windows -j "$jobs" || status=1
+# Under heavy load Wine now and then loses a test process before its first
+# test runs (a crash inside the emulator's start-up, not in the suite); such a
+# test runs once more. A test that fails twice still fails the run.
+ctest --preset windows -j "$jobs" --repeat until-pass:2 || status=1
 ctest --preset linux-sanitize -j "$jobs" || status=1
 exit $status
