@@ -18,12 +18,7 @@ namespace fs = std::filesystem;
 namespace bench {
 namespace {
 
-std::string trim(const std::string& s) {
-  size_t a = s.find_first_not_of(" \t\r\n");
-  if (a == std::string::npos) return "";
-  size_t b = s.find_last_not_of(" \t\r\n");
-  return s.substr(a, b - a + 1);
-}
+std::string trim(const std::string& s) { return trim_panel_text(s); }
 
 // "gauge07" -> 7 for prefix "gauge"; digits only, as the reader takes them.
 bool numbered(const std::string& key, const std::string& prefix, int& number) {

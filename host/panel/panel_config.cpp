@@ -16,12 +16,7 @@
 namespace bench {
 namespace {
 
-std::string trim(const std::string& s) {
-  size_t a = s.find_first_not_of(" \t\r\n");
-  if (a == std::string::npos) return "";
-  size_t b = s.find_last_not_of(" \t\r\n");
-  return s.substr(a, b - a + 1);
-}
+std::string trim(const std::string& s) { return trim_panel_text(s); }
 
 std::string lower(std::string s) {
   for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -511,6 +506,13 @@ PanelApplyReport apply_panel_config(Host& host, const PanelConfig& config,
   for (const PanelWindowConfig& wc : config.windows)
     if (wc.visible) host.user_window("open", panel_window_id(wc));
   return report;
+}
+
+std::string trim_panel_text(const std::string& s) {
+  size_t a = s.find_first_not_of(" \t\r\n");
+  if (a == std::string::npos) return "";
+  size_t b = s.find_last_not_of(" \t\r\n");
+  return s.substr(a, b - a + 1);
 }
 
 }  // namespace bench

@@ -80,6 +80,8 @@ struct PanelConfig {
 };
 
 PanelConfig parse_panel_config(const std::string& text);
+// A line or field without the blanks around it, as the simulator reads them.
+std::string trim_panel_text(const std::string& s);
 // False when the file cannot be read (the config is then empty).
 bool read_panel_config(const std::string& path, PanelConfig& out);
 

@@ -13,6 +13,7 @@
 #include "host/sim/aircraft.h"
 #include "host/sim/flight.h"
 #include "host/sim/terrain.h"
+#include "tests/support/null_environment.h"
 
 namespace fs = std::filesystem;
 using namespace bench;
@@ -117,20 +118,6 @@ TEST(Terrain, TokenTwoReadsTheGroundWhileATerrainIsSet) {
 
 // ---- the script rows -----------------------------------------------------------
 
-class NullEnvironment : public Environment {
- public:
-  void set_process_path(const std::string&) override {}
-  void add_window(const std::string&, const std::string&) override {}
-  void clear_windows() override {}
-  void set_sound_device_available(bool) override {}
-  void set_tick_count(uint32_t) override {}
-  void set_key_down(int, bool) override {}
-  void prepare_module(void*) override {}
-  std::vector<SoundBufferState> sound_buffers() override { return {}; }
-  int sound_devices_open() override { return 0; }
-  std::vector<MessageBoxRecord> message_boxes() override { return {}; }
-};
-
 struct Outcome {
   RunStatus status;
   std::string error;
@@ -147,7 +134,7 @@ Outcome run(const std::string& text) {
   fs::create_directories(dir);
   fs::path path = dir / "t.bench";
   std::ofstream(path) << text;
-  NullEnvironment env;
+  bench_test::NullEnvironment env;
   EventLog log;
   ScriptRunner runner(env, log, {dir.string(), {}});
   Outcome r{runner.run(path.string()), runner.error(), runner.failures()};

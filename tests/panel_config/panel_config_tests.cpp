@@ -8,6 +8,7 @@
 
 #include "host/panel/host.h"
 #include "host/panel/panel_config.h"
+#include "tests/support/null_environment.h"
 
 namespace bench {
 namespace {
@@ -269,21 +270,6 @@ TEST(PanelConfig, RecordsCarryTheirLines) {
   EXPECT_EQ(config.by_ident(20001), &config.vcockpits[0]);
 }
 
-// An environment that does nothing: applying a panel only creates windows.
-class QuietEnvironment : public Environment {
- public:
-  void set_process_path(const std::string&) override {}
-  void add_window(const std::string&, const std::string&) override {}
-  void clear_windows() override {}
-  void set_sound_device_available(bool) override {}
-  void set_tick_count(uint32_t) override {}
-  void set_key_down(int, bool) override {}
-  void prepare_module(void*) override {}
-  std::vector<SoundBufferState> sound_buffers() override { return {}; }
-  int sound_devices_open() override { return 0; }
-  std::vector<MessageBoxRecord> message_boxes() override { return {}; }
-};
-
 // A BMP header of the given size: all the reader looks at for the aspect.
 void write_bmp_header(const std::filesystem::path& path, int32_t w, int32_t h) {
   unsigned char head[54] = {'B', 'M'};
@@ -309,7 +295,7 @@ TEST(PanelConfig, AppliedWidthAloneTakesTheBackgroundsAspect) {
       "[Window02]\nfile=broken.bmp\nsize_mm=100\nident=50\n"
       "[Window03]\nsize_mm=100\nident=75\n"
       "[VCockpit01]\npixel_size=256,128\nbackground_color=1,2,3\n");
-  QuietEnvironment env;
+  bench_test::NullEnvironment env;
   EventLog log;
   {
     Host host(env, log);

@@ -10,26 +10,12 @@
 #include "host/environment.h"
 #include "host/script/script.h"
 #include "host/script/world_commands.h"
+#include "tests/support/null_environment.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace bench;
-
-// No module is loaded: nothing reaches the platform.
-class NoPlatform : public Environment {
- public:
-  void set_process_path(const std::string&) override {}
-  void add_window(const std::string&, const std::string&) override {}
-  void clear_windows() override {}
-  void set_sound_device_available(bool) override {}
-  void set_tick_count(uint32_t) override {}
-  void set_key_down(int, bool) override {}
-  void prepare_module(void*) override {}
-  std::vector<SoundBufferState> sound_buffers() override { return {}; }
-  int sound_devices_open() override { return 0; }
-  std::vector<MessageBoxRecord> message_boxes() override { return {}; }
-};
 
 const char* kStations =
     "\"ident\",\"type\",\"frequency_khz\",\"latitude_deg\",\"longitude_deg\",\"elevation_ft\","
@@ -65,7 +51,7 @@ class WorldScript : public ::testing::Test {
   }
 
   fs::path dir;
-  NoPlatform env;
+  bench_test::NullEnvironment env;
   EventLog log;
   std::unique_ptr<ScriptRunner> runner;
 };
