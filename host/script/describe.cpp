@@ -12,6 +12,7 @@
 #include "host/nearest_names.h"
 #include "host/script/last_frame.h"
 #include "host/script/script.h"
+#include "host/sim/tokens.h"
 
 namespace fs = std::filesystem;
 
@@ -108,7 +109,12 @@ std::string step_text(const StepFacts& s) {
   if (!s.tokens.empty()) {
     std::string t = "reads";
     size_t i = 0;
-    for (uint32_t id : s.tokens) t += (i++ ? ", " : " ") + std::to_string(id);
+    // By number and, where the bench's token table knows it, by the name a
+    // script may use (`set BATTERY_MASTER = 1`).
+    for (uint32_t id : s.tokens) {
+      t += (i++ ? ", " : " ") + std::to_string(id);
+      if (const TokenRow* row = token_by_number(id)) t += std::string(" ") + row->name;
+    }
     add(t);
   }
   return out;
