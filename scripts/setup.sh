@@ -21,6 +21,8 @@ packages=(
   xauth xvfb
   geographiclib-tools nlohmann-json3-dev
   libsndfile1-dev:i386
+  libcivetweb-dev:i386
+  chromium ffmpeg
 )
 
 as_root() {

@@ -353,6 +353,7 @@ void Host::remove(Placement& p) {
 void Host::refresh(gf::TokenVar* var) {
   if (!var || var->id == 0) return;
   if (var->host_type == kHostNamed) return;  // read through its block pointer
+  tokens_read_.insert(var->id);
   var->previous = var->value;
   double v = aircraft_.get(var->id);
   if (aircraft_.type(var->id) == TokenType::kInt) {

@@ -157,6 +157,8 @@ class Host {
 
   // Refreshes a token-variable record from the aircraft.
   void refresh(gf::TokenVar* var);
+  // Every token a gauge has read through refresh, for a live view to offer.
+  const std::set<uint32_t>& tokens_read() const { return tokens_read_; }
 
   // ---- services (called through the table; public for the table's thunks)
   void svc_element_list(const char* service, gf::Element* element, const uint32_t* arg);
@@ -210,6 +212,7 @@ class Host {
   std::string caller_;  // who the host is calling into, for the log
   std::vector<std::function<void()>> step_observers_;
   std::vector<SoundBufferState> seen_sounds_;
+  std::set<uint32_t> tokens_read_;
   int seen_devices_ = 0;
   size_t seen_boxes_ = 0;
   static Host* active_;
