@@ -78,6 +78,30 @@ std::vector<std::string> modules_named_in(const std::string& cfg_path) {
   return names;
 }
 
+// A placement's size on its window (nw x nh) and in its own pixels (ow x oh),
+// as `snapshot window` lays it out. A gauge without a picture (a click spot)
+// covers the size the panel gives it, one window pixel a gauge pixel.
+bool placement_box(const Placement& p, int& ow, int& oh, int& nw, int& nh) {
+  ModuleFile* module = p.module;
+  render::BitmapCache cache([module](uint32_t id) {
+    render::BitmapCache::Bytes b;
+    uint32_t size = 0;
+    if (module->resource("BITMAP", id, &b.data, &size)) b.size = size;
+    return b;
+  });
+  render::BitmapSource source = cache.source();
+  const gf::Element* first = p.gauge->elements ? p.gauge->elements[0] : nullptr;
+  if (!render::natural_size(first, source, ow, oh) || ow <= 0 || oh <= 0) {
+    if (p.w <= 0 || p.h <= 0) return false;
+    ow = nw = p.w;
+    oh = nh = p.h;
+    return true;
+  }
+  nw = p.w ? p.w : ow;
+  nh = p.h ? p.h : int(std::lround(double(oh) * nw / ow));
+  return nw > 0 && nh > 0;
+}
+
 }  // namespace
 
 struct LiveMessage {
@@ -196,20 +220,8 @@ std::optional<LiveSession::GaugePoint> LiveSession::gauge_at(uint32_t window, in
   for (auto it = all.rbegin(); it != all.rend(); ++it) {
     Placement& p = **it;
     if (p.window != window || !p.installed || p.removed || !p.gauge) continue;
-    ModuleFile* module = p.module;
-    render::BitmapCache cache([module](uint32_t id) {
-      render::BitmapCache::Bytes b;
-      uint32_t size = 0;
-      if (module->resource("BITMAP", id, &b.data, &size)) b.size = size;
-      return b;
-    });
-    render::BitmapSource source = cache.source();
-    const gf::Element* first = p.gauge->elements ? p.gauge->elements[0] : nullptr;
-    int ow = 0, oh = 0;
-    if (!render::natural_size(first, source, ow, oh) || ow <= 0 || oh <= 0) continue;
-    int nw = p.w ? p.w : ow;
-    int nh = p.h ? p.h : int(std::lround(double(oh) * nw / ow));
-    if (nw <= 0 || nh <= 0) continue;
+    int ow = 0, oh = 0, nw = 0, nh = 0;
+    if (!placement_box(p, ow, oh, nw, nh)) continue;
     if (x < p.x || y < p.y || x >= p.x + nw || y >= p.y + nh) continue;
     GaugePoint g;
     g.placement = &p;
@@ -317,6 +329,8 @@ LiveReply LiveSession::handle(const std::string& message) {
       lines.push_back({{"pause"}, {b["pause"].get<bool>() ? "on" : "off"}});
     }
     if (lines.empty()) return refuse("flight needs heading, altitude, speed or pause");
+    if (lines.size() > (b.contains("pause") ? 1u : 0u) && !host().aircraft().flight().flying())
+      return refuse("flight: the aircraft is not flying (a set-up starts it with fly at)");
     std::string error;
     for (const auto& l : lines)
       if (!run_line(l, true, &error)) return refuse(error);
@@ -394,20 +408,8 @@ LiveReply LiveSession::move(const LiveMessage& m) {
   // In the window's pixels unless the press named the gauge.
   int32_t gx = int32_t(*x), gy = int32_t(*y);
   if (!b.contains("gauge")) {
-    ModuleFile* module = p->module;
-    render::BitmapCache cache([module](uint32_t id) {
-      render::BitmapCache::Bytes bytes;
-      uint32_t size = 0;
-      if (module->resource("BITMAP", id, &bytes.data, &size)) bytes.size = size;
-      return bytes;
-    });
-    render::BitmapSource source = cache.source();
-    int ow = 0, oh = 0;
-    const gf::Element* first = p->gauge->elements ? p->gauge->elements[0] : nullptr;
-    if (!render::natural_size(first, source, ow, oh) || ow <= 0 || oh <= 0) return done();
-    int nw = p->w ? p->w : ow;
-    int nh = p->h ? p->h : int(std::lround(double(oh) * nw / ow));
-    if (nw <= 0 || nh <= 0) return done();
+    int ow = 0, oh = 0, nw = 0, nh = 0;
+    if (!placement_box(*p, ow, oh, nw, nh)) return done({{"dragging", false}});
     gx = int32_t(int64_t(*x - p->x) * ow / nw);
     gy = int32_t(int64_t(*y - p->y) * oh / nh);
   }
