@@ -75,6 +75,13 @@ if(NOT GAUGES_WINDOWS)
   if(NOT GAUGES_CIVETWEB_INCLUDE OR NOT GAUGES_CIVETWEB_LIBRARY)
     gauges_missing("the 32-bit HTTP server library civetweb" libcivetweb-dev:i386)
   endif()
+  # The live panel's browser test: headless Chromium over its DevTools protocol.
+  gauges_require_program(GAUGES_CHROMIUM chromium chromium)
+  execute_process(COMMAND ${GAUGES_PYTHON3} -c "import websocket" RESULT_VARIABLE ws_missing
+                  OUTPUT_QUIET ERROR_QUIET)
+  if(ws_missing)
+    gauges_missing("the WebSocket client for ${GAUGES_PYTHON3}" python3-websocket)
+  endif()
   add_library(gauges_civetweb UNKNOWN IMPORTED GLOBAL)
   set_target_properties(gauges_civetweb PROPERTIES IMPORTED_LOCATION ${GAUGES_CIVETWEB_LIBRARY}
                                                    INTERFACE_INCLUDE_DIRECTORIES ${GAUGES_CIVETWEB_INCLUDE})

@@ -22,7 +22,7 @@ packages=(
   geographiclib-tools nlohmann-json3-dev
   libsndfile1-dev:i386
   libcivetweb-dev:i386
-  chromium ffmpeg
+  chromium ffmpeg python3-websocket
 )
 
 as_root() {

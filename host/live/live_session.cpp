@@ -436,11 +436,26 @@ std::string LiveSession::state_json() {
   for (uint32_t id : ids) {
     if (!host().window_known(id)) continue;
     const PanelWindow& w = host().window(id);
+    // Where each gauge sits, so a page can outline it or aim at a point of it.
+    json gauges = json::array();
+    for (const auto& p : host().placements()) {
+      int ow = 0, oh = 0, nw = 0, nh = 0;
+      if (p->window != id || p->removed || !p->gauge || !placement_box(*p, ow, oh, nw, nh))
+        continue;
+      gauges.push_back({{"name", p->name},
+                        {"x", p->x},
+                        {"y", p->y},
+                        {"width", nw},
+                        {"height", nh},
+                        {"gauge_width", ow},
+                        {"gauge_height", oh}});
+    }
     windows.push_back({{"id", id},
                        {"open", w.open},
                        {"title", w.title},
                        {"width", w.width},
-                       {"height", w.height}});
+                       {"height", w.height},
+                       {"gauges", gauges}});
   }
   json tokens = json::array();
   for (uint32_t t : host().tokens_read())

@@ -34,10 +34,13 @@ async function send(message) {
   }
 }
 
-// A point on a window's picture, in the window's own pixels.
+// A point on a window's picture, in the window's own pixels. The window's
+// design size holds while a new picture is still loading.
 function windowPoint(img, event) {
   const box = img.getBoundingClientRect();
-  const sx = img.naturalWidth / box.width, sy = img.naturalHeight / box.height;
+  const w = Number(img.dataset.width) || img.naturalWidth;
+  const h = Number(img.dataset.height) || img.naturalHeight;
+  const sx = w / box.width, sy = h / box.height;
   return {
     x: Math.floor((event.clientX - box.left) * sx),
     y: Math.floor((event.clientY - box.top) * sy),
@@ -54,13 +57,23 @@ function figureFor(w) {
   const img = document.createElement('img');
   img.alt = 'panel window ' + w.id;
   img.dataset.window = w.id;
+  if (w.width > 0 && w.height > 0) {
+    img.dataset.width = w.width;
+    img.dataset.height = w.height;
+  }
   img.draggable = false;
   const caption = document.createElement('figcaption');
   caption.textContent = w.id + (w.title ? ' ' + w.title : '');
   figure.append(img, caption);
-  f = { figure, img, loading: false };
-  img.addEventListener('load', () => { f.loading = false; });
-  img.addEventListener('error', () => { f.loading = false; });
+  // The next picture loads aside and replaces the shown one when complete,
+  // so the window never blinks empty between frames.
+  const next = new Image();
+  f = { figure, img, next, loading: false };
+  next.addEventListener('load', () => {
+    img.src = next.src;
+    f.loading = false;
+  });
+  next.addEventListener('error', () => { f.loading = false; });
   img.addEventListener('contextmenu', (e) => e.preventDefault());
   img.addEventListener('mousedown', (e) => {
     e.preventDefault();
@@ -126,7 +139,7 @@ function drawWindows(windows, frames) {
       if (!f.loading && frames !== f.frames) {
         f.loading = true;
         f.frames = frames;
-        f.img.src = '/api/window?id=' + w.id + '&frame=' + frames;
+        f.next.src = '/api/window?id=' + w.id + '&frame=' + frames;
       }
     } else if (f.figure.parentNode) {
       f.figure.remove();
