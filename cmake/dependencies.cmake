@@ -82,6 +82,8 @@ if(NOT GAUGES_WINDOWS)
   if(ws_missing)
     gauges_missing("the WebSocket client for ${GAUGES_PYTHON3}" python3-websocket)
   endif()
+  # The record commands write their videos through it.
+  gauges_require_program(GAUGES_FFMPEG ffmpeg ffmpeg)
   add_library(gauges_civetweb UNKNOWN IMPORTED GLOBAL)
   set_target_properties(gauges_civetweb PROPERTIES IMPORTED_LOCATION ${GAUGES_CIVETWEB_LIBRARY}
                                                    INTERFACE_INCLUDE_DIRECTORIES ${GAUGES_CIVETWEB_INCLUDE})

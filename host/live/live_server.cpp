@@ -123,6 +123,15 @@ int handle(mg_connection* c, void* data) {
     send(c, 200, "image/png", png.data(), png.size());
     return 200;
   }
+  if (uri == "/api/sound") {
+    long long serial = query_number(ri, "serial", 1 << 30);
+    if (serial < 1) return send_error(c, 400, "sound needs serial=N"), 400;
+    std::vector<uint8_t> wav;
+    std::string error;
+    if (!s.sound_wav(int(serial), wav, &error)) return send_error(c, 404, error), 404;
+    send(c, 200, "audio/wav", wav.data(), wav.size());
+    return 200;
+  }
   for (const PageFile& f : kPageFiles) {
     if (uri != f.path) continue;
     std::ifstream in(fs::path(server->page_dir) / f.file, std::ios::binary);

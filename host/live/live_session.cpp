@@ -12,6 +12,7 @@
 #include <set>
 
 #include "host/render/render.h"
+#include "platform/portable/control.h"
 
 namespace bench {
 namespace fs = std::filesystem;
@@ -460,12 +461,24 @@ std::string LiveSession::state_json() {
   json tokens = json::array();
   for (uint32_t t : host().tokens_read())
     tokens.push_back({{"token", t}, {"value", host().aircraft().get(t)}});
+  // What the modules play, as the page needs it to play the same clips.
+  json sounds = json::array();
+  for (const SoundBufferState& b : env_->sound_buffers()) {
+    if (b.released) continue;
+    sounds.push_back({{"serial", b.serial},
+                      {"source", std::string(b.source, strnlen(b.source, sizeof b.source))},
+                      {"playing", b.playing != 0},
+                      {"looping", b.looping != 0},
+                      {"volume", b.volume},
+                      {"plays", b.plays}});
+  }
   json flight = {{"flying", host().aircraft().flight().flying()}};
   uint64_t frames = 0;
   for (const auto& p : host().placements()) frames += uint64_t(p->frames);
   return json{{"windows", windows},
               {"tokens", tokens},
               {"flight", flight},
+              {"sounds", sounds},
               {"frames", frames},
               {"log_size", log_.lines().size()},
               {"pressed", pressed_.has_value()}}
@@ -507,6 +520,46 @@ bool LiveSession::window_png(uint32_t id, std::vector<uint8_t>& png, std::string
     *error = "window " + std::to_string(id) + " drew nothing";
     return false;
   }
+  return true;
+}
+
+bool LiveSession::sound_wav(int serial, std::vector<uint8_t>& wav, std::string* error) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  platctl_sound_buffer_state b{};
+  if (serial < 1 || !platctl_sound_buffer(serial, &b) || b.released) {
+    *error = "no sound " + std::to_string(serial);
+    return false;
+  }
+  uint32_t length = 0;
+  const void* data = platctl_sound_buffer_data(serial, &length);
+  const plat_wave_format& f = b.format;
+  // Only what a browser decodes from a plain WAV: 8- or 16-bit PCM.
+  constexpr uint16_t kPcm = 1;
+  if (!data || length == 0 || f.format_tag != kPcm || f.channels < 1 || f.channels > 2 ||
+      (f.bits_per_sample != 8 && f.bits_per_sample != 16) || f.samples_per_sec < 1000 ||
+      f.samples_per_sec > 192000 || length > 64u * 1024 * 1024) {
+    *error = "sound " + std::to_string(serial) + " holds no PCM to play";
+    return false;
+  }
+  const uint16_t block = uint16_t(f.channels * f.bits_per_sample / 8);
+  length -= length % block;
+  uint8_t header[44] = {'R', 'I', 'F', 'F', 0, 0, 0,   0,   'W', 'A', 'V', 'E', 'f', 'm', 't',
+                        ' ', 16,  0,   0,   0, 0, 0,   0,   0,   0,   0,   0,   0,   0,   0,
+                        0,   0,   0,   0,   0, 0, 'd', 'a', 't', 'a', 0,   0,   0,   0};
+  auto put = [&](size_t at, uint32_t v, int bytes) {
+    for (int k = 0; k < bytes; ++k) header[at + size_t(k)] = uint8_t(v >> (8 * k));
+  };
+  put(4, 36 + length, 4);
+  put(20, kPcm, 2);
+  put(22, f.channels, 2);
+  put(24, f.samples_per_sec, 4);
+  put(28, f.samples_per_sec * block, 4);
+  put(32, block, 2);
+  put(34, f.bits_per_sample, 2);
+  put(40, length, 4);
+  wav.assign(header, header + sizeof header);
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  wav.insert(wav.end(), bytes, bytes + length);
   return true;
 }
 

@@ -59,6 +59,9 @@ class LiveSession {
   // A window drawn as `snapshot window` draws it, as PNG bytes; false when
   // the window is unknown.
   bool window_png(uint32_t id, std::vector<uint8_t>& png, std::string* error);
+  // A sound buffer's bytes as a WAV file, for the page to play as a clip;
+  // false when there is no such buffer, or it holds no PCM the page can play.
+  bool sound_wav(int serial, std::vector<uint8_t>& wav, std::string* error);
 
   uint32_t frame_ms() const { return frame_ms_; }
   Host& host() { return runner_->host(); }

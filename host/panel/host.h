@@ -148,6 +148,14 @@ class Host {
   void add_step_observer(std::function<void()> observer) {
     step_observers_.push_back(std::move(observer));
   }
+  // Called after every frame (e.g. a video recorder), and once as the run
+  // unloads; they live as long as the host.
+  void add_frame_observer(std::function<void()> observer) {
+    frame_observers_.push_back(std::move(observer));
+  }
+  void add_unload_observer(std::function<void()> observer) {
+    unload_observers_.push_back(std::move(observer));
+  }
   void notify_step_observers() {
     for (auto& observer : step_observers_) observer();
   }
@@ -211,6 +219,8 @@ class Host {
   bool settling_ = false;
   std::string caller_;  // who the host is calling into, for the log
   std::vector<std::function<void()>> step_observers_;
+  std::vector<std::function<void()>> frame_observers_;
+  std::vector<std::function<void()>> unload_observers_;
   std::vector<SoundBufferState> seen_sounds_;
   std::set<uint32_t> tokens_read_;
   int seen_devices_ = 0;

@@ -271,6 +271,24 @@ TEST(LivePanel, WindowPointsReachTheGaugeUnderThem) {
   for (int i = 0; i < 10; ++i) session.frame();
   EXPECT_EQ(session.host().aircraft().get(364), 1.0);
 
+  json state = json::parse(session.state_json());
+  bool mstr_box = false;
+  for (const auto& w : state["windows"])
+    for (const auto& g : w["gauges"])
+      if (w["id"] == 30 && g["name"] == "MSTR") mstr_box = g["x"] == 24 && g["y"] == 242;
+  EXPECT_TRUE(mstr_box) << state["windows"];
+  // What the switch played, as a clip the page can play: a WAV of its bytes.
+  ASSERT_FALSE(state["sounds"].empty());
+  int serial = state["sounds"].back()["serial"].get<int>();
+  std::vector<uint8_t> wav;
+  ASSERT_TRUE(session.sound_wav(serial, wav, &error)) << error;
+  ASSERT_GT(wav.size(), 44u);
+  EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
+  EXPECT_EQ(std::string(wav.begin() + 8, wav.begin() + 16), "WAVEfmt ");
+  uint32_t data_size = wav[40] | wav[41] << 8 | wav[42] << 16 | uint32_t(wav[43]) << 24;
+  EXPECT_EQ(data_size, wav.size() - 44);
+  for (int bad : {0, -1, 1 << 20}) EXPECT_FALSE(session.sound_wav(bad, wav, &error)) << bad;
+
   // Outside the window's design size is refused, not clipped.
   EXPECT_EQ(session
                 .handle(json{

@@ -197,6 +197,17 @@ def main():
         wait_for("the log", lambda: "panel load" in page.log_text())
         page.shot("live_panel_start")
 
+        # Sound stays off until the person clicks its switch.
+        check(page.js("document.getElementById('sound').getAttribute('aria-pressed')") ==
+              "false", "sound is off before the first click")
+        r = page.js("(() => { const r = document.getElementById('sound')"
+                    ".getBoundingClientRect(); return [r.left + r.width / 2,"
+                    " r.top + r.height / 2]; })()")
+        page.mouse("mousePressed", r[0], r[1])
+        page.mouse("mouseReleased", r[0], r[1], buttons=0)
+        check(page.js("document.getElementById('sound').getAttribute('aria-pressed')") ==
+              "true", "a click switches sound on")
+
         # The battery master: on the pilot's window at 24,242, its switch at 27,20.
         before = page.region(30, 24, 242, 60, 50)
         x, y = page.screen_point(30, 51, 262)
@@ -214,6 +225,9 @@ def main():
                        lambda: "MSTR: event" in page.log_text()) is True,
               "the battery switch's event is in the page's log")
         page.shot("live_panel_battery_on")
+        played = wait_for("a clip played in the browser",
+                          lambda: page.js("window.liveSound.started") or None)
+        check(bool(played), f"what the switch played reached the browser ({played} clips)")
 
         # The throttle: a press on the lever, then a drag upwards.
         start = token(port, 128)

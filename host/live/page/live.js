@@ -175,6 +175,84 @@ function drawTokens(tokens) {
   }
 }
 
+// ---- sound: the modules' buffers as clips, behind a switch that is off
+// until the person clicks it (a browser plays nothing before a click).
+let audio = null;
+let soundOn = false;
+const clips = new Map();  // serial -> {data: Promise<AudioBuffer>, node, gain, plays}
+window.liveSound = { started: 0, stopped: 0 };
+
+// The host's volume is in hundredths of a decibel, 0 the loudest.
+const gainOf = (volume) => (volume <= -10000 ? 0 : Math.pow(10, Math.min(0, volume) / 2000));
+
+function stopClip(c) {
+  if (!c.node) return;
+  try { c.node.stop(); } catch (e) { /* already over */ }
+  c.node = null;
+  window.liveSound.stopped++;
+}
+
+function playSounds(sounds) {
+  if (!soundOn) return;
+  const present = new Set();
+  for (const s of sounds) {
+    present.add(s.serial);
+    let c = clips.get(s.serial);
+    if (!c) {
+      const gain = audio.createGain();
+      gain.connect(audio.destination);
+      c = { data: null, node: null, gain, plays: s.plays, playing: false };
+      clips.set(s.serial, c);
+    }
+    c.gain.gain.value = gainOf(s.volume);
+    const again = s.plays !== c.plays;
+    c.plays = s.plays;
+    if (s.playing && (!c.playing || again)) {
+      c.playing = true;
+      if (!c.data) {
+        c.data = fetch('/api/sound?serial=' + s.serial)
+          .then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error('no clip'))))
+          .then((b) => audio.decodeAudioData(b));
+      }
+      c.data.then((buffer) => {
+        if (!c.playing) return;
+        stopClip(c);
+        const node = audio.createBufferSource();
+        node.buffer = buffer;
+        node.loop = s.looping;
+        node.connect(c.gain);
+        node.onended = () => { if (c.node === node) c.node = null; };
+        node.start();
+        c.node = node;
+        window.liveSound.started++;
+      }).catch(() => { c.data = null; });
+    } else if (!s.playing && c.playing) {
+      c.playing = false;
+      stopClip(c);
+    }
+  }
+  for (const [serial, c] of clips) {
+    if (present.has(serial)) continue;
+    c.playing = false;
+    stopClip(c);
+    clips.delete(serial);
+  }
+}
+
+el('sound').addEventListener('click', async () => {
+  soundOn = !soundOn;
+  if (soundOn && !audio) audio = new AudioContext();
+  const button = el('sound');
+  button.setAttribute('aria-pressed', String(soundOn));
+  button.textContent = soundOn ? 'Sound: on' : 'Sound: off';
+  if (soundOn) {
+    await audio.resume();
+  } else {
+    for (const c of clips.values()) { c.playing = false; stopClip(c); }
+    clips.clear();
+  }
+});
+
 async function pollLog() {
   const r = await fetch('/api/log?from=' + logNext);
   const data = await r.json();
@@ -194,6 +272,7 @@ async function poll() {
     const state = await r.json();
     drawWindows(state.windows, state.frames);
     drawTokens(state.tokens);
+    playSounds(state.sounds);
     if (state.frames !== lastFrames && !statusLine.classList.contains('error'))
       say('running: ' + state.windows.filter((w) => w.open).length + ' windows open');
     lastFrames = state.frames;
