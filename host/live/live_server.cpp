@@ -50,6 +50,7 @@ void send(mg_connection* c, int status, const char* type, const void* data, size
                        : status == 404 ? "Not Found"
                        : status == 405 ? "Method Not Allowed"
                        : status == 413 ? "Payload Too Large"
+                       : status == 415 ? "Unsupported Media Type"
                                        : "Internal Server Error";
   mg_printf(c,
             "HTTP/1.1 %d %s\r\nContent-Type: %s\r\nContent-Length: %zu\r\n"
@@ -92,6 +93,12 @@ int handle(mg_connection* c, void* data) {
 
   if (uri == "/api/message") {
     if (method != "POST") return send_error(c, 405, "messages are POSTed"), 405;
+    // A JSON body: another site's page in the same browser cannot send one
+    // here without a preflight this server never grants, so it cannot work
+    // the panel behind the person's back.
+    const char* type = mg_get_header(c, "Content-Type");
+    if (!type || std::strncmp(type, "application/json", 16) != 0)
+      return send_error(c, 415, "messages are application/json"), 415;
     if (ri->content_length > kMaxBody) return send_error(c, 413, "message too large"), 413;
     std::string body;
     char buf[4096];

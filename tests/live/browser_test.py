@@ -299,10 +299,24 @@ def main():
 
         # A bad message is refused with its reason.
         bad = json.dumps({"kind": "press", "gauge": "NOSUCH", "x": 1, "y": 1, "button": "left"})
-        refused = page.js(f"fetch('/api/message', {{method: 'POST', body: {json.dumps(bad)}}})"
-                          ".then(async r => [r.status, (await r.json()).error])")
+        def post(body, content_type):
+            return page.js(
+                f"fetch('/api/message', {{method: 'POST', body: {json.dumps(body)},"
+                f" headers: {{'Content-Type': '{content_type}'}}}})"
+                ".then(async r => [r.status, (await r.json()).error])")
+
+        refused = post(bad, "application/json")
         check(refused[0] == 400 and "unknown gauge" in refused[1],
               f"an unknown gauge is refused: {refused}")
+        # What a form or another site could send without asking first.
+        good = json.dumps({"kind": "window", "op": "close", "id": 30})
+        refused = post(good, "text/plain")
+        check(refused[0] == 415 and token(port, 364) == 1 and
+              next(w for w in state(port)["windows"] if w["id"] == 30)["open"],
+              f"a message that is not application/json is refused and changes nothing: {refused}")
+        big = json.dumps({"kind": "type", "text": "A" * 40000})
+        refused = post(big, "application/json")
+        check(refused[0] == 413, f"an oversized body is refused: {refused[0]}")
 
         server.send_signal(signal.SIGINT)
         rest, _ = server.communicate(timeout=30)

@@ -18,7 +18,16 @@ function say(text, bad) {
   statusLine.classList.toggle('error', !!bad);
 }
 
-async function send(message) {
+// Messages go one after another: a release must not overtake the moves
+// before it, nor a key up its key down.
+let queue = Promise.resolve();
+function send(message) {
+  const next = queue.then(() => post(message));
+  queue = next.catch(() => {});
+  return next;
+}
+
+async function post(message) {
   try {
     const r = await fetch('/api/message', {
       method: 'POST',
@@ -93,7 +102,7 @@ function figureFor(w) {
     }
     if (hoverBusy) return;
     hoverBusy = true;
-    send({ kind: 'pointer', window: w.id, x: p.x, y: p.y }).then((r) => {
+    post({ kind: 'pointer', window: w.id, x: p.x, y: p.y }).then((r) => {
       hoverBusy = false;
       if (!r.ok) return;
       img.style.cursor = cursors[String(r.cursor)] || 'default';
