@@ -84,7 +84,7 @@ long long query_number(const mg_request_info* ri, const char* name, long long mo
   return v;
 }
 
-int handle(mg_connection* c, void* data) {
+int answer(mg_connection* c, void* data) {
   auto* server = static_cast<Server*>(data);
   const mg_request_info* ri = mg_get_request_info(c);
   std::string uri = ri->local_uri ? ri->local_uri : "";
@@ -150,6 +150,19 @@ int handle(mg_connection* c, void* data) {
   }
   send_error(c, 404, "no such page: " + uri);
   return 404;
+}
+
+// Whatever goes wrong inside one request is that request's error, never the
+// end of the server (a civetweb worker must not let an exception through).
+int handle(mg_connection* c, void* data) {
+  try {
+    return answer(c, data);
+  } catch (const std::exception& e) {
+    send_error(c, 500, std::string("internal error: ") + e.what());
+  } catch (...) {
+    send_error(c, 500, "internal error");
+  }
+  return 500;
 }
 
 const char kServeUsage[] =

@@ -25,12 +25,17 @@ namespace {
 constexpr size_t kMaxMessage = 16 * 1024;
 constexpr size_t kMaxTyped = 256;
 
+// Gauges' texts (tooltips, window titles, sound names) are the system's own
+// 8-bit characters, not always UTF-8: they are sent with a replacement
+// character rather than failing the whole answer.
+std::string dump(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
+
 LiveReply refuse(const std::string& why) {
-  return {400, json{{"ok", false}, {"error", why}}.dump()};
+  return {400, dump(json{{"ok", false}, {"error", why}})};
 }
 LiveReply done(json extra = json::object()) {
   extra["ok"] = true;
-  return {200, extra.dump()};
+  return {200, dump(extra)};
 }
 
 // A whole number field within [lo, hi], or nothing.
@@ -359,7 +364,10 @@ LiveReply LiveSession::press(const LiveMessage& m) {
       return refuse(*gauge + " is on window " + std::to_string(p->window) + ", which is closed");
     gx = int32_t(*x);
     gy = int32_t(*y);
-    if (gx < 0 || gy < 0) return refuse("point outside " + *gauge);
+    int ow = 0, oh = 0, nw = 0, nh = 0;
+    bool sized = placement_box(*p, ow, oh, nw, nh);
+    if (gx < 0 || gy < 0 || (sized && (gx >= ow || gy >= oh)))
+      return refuse("point outside " + *gauge);
   } else {
     auto win = whole(b, "window", 0, 0xFFFFFFFFLL);
     if (!win) return refuse("press needs a window or a gauge");
@@ -475,14 +483,13 @@ std::string LiveSession::state_json() {
   json flight = {{"flying", host().aircraft().flight().flying()}};
   uint64_t frames = 0;
   for (const auto& p : host().placements()) frames += uint64_t(p->frames);
-  return json{{"windows", windows},
-              {"tokens", tokens},
-              {"flight", flight},
-              {"sounds", sounds},
-              {"frames", frames},
-              {"log_size", log_.lines().size()},
-              {"pressed", pressed_.has_value()}}
-      .dump();
+  return dump(json{{"windows", windows},
+                   {"tokens", tokens},
+                   {"flight", flight},
+                   {"sounds", sounds},
+                   {"frames", frames},
+                   {"log_size", log_.lines().size()},
+                   {"pressed", pressed_.has_value()}});
 }
 
 std::string LiveSession::log_json(size_t from) {
@@ -493,8 +500,7 @@ std::string LiveSession::log_json(size_t from) {
   size_t begin = std::min(from, lines.size());
   if (lines.size() - begin > 2000) begin = lines.size() - 2000;
   for (size_t i = begin; i < lines.size(); ++i) out.push_back(lines[i]);
-  return json{{"lines", out}, {"next", lines.size()}}.dump(-1, ' ', false,
-                                                           json::error_handler_t::replace);
+  return dump(json{{"lines", out}, {"next", lines.size()}});
 }
 
 bool LiveSession::window_png(uint32_t id, std::vector<uint8_t>& png, std::string* error) {

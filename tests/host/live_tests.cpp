@@ -245,6 +245,32 @@ TEST_F(LiveTest, AfterStopEveryMessageIsRefused) {
   session->frame();  // nothing to run, and no crash
 }
 
+// A window title in the system's 8-bit characters (not UTF-8) is sent with a
+// replacement character; the answer stays whole.
+TEST(LivePanel, EightBitTextsKeepTheStateWhole) {
+  register_bench_commands();
+  bench_test::ScriptFolder folder;
+  fs::path cfg = folder.write("panel.cfg",
+                              "[Window Titles]\r\nWindow00=Caf\xE9 \xB0\r\n\r\n"
+                              "[Window00]\r\nsize_mm=200,100\r\nident=30\r\n"
+                              "gauge00=bench_test_gauges!SWITCH, 0, 0, 50, 50\r\n");
+  LiveOptions options;
+  options.run.modules_dir = TEST_MODULES_DIR;
+  options.setup = cfg.string();
+  LiveSession session(options);
+  std::string error;
+  ASSERT_TRUE(session.start(&error)) << error;
+  json state = json::parse(session.state_json(), nullptr, false);
+  ASSERT_FALSE(state.is_discarded());
+  ASSERT_FALSE(state["windows"].empty());
+  EXPECT_EQ(state["windows"][0]["title"], "Caf\xEF\xBF\xBD \xEF\xBF\xBD");
+  EXPECT_FALSE(json::parse(session.log_json(0), nullptr, false).is_discarded());
+  // The named form of a press stays inside the gauge's own size.
+  LiveReply r = session.handle(R"({"kind":"press","gauge":"SWITCH","x":50,"y":1,"button":"left"})");
+  EXPECT_EQ(r.status, 400);
+  EXPECT_NE(r.body.find("point outside"), std::string::npos) << r.body;
+}
+
 // The shipped panel: points on a window's picture find the gauge under them.
 TEST(LivePanel, WindowPointsReachTheGaugeUnderThem) {
   register_bench_commands();
