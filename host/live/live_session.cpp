@@ -488,6 +488,7 @@ std::string LiveSession::state_json() {
                    {"flight", flight},
                    {"sounds", sounds},
                    {"frames", frames},
+                   {"tick", host().aircraft().tick_count()},
                    {"log_size", log_.lines().size()},
                    {"pressed", pressed_.has_value()}});
 }

@@ -272,10 +272,17 @@ def main():
             "!!document.querySelector('#panel img[data-window=\"225\"][data-width]')"))
         wait_for("window 225's picture", lambda: page.js(
             "document.querySelector('img[data-window=\"225\"]').naturalWidth > 0"))
+        def wait_bench_ms(ms):
+            """Until the bench's clock has moved `ms` on (a busy machine runs
+            frames late, so wall time says nothing)."""
+            start = state(port)["tick"]
+            wait_for(f"{ms} ms of the bench's clock",
+                     lambda: (state(port)["tick"] - start) % 2**32 >= ms, seconds=60)
+
         click(225, *gauge_point(port, 225, "GAR", 20, 110))  # power
-        time.sleep(5.5)  # the title and the self test, at the gauge rate
+        wait_bench_ms(5000)  # the title and the self test
         click(225, *gauge_point(port, 225, "GAR", 345, 25))  # direct-to: the entry opens
-        time.sleep(0.5)
+        wait_bench_ms(300)
         page.js("document.getElementById('typed').value = 'KSMO'")
         page.js("document.querySelector('#typing button').click()")
         typed = wait_for("the typed text in the log", lambda: next(
