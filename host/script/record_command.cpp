@@ -59,8 +59,8 @@ class Recorder {
                                "0", "-crf", "40", "-deadline", "realtime", "-cpu-used", "8",
                                "-pix_fmt", "yuv420p", "-f", "webm"});
     }
-    // After "--"-free arguments the file is its own word, never read by a
-    // shell, so no name can run a command.
+    // The file is one argument of its own, never read by a shell, so no
+    // name a script gives can run a command.
     args.push_back(file);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
