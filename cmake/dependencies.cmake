@@ -69,6 +69,24 @@ if(NOT GAUGES_WINDOWS)
       gauges_missing("the 32-bit library ${module}" ${package})
     endif()
   endforeach()
+  # The live panel's HTTP server (gauge-bench serve), the 32-bit build only.
+  find_path(GAUGES_CIVETWEB_INCLUDE civetweb.h)
+  find_library(GAUGES_CIVETWEB_LIBRARY civetweb PATHS /usr/lib/i386-linux-gnu NO_DEFAULT_PATH)
+  if(NOT GAUGES_CIVETWEB_INCLUDE OR NOT GAUGES_CIVETWEB_LIBRARY)
+    gauges_missing("the 32-bit HTTP server library civetweb" libcivetweb-dev:i386)
+  endif()
+  # The live panel's browser test: headless Chromium over its DevTools protocol.
+  gauges_require_program(GAUGES_CHROMIUM chromium chromium)
+  execute_process(COMMAND ${GAUGES_PYTHON3} -c "import websocket" RESULT_VARIABLE ws_missing
+                  OUTPUT_QUIET ERROR_QUIET)
+  if(ws_missing)
+    gauges_missing("the WebSocket client for ${GAUGES_PYTHON3}" python3-websocket)
+  endif()
+  # The record commands write their videos through it.
+  gauges_require_program(GAUGES_FFMPEG ffmpeg ffmpeg)
+  add_library(gauges_civetweb UNKNOWN IMPORTED GLOBAL)
+  set_target_properties(gauges_civetweb PROPERTIES IMPORTED_LOCATION ${GAUGES_CIVETWEB_LIBRARY}
+                                                   INTERFACE_INCLUDE_DIRECTORIES ${GAUGES_CIVETWEB_INCLUDE})
   include(CheckCXXSourceCompiles)
   set(CMAKE_REQUIRED_FLAGS -m32)
   set(CMAKE_REQUIRED_LINK_OPTIONS -m32)

@@ -51,11 +51,12 @@ echo "== the turboprop's warnings: what sounded and when"
 grep -E '^log |: (playing|stopped)$|FAILED|expected' "$gpws_log" || true
 echo
 echo "== what the main job wrote in $demo"
-for f in "$demo"/*.png "$demo"/*.wav; do
+for f in "$demo"/*.png "$demo"/*.wav "$demo"/*.webm; do
   [ -f "$f" ] || continue
   case "$f" in
     *.png) what=$(png_size "$f") ;;
     *.wav) what=$(soxi -d "$f" 2>/dev/null | sed 's/^/length /') ;;
+    *.webm) what=$(du -h "$f" | cut -f1) ;;
   esac
   printf '  %-32s %s\n' "$(basename "$f")" "$what"
 done
@@ -64,6 +65,7 @@ echo "Pictures of the panel windows: $demo/0*.png"
 echo "The twin turboprop's windows:  $demo/1*_turboprop_*.png"
 echo "Every gauge with its name:     $demo/contact_sheet.png"
 echo "What the cockpit played:       $demo/cockpit_start.wav"
+echo "The pilot's window, moving:    $demo/cockpit_start.webm"
 echo "The turboprop's warnings:      $demo/t*_gpws_*.png, $demo/gpws_warning.wav"
 echo "The whole log:                 $log (the warnings: $gpws_log)"
 echo "The aircraft's panel (panel.cfg and backgrounds): $out/sim/Aircraft/Moorhen K409/panel"

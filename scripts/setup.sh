@@ -21,6 +21,8 @@ packages=(
   xauth xvfb
   geographiclib-tools nlohmann-json3-dev
   libsndfile1-dev:i386
+  libcivetweb-dev:i386
+  chromium ffmpeg python3-websocket
 )
 # What scripts/bench.sh measures with (`setup.sh bench`): callgrind, and the C
 # library's symbols so that it can follow the 32-bit programs.

@@ -25,6 +25,9 @@
 #include "host/panel/panel_config.h"
 #include "host/script/commands.h"
 #include "host/script/script.h"
+#if defined(GAUGE_BENCH_LIVE)
+#include "host/live/live_session.h"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -37,6 +40,8 @@ const char kUsage[] =
     "       gauge-bench check PANEL.cfg [--modules DIR] [--warn-only]\n"
     "       gauge-bench run SCRIPT... [--modules DIR] [--log FILE] [--define NAME=VALUE]...\n"
     "       gauge-bench tokens [MODULE...] [--modules DIR]\n"
+    "       gauge-bench serve [SCRIPT | PANEL.cfg] [--modules DIR] [--port N] [--rate R]\n"
+    "                         [--listen ADDR]   (Linux bench)\n"
     "       gauge-bench --help\n"
     "\n"
     "list   prints the gauges of a module in Linkage order with their widths.\n"
@@ -56,6 +61,10 @@ const char kUsage[] =
     "run    runs each scenario script in a fresh bench; see docs/script-language.md.\n"
     "       Exit status: 0 all expectations met, 1 an expectation failed,\n"
     "       2 a script or module error.\n"
+    "\n"
+    "serve  runs a panel live for a browser: the script's set-up, or the panel\n"
+    "       configuration's gauges, then frames until Ctrl+C (docs/bench.md).\n"
+    "       Listens on 127.0.0.1 port 8409 unless --listen and --port say otherwise.\n"
     "\n"
     "--modules DIR   where module names are looked up (default: this program's folder)\n"
     "--notes FILE    the designer's notes on each gauge (catalogue)\n"
@@ -288,6 +297,32 @@ int main(int argc, char** argv) {
     return args.empty() ? 2 : 0;
   }
   std::string command = args[0];
+  if (command == "serve") {
+#if defined(GAUGE_BENCH_LIVE)
+    bench::RunOptions base;
+    base.modules_dir = program_folder();
+    std::vector<std::string> rest;
+    for (size_t i = 1; i < args.size(); ++i) {
+      if (args[i] == "--modules" && i + 1 < args.size()) {
+        base.modules_dir = args[++i];
+      } else if (args[i] == "--define" && i + 1 < args.size()) {
+        std::string d = args[++i];
+        size_t eq = d.find('=');
+        if (eq == std::string::npos || eq == 0) {
+          std::cerr << "--define takes NAME=VALUE\n";
+          return 2;
+        }
+        base.defines[d.substr(0, eq)] = d.substr(eq + 1);
+      } else {
+        rest.push_back(args[i]);
+      }
+    }
+    return bench::serve_main(rest, base);
+#else
+    std::cerr << "serve: the live panel is part of the Linux bench only\n";
+    return 2;
+#endif
+  }
   std::vector<std::string> positional;
   bench::RunOptions options;
   options.modules_dir = program_folder();

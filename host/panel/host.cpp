@@ -216,6 +216,10 @@ gf::GaugeHeader* Host::find_gauge(const std::string& ref, ModuleFile** module) c
 }
 
 void Host::unload_all() {
+  // Whatever watches the frames ends before the gauges go.
+  auto unloading = std::move(unload_observers_);
+  unload_observers_.clear();
+  for (auto& observer : unloading) observer();
   for (auto it = placements_.rbegin(); it != placements_.rend(); ++it)
     if ((*it)->installed && !(*it)->removed) remove(**it);
   observe_environment();
@@ -464,6 +468,7 @@ void Host::run_frame() {
     collect_drawn_texts(p, true);
     ++p.frames;
   }
+  for (auto& observer : frame_observers_) observer();
 }
 
 // ---- drawing surfaces ---------------------------------------------------------

@@ -153,6 +153,14 @@ class Host {
   void add_step_observer(std::function<void()> observer) {
     step_observers_.push_back(std::move(observer));
   }
+  // Called after every frame (e.g. a video recorder), and once as the run
+  // unloads; they live as long as the host.
+  void add_frame_observer(std::function<void()> observer) {
+    frame_observers_.push_back(std::move(observer));
+  }
+  void add_unload_observer(std::function<void()> observer) {
+    unload_observers_.push_back(std::move(observer));
+  }
   void notify_step_observers() {
     for (auto& observer : step_observers_) observer();
   }
@@ -167,6 +175,7 @@ class Host {
   const std::map<uint32_t, std::set<std::string>>& token_reads() const { return token_reads_; }
   // Every token refreshed since the set was last cleared: what the gauges read.
   std::set<uint32_t>& tokens_read() { return tokens_read_; }
+  const std::set<uint32_t>& tokens_read() const { return tokens_read_; }
 
   // ---- services (called through the table; public for the table's thunks)
   void svc_element_list(const char* service, gf::Element* element, const uint32_t* arg);
@@ -221,6 +230,8 @@ class Host {
   std::string caller_;  // who the host is calling into, for the log
   std::vector<std::function<void()>> step_observers_;
   std::map<uint32_t, std::set<std::string>> token_reads_;
+  std::vector<std::function<void()>> frame_observers_;
+  std::vector<std::function<void()>> unload_observers_;
   std::vector<SoundBufferState> seen_sounds_;
   int seen_devices_ = 0;
   size_t seen_boxes_ = 0;

@@ -4,6 +4,7 @@
 #include "host/script/engine_command.h"
 #include "host/script/gps_commands.h"
 #include "host/script/panel_command.h"
+#include "host/script/record_command.h"
 #include "host/script/snapshot.h"
 #include "host/script/world_commands.h"
 #include "host/script/terrain_commands.h"
@@ -22,6 +23,7 @@ void register_bench_commands() {
   register_terrain_commands();
   register_engine_command();
   register_window_mouse_commands();
+  register_record_commands();
 }
 
 }  // namespace bench

@@ -1443,7 +1443,7 @@ ScriptRunner::~ScriptRunner() {
   host_.reset();
 }
 
-RunStatus ScriptRunner::run(const std::string& path) {
+std::vector<ScriptLine> ScriptRunner::parse(const std::string& path) {
   std::map<std::string, std::string> defines = options_.defines;
   // Absolute, so that a path built from it means the same in any script folder.
   std::error_code ec;
@@ -1455,9 +1455,13 @@ RunStatus ScriptRunner::run(const std::string& path) {
     fs::path work = fs::current_path(ec);
     if (!ec) defines["WORK"] = work.lexically_normal().string();
   }
+  return parse_script(path, defines);
+}
+
+RunStatus ScriptRunner::run(const std::string& path) {
   std::vector<ScriptLine> lines;
   try {
-    lines = parse_script(path, defines);
+    lines = parse(path);
   } catch (const ScriptError& e) {
     error_ = e.what();
     std::cerr << error_ << "\n";
@@ -1467,31 +1471,44 @@ RunStatus ScriptRunner::run(const std::string& path) {
   return run_lines(lines);
 }
 
-RunStatus ScriptRunner::run_lines(const std::vector<ScriptLine>& lines) {
+void ScriptRunner::begin() {
   host_ = std::make_unique<Host>(env_, log_);
   impl_ = std::make_unique<RunnerState>(*this, *host_);
-  RunStatus status = kRunPassed;
-  for (const ScriptLine& l : lines) {
-    impl_->line = &l;
-    log_.line(where(l) + ": " + l.source);
-    try {
-      impl_->run_command();
-    } catch (const ScriptError& e) {
-      error_ = where(l) + ": " + e.what();
-      std::cerr << error_ << "\n";
-      log_.line("ERROR " + error_);
-      status = kRunError;
-    }
-    host_->observe_environment();
-    host_->notify_step_observers();
-    if (status == kRunError) break;
+}
+
+bool ScriptRunner::step(const ScriptLine& l, bool echo) {
+  bool ok = true;
+  impl_->line = &l;
+  if (echo) log_.line(where(l) + ": " + l.source);
+  try {
+    impl_->run_command();
+  } catch (const ScriptError& e) {
+    error_ = where(l) + ": " + e.what();
+    std::cerr << error_ << "\n";
+    log_.line("ERROR " + error_);
+    ok = false;
   }
+  impl_->line = nullptr;
+  host_->observe_environment();
+  host_->notify_step_observers();
+  return ok;
+}
+
+RunStatus ScriptRunner::end() {
   // Release-time behaviour belongs to the run, so it shows in the log.
   log_.line("end of script");
   host_->unload_all();
   impl_.reset();
-  if (status == kRunError) return kRunError;
   return failures_.empty() ? kRunPassed : kRunFailed;
+}
+
+RunStatus ScriptRunner::run_lines(const std::vector<ScriptLine>& lines) {
+  begin();
+  bool ok = true;
+  for (const ScriptLine& l : lines)
+    if (!(ok = step(l))) break;
+  RunStatus status = end();
+  return ok ? status : kRunError;
 }
 
 }  // namespace bench

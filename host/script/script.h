@@ -104,6 +104,16 @@ class ScriptRunner {
   RunStatus run(const std::string& path);
   RunStatus run_lines(const std::vector<ScriptLine>& lines);
 
+  // The same run a step at a time, for a session that lives on after its
+  // set-up (gauge-bench serve): begin() makes the host, step() runs one line
+  // (false on a script error; the host stays usable), end() unloads.
+  // `echo` writes the line to the log first, as a script run does.
+  void begin();
+  bool step(const ScriptLine& line, bool echo = true);
+  RunStatus end();
+  // The script's set-up read with the same defines as run() gives it.
+  std::vector<ScriptLine> parse(const std::string& path);
+
   const std::vector<std::string>& failures() const { return failures_; }
   const std::string& error() const { return error_; }
   Host& host() { return *host_; }

@@ -41,13 +41,13 @@ std::unique_ptr<PlacementView> view_of(Placement& p) {
 // surface pixel the gauge drew (alpha above 0) replaces the element's picture.
 // (ox, oy): the gauge's top-left corner on the canvas; scale_x/y: canvas
 // pixels per gauge pixel.
-void overlay_surfaces(render::Image& canvas, CommandContext& c, Placement& p, int ox, int oy,
-                      double scale_x, double scale_y) {
+void overlay_surfaces(render::Image& canvas, Host& host, Environment& env, Placement& p, int ox,
+                      int oy, double scale_x, double scale_y) {
   for (const auto& [element, i] : chain_indexes(p.gauge->elements, kMaxElements)) {
-    void* context = c.host.surface_of(element);
+    void* context = host.surface_of(element);
     if (!context || (element->image_flags & gf::kHiddenFlag)) continue;
     std::vector<uint8_t> rgba;
-    if (!c.env.surface_pixels(context, rgba)) continue;
+    if (!env.surface_pixels(context, rgba)) continue;
     // Its size is in the image record the host gave the element.
     auto* image = reinterpret_cast<const gf::StaticImageElement*>(element);
     auto* record = reinterpret_cast<const uint32_t*>(uintptr_t(image->host[0]));
@@ -98,6 +98,88 @@ void write(const render::Image& image, const std::string& path) {
   if (!render::write_png(image, path)) throw ScriptError("cannot write " + path);
 }
 
+}  // namespace
+
+render::Image draw_window(Host& host, Environment& env, uint32_t id, int width, int height) {
+  std::vector<std::unique_ptr<PlacementView>> views;
+  std::vector<render::GaugeView> gauges;
+  struct Placed {
+    Placement* p;
+    int w, h;  // its size on the canvas
+  };
+  std::vector<Placed> placed;
+  int right = 1, bottom = 1;
+  for (const auto& pp : host.placements()) {
+    Placement& p = *pp;
+    if (p.window != id || !p.installed || p.removed) continue;
+    views.push_back(view_of(p));
+    PlacementView& v = *views.back();
+    render::GaugeView g;
+    g.first = p.gauge->elements ? p.gauge->elements[0] : nullptr;
+    g.bitmaps = &v.source;
+    g.frame = &v.frame;
+    g.x = p.x;
+    g.y = p.y;
+    g.width = p.w;
+    g.height = p.h;
+    int nw = p.w, nh = p.h;
+    if (nw == 0 && !render::natural_size(g.first, v.source, nw, nh)) nw = nh = 0;
+    if (nh == 0 && p.w) {
+      int ow, oh;
+      if (render::natural_size(g.first, v.source, ow, oh) && ow > 0)
+        nh = int(std::lround(double(oh) * p.w / ow));
+    }
+    right = std::max(right, p.x + nw);
+    bottom = std::max(bottom, p.y + nh);
+    gauges.push_back(g);
+    placed.push_back({&p, nw, nh});
+  }
+  // A window from the panel configuration has its design size and may have
+  // a background picture, scaled to that size under the gauges.
+  const PanelWindow* configured = host.window_known(id) ? &host.window(id) : nullptr;
+  if (width == 0 && configured && configured->width > 0 && configured->height > 0) {
+    width = std::min(int(configured->width), 8192);
+    height = std::min(int(configured->height), 8192);
+  }
+  if (width == 0) {
+    width = std::min(right, 8192);
+    height = std::min(bottom, 8192);
+  }
+  render::Image canvas;
+  render::Image background;
+  if (configured && !configured->background.empty())
+    background = render::load_bmp_file(configured->background);
+  if (background.empty() && configured && configured->has_background_color) {
+    // A virtual-cockpit surface's texture colour under its gauges.
+    const uint8_t* c3 = configured->background_color;
+    canvas = render::Image(width, height);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) canvas.at(x, y) = render::Rgba{c3[0], c3[1], c3[2], 255};
+    for (const render::GaugeView& g : gauges) render::draw_gauge(canvas, g);
+  } else if (background.empty()) {
+    canvas = render::render_window(width, height, gauges);
+  } else {
+    canvas = render::Image(width, height);
+    for (int y = 0; y < height; ++y) {
+      int sy = int(int64_t(y) * background.height() / height);
+      for (int x = 0; x < width; ++x)
+        canvas.at(x, y) = background.at(int(int64_t(x) * background.width() / width), sy);
+    }
+    for (const render::GaugeView& g : gauges) render::draw_gauge(canvas, g);
+  }
+  for (const Placed& pl : placed) {
+    int ow = 0, oh = 0;
+    auto v = view_of(*pl.p);
+    const gf::Element* first = pl.p->gauge->elements ? pl.p->gauge->elements[0] : nullptr;
+    if (!render::natural_size(first, v->source, ow, oh) || ow <= 0 || oh <= 0) continue;
+    overlay_surfaces(canvas, host, env, *pl.p, pl.p->x, pl.p->y, double(pl.w) / ow,
+                     double(pl.h) / oh);
+  }
+  return canvas;
+}
+
+namespace {
+
 void snapshot(CommandContext& c) {
   const auto& w = c.line.words;
   auto word = [&](size_t i) -> const std::string& {
@@ -119,80 +201,7 @@ void snapshot(CommandContext& c) {
     if (!c.host.window_known(id))
       throw ScriptError("no panel window " + word(2) +
                         ": place a gauge on it or load a panel that has it");
-    std::vector<std::unique_ptr<PlacementView>> views;
-    std::vector<render::GaugeView> gauges;
-    struct Placed {
-      Placement* p;
-      int w, h;  // its size on the canvas
-    };
-    std::vector<Placed> placed;
-    int right = 1, bottom = 1;
-    for (const auto& pp : c.host.placements()) {
-      Placement& p = *pp;
-      if (p.window != id || !p.installed || p.removed) continue;
-      views.push_back(view_of(p));
-      PlacementView& v = *views.back();
-      render::GaugeView g;
-      g.first = p.gauge->elements ? p.gauge->elements[0] : nullptr;
-      g.bitmaps = &v.source;
-      g.frame = &v.frame;
-      g.x = p.x;
-      g.y = p.y;
-      g.width = p.w;
-      g.height = p.h;
-      int nw = p.w, nh = p.h;
-      if (nw == 0 && !render::natural_size(g.first, v.source, nw, nh)) nw = nh = 0;
-      if (nh == 0 && p.w) {
-        int ow, oh;
-        if (render::natural_size(g.first, v.source, ow, oh) && ow > 0)
-          nh = int(std::lround(double(oh) * p.w / ow));
-      }
-      right = std::max(right, p.x + nw);
-      bottom = std::max(bottom, p.y + nh);
-      gauges.push_back(g);
-      placed.push_back({&p, nw, nh});
-    }
-    // A window from the panel configuration has its design size and may have
-    // a background picture, scaled to that size under the gauges.
-    const PanelWindow* configured = c.host.window_known(id) ? &c.host.window(id) : nullptr;
-    if (width == 0 && configured && configured->width > 0 && configured->height > 0) {
-      width = std::min(int(configured->width), 8192);
-      height = std::min(int(configured->height), 8192);
-    }
-    if (width == 0) {
-      width = std::min(right, 8192);
-      height = std::min(bottom, 8192);
-    }
-    render::Image canvas;
-    render::Image background;
-    if (configured && !configured->background.empty())
-      background = render::load_bmp_file(configured->background);
-    if (background.empty() && configured && configured->has_background_color) {
-      // A virtual-cockpit surface's texture colour under its gauges.
-      const uint8_t* c3 = configured->background_color;
-      canvas = render::Image(width, height);
-      for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) canvas.at(x, y) = render::Rgba{c3[0], c3[1], c3[2], 255};
-      for (const render::GaugeView& g : gauges) render::draw_gauge(canvas, g);
-    } else if (background.empty()) {
-      canvas = render::render_window(width, height, gauges);
-    } else {
-      canvas = render::Image(width, height);
-      for (int y = 0; y < height; ++y) {
-        int sy = int(int64_t(y) * background.height() / height);
-        for (int x = 0; x < width; ++x)
-          canvas.at(x, y) = background.at(int(int64_t(x) * background.width() / width), sy);
-      }
-      for (const render::GaugeView& g : gauges) render::draw_gauge(canvas, g);
-    }
-    for (const Placed& pl : placed) {
-      int ow = 0, oh = 0;
-      auto v = view_of(*pl.p);
-      const gf::Element* first = pl.p->gauge->elements ? pl.p->gauge->elements[0] : nullptr;
-      if (!render::natural_size(first, v->source, ow, oh) || ow <= 0 || oh <= 0) continue;
-      overlay_surfaces(canvas, c, *pl.p, pl.p->x, pl.p->y, double(pl.w) / ow, double(pl.h) / oh);
-    }
-    write(canvas, file);
+    write(draw_window(c.host, c.env, id, width, height), file);
     return;
   }
   // snapshot GAUGE FILE [scale S]
@@ -209,7 +218,7 @@ void snapshot(CommandContext& c) {
   render::Image image = render::render_gauge(first, v->source, v->frame, scale);
   if (image.empty())
     throw ScriptError(word(1) + " has no picture to draw (its first bitmap is missing)");
-  overlay_surfaces(image, c, *p, 0, 0, scale, scale);
+  overlay_surfaces(image, c.host, c.env, *p, 0, 0, scale, scale);
   write(image, file);
 }
 
@@ -250,7 +259,7 @@ void expect_pixel(CommandContext& c) {
   const gf::Element* first = p->gauge->elements ? p->gauge->elements[0] : nullptr;
   render::Image image = render::render_gauge(first, v->source, v->frame, 1.0);
   if (image.empty()) return c.fail(desc, "no picture (its first bitmap is missing)");
-  overlay_surfaces(image, c, *p, 0, 0, 1.0, 1.0);
+  overlay_surfaces(image, c.host, c.env, *p, 0, 0, 1.0, 1.0);
   if (x >= image.width() || y >= image.height())
     return c.fail(desc, "outside its " + std::to_string(image.width()) + "x" +
                             std::to_string(image.height()) + " picture");
