@@ -20,7 +20,7 @@
 namespace pd = plat_draw_portable;
 
 namespace {
-enum object_kind { kPen = 1, kBrush, kFont, kRegion };
+enum ObjectKind { kPen = 1, kBrush, kFont, kRegion };
 }
 
 struct plat_draw_object {
@@ -33,7 +33,7 @@ struct plat_draw_object {
   int32_t width = 1;
   bool null_brush = false;
   // font
-  std::shared_ptr<pd::font_instance> font;
+  std::shared_ptr<pd::FontInstance> font;
   std::string face;
   int32_t height = 0, weight = 0;
   // region
@@ -42,7 +42,7 @@ struct plat_draw_object {
 
 namespace {
 
-struct stored_text {
+struct StoredText {
   std::string text, face;
   plat_drawn_text view{};
 };
@@ -68,7 +68,7 @@ struct plat_surface {
   // A clip that is one rectangle needs no mask: spans are cut to it.
   bool clip_is_rect = false;
   pd::rect32 clip_rect{0, 0, 0, 0};
-  std::deque<stored_text> texts;  // a deque keeps the views' strings in place
+  std::deque<StoredText> texts;  // a deque keeps the views' strings in place
 };
 
 namespace {
@@ -96,16 +96,16 @@ plat_draw_object* make_stock(plat_draw_object* o) {
 }
 
 // Stock objects as a fresh drawing context has them.
-struct stock_objects {
+struct StockObjects {
   plat_draw_object* black_pen;
   plat_draw_object* white_brush;
   plat_draw_object* null_brush;
   plat_draw_object* system_font;
 };
 
-stock_objects& stock() {
-  static stock_objects* st = [] {
-    auto* s = new stock_objects;
+StockObjects& stock() {
+  static StockObjects* st = [] {
+    auto* s = new StockObjects;
     auto* pen = new plat_draw_object;
     pen->kind = kPen;
     s->black_pen = make_stock(pen);
@@ -372,10 +372,10 @@ void fill_polygon(plat_surface* s, const plat_point* pts, int32_t n, uint32_t co
 
 // ---- text -------------------------------------------------------------------------------
 
-const pd::font_instance& font_of(plat_surface* s) { return *s->font->font; }
+const pd::FontInstance& font_of(plat_surface* s) { return *s->font->font; }
 
 int32_t extent_of(plat_surface* s, const char* text, size_t n) {
-  pd::font_instance& f = *s->font->font;
+  pd::FontInstance& f = *s->font->font;
   int64_t w = 0;
   for (size_t i = 0; i < n; ++i) w += f.glyph_for(pd::cp1252_to_unicode(uint8_t(text[i]))).advance;
   return int32_t(std::min<int64_t>(w, INT32_MAX));
@@ -385,7 +385,7 @@ int32_t extent_of(plat_surface* s, const char* text, size_t n) {
 // (when given) cuts the glyphs as DrawText's rectangle does.
 void draw_line(plat_surface* s, const char* text, size_t n, int32_t x, int32_t y,
                const pd::rect32* limit) {
-  pd::font_instance& f = *s->font->font;
+  pd::FontInstance& f = *s->font->font;
   const int32_t extent = extent_of(s, text, n);
   // The box every pixel must lie in: the surface, the layout rectangle and
   // a clip that is one rectangle; a clip of several takes its mask per pixel.
@@ -423,7 +423,7 @@ void draw_line(plat_surface* s, const char* text, size_t n, int32_t x, int32_t y
   const int64_t baseline = int64_t(y) + f.ascent;
   int64_t pen = x;
   for (size_t i = 0; i < n && pen < INT32_MAX; ++i) {
-    const pd::glyph& g = f.glyph_for(pd::cp1252_to_unicode(uint8_t(text[i])));
+    const pd::Glyph& g = f.glyph_for(pd::cp1252_to_unicode(uint8_t(text[i])));
     const int64_t gx = pen + g.left, gy = baseline - g.top;
     const int64_t r0 = std::max<int64_t>(0, box_top - gy);
     const int64_t r1 = std::min<int64_t>(g.rows, box_bottom - gy);
@@ -443,16 +443,16 @@ void draw_line(plat_surface* s, const char* text, size_t n, int32_t x, int32_t y
   }
 }
 
-struct text_line {
+struct TextLine {
   size_t begin, length;
 };
 
 // Lines of a multi-line text: broken at line feeds (a carriage return before
 // one is dropped) and, with word breaking, between words that would overrun
 // `width`. A single word wider than the line stays whole, as in GDI.
-std::vector<text_line> break_lines(plat_surface* s, const char* text, size_t n, bool words,
+std::vector<TextLine> break_lines(plat_surface* s, const char* text, size_t n, bool words,
                                    int32_t width) {
-  std::vector<text_line> lines;
+  std::vector<TextLine> lines;
   size_t start = 0;
   while (start <= n) {
     size_t end = start;
@@ -495,7 +495,7 @@ void record(plat_surface* s, const char* text, size_t n, int32_t kind, plat_rect
             plat_rect placed, uint32_t flags) {
   // Dropping from the front leaves the other entries where they are.
   if (s->texts.size() >= kTextRecordLimit) s->texts.pop_front();
-  stored_text& t = s->texts.emplace_back();
+  StoredText& t = s->texts.emplace_back();
   t.text.assign(text, n);
   t.face = s->font->face;
   t.view.text = t.text.c_str();
@@ -708,10 +708,10 @@ PLATFORM_API int32_t plat_draw_text(plat_surface* s, const char* text, int32_t l
   if (!live(s) || !text || !rect) return 0;
   const size_t n = length_of(text, length);
   if (n == 0) return 0;
-  const pd::font_instance& f = font_of(s);
+  const pd::FontInstance& f = font_of(s);
   const bool single = flags & PLAT_DT_SINGLELINE;
-  std::vector<text_line> lines =
-      single ? std::vector<text_line>{{0, n}}
+  std::vector<TextLine> lines =
+      single ? std::vector<TextLine>{{0, n}}
              : break_lines(s, text, n, flags & PLAT_DT_WORDBREAK, rect->right - rect->left);
   int64_t y = rect->top;
   if (single && (flags & PLAT_DT_VCENTER))
@@ -772,7 +772,7 @@ PLATFORM_API int plat_draw_text_extent(plat_surface* s, const char* text, int32_
 
 PLATFORM_API int plat_draw_text_metrics(plat_surface* s, plat_text_metrics* m) {
   if (!live(s) || !m) return 0;
-  const pd::font_instance& f = font_of(s);
+  const pd::FontInstance& f = font_of(s);
   *m = {f.height, f.ascent, f.descent, f.average_char_width, f.max_char_width};
   return 1;
 }

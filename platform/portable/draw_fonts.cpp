@@ -26,16 +26,16 @@ namespace {
 // Debian's fonts-dseg, DejaVu from fonts-dejavu-core (condensed from -extra
 // when present). docs/drawing.md lists the same table.
 
-struct weight_files {
+struct WeightFiles {
   const char* regular;
   const char* bold;
   const char* light;
 };
 
-struct face_entry {
+struct FaceEntry {
   const char* name;       // matched without regard to case
-  weight_files files[2];  // first choice, then fallback
-  // Segment-display faces fill their whole em with the glyph and have no
+  WeightFiles files[2];  // first choice, then fallback
+  // Segment-display faces fill their whole em with the Glyph and have no
   // descent, so at a text face's cell height they would fill the cell and
   // run far too wide. They are drawn with their glyphs this share of the
   // cell high, centred in it: about a text face's capital height, and as
@@ -43,10 +43,10 @@ struct face_entry {
   double segment_share = 0;
 };
 
-constexpr weight_files kDejaVuSans = {"dejavu/DejaVuSans.ttf", "dejavu/DejaVuSans-Bold.ttf",
+constexpr WeightFiles kDejaVuSans = {"dejavu/DejaVuSans.ttf", "dejavu/DejaVuSans-Bold.ttf",
                                       "dejavu/DejaVuSans.ttf"};
 
-constexpr face_entry kFaces[] = {
+constexpr FaceEntry kFaces[] = {
     // The GPS screen's liquid-crystal face: 14 segments, so letters read too.
     {"Quartz",
      {{"dseg/DSEG14Classic-Regular.ttf", "dseg/DSEG14Classic-Bold.ttf",
@@ -67,19 +67,19 @@ constexpr face_entry kFaces[] = {
      {{"dejavu/DejaVuSansMono.ttf", "dejavu/DejaVuSansMono-Bold.ttf", "dejavu/DejaVuSansMono.ttf"},
       kDejaVuSans}},
 };
-constexpr face_entry kDefaultFace = {"", {kDejaVuSans, kDejaVuSans}};
+constexpr FaceEntry kDefaultFace = {"", {kDejaVuSans, kDejaVuSans}};
 
 constexpr const char* kFontRoots[] = {"/usr/share/fonts/truetype/", "/usr/local/share/fonts/"};
 
-enum weight_class { kRegular, kBold, kLight };
+enum WeightClass { kRegular, kBold, kLight };
 
-weight_class class_of(int32_t weight) {
+WeightClass class_of(int32_t weight) {
   if (weight >= 600) return kBold;
   if (weight > 0 && weight < 350) return kLight;
   return kRegular;
 }
 
-const char* file_of(const weight_files& f, weight_class w) {
+const char* file_of(const WeightFiles& f, WeightClass w) {
   return w == kBold ? f.bold : w == kLight ? f.light : f.regular;
 }
 
@@ -90,8 +90,8 @@ bool same_name(const char* a, const std::string& b) {
   return a[i] == 0 && i == b.size();
 }
 
-const face_entry& entry_for(const std::string& face) {
-  for (const face_entry& e : kFaces)
+const FaceEntry& entry_for(const std::string& face) {
+  for (const FaceEntry& e : kFaces)
     if (same_name(e.name, face)) return e;
   return kDefaultFace;
 }
@@ -108,23 +108,23 @@ std::string find_file(std::initializer_list<const char*> candidates) {
 
 // ---- FreeType ------------------------------------------------------------------
 
-struct library {
+struct Library {
   FT_Library ft = nullptr;
-  library() {
+  Library() {
     if (FT_Init_FreeType(&ft) != 0) ft = nullptr;
   }
 };
 
 // Never torn down: fonts held by static objects may be released after any
 // static destructor of ours has run, and the process's end frees it anyway.
-library& freetype() {
-  static library* lib = new library;
+Library& freetype() {
+  static Library* lib = new Library;
   return *lib;
 }
 
 // One face file scaled so that its cell (Windows ascent + descent) is a
 // given pixel height, as GDI scales a font for a positive height.
-struct sized_face {
+struct SizedFace {
   FT_Face face = nullptr;
   double scale = 0;  // pixels per font unit
   int32_t ascent = 0, descent = 0;
@@ -144,7 +144,7 @@ struct sized_face {
     }
     if (asc + desc <= 0) return close();
     if (segment_share > 0) {
-      // Negative heights ask for the glyph height itself.
+      // Negative heights ask for the Glyph height itself.
       const double cell = height > 0 ? height : -height / segment_share;
       scale = cell * segment_share / (asc + desc);
       const int32_t cell_px = height > 0 ? height : int32_t(std::lround(cell));
@@ -169,12 +169,12 @@ struct sized_face {
   bool has(uint32_t codepoint) const { return face && FT_Get_Char_Index(face, codepoint) != 0; }
 };
 
-class ft_font final : public font_instance {
+class FtFont final : public FontInstance {
  public:
-  ft_font(const std::string& face_name, int32_t requested, int32_t weight) {
+  FtFont(const std::string& face_name, int32_t requested, int32_t weight) {
     const int32_t h = requested == 0 ? 16 : requested;
-    const face_entry& e = entry_for(face_name);
-    const weight_class w = class_of(weight);
+    const FaceEntry& e = entry_for(face_name);
+    const WeightClass w = class_of(weight);
     const std::string primary_path =
         find_file({file_of(e.files[0], w), file_of(e.files[1], w), e.files[1].regular});
     const std::string fallback_path = find_file({file_of(kDejaVuSans, w), kDejaVuSans.regular});
@@ -186,7 +186,7 @@ class ft_font final : public font_instance {
     }
     if (fallback_path != primary_path)
       fallback_.open(fallback_path, primary_.face ? height_of(h) : h);
-    const sized_face& m = primary_.face ? primary_ : fallback_;
+    const SizedFace& m = primary_.face ? primary_ : fallback_;
     if (!primary_.face && fallback_.face) file = fallback_path;
     if (m.face) {
       ascent = m.ascent;
@@ -206,35 +206,35 @@ class ft_font final : public font_instance {
       average_char_width = max_char_width = std::max(1, height / 2);
     }
   }
-  ~ft_font() override {
+  ~FtFont() override {
     primary_.close();
     fallback_.close();
   }
 
-  const glyph& glyph_for(uint32_t codepoint) override {
+  const Glyph& glyph_for(uint32_t codepoint) override {
     // Text is Windows ANSI, so almost every character is below 256: those
     // are found by their number, the rest in the map.
     if (codepoint < kDirect) {
-      if (const glyph* g = direct_[codepoint]) return *g;
+      if (const Glyph* g = direct_[codepoint]) return *g;
       return *(direct_[codepoint] = &render(codepoint));
     }
     return render(codepoint);
   }
 
  private:
-  const glyph& render(uint32_t codepoint) {
+  const Glyph& render(uint32_t codepoint) {
     auto it = cache_.find(codepoint);
     if (it != cache_.end()) return it->second;
     if (codepoint == ' ' && segment_cells_) {
       // A segment display gives a blank the cell of a digit; the font's own
       // narrow space would let the next text run into this one.
-      glyph blank;
+      Glyph blank;
       blank.advance = glyph_for('0').advance;
       return cache_[codepoint] = blank;
     }
     if (codepoint == 'D' && segment_cells_) return cache_[codepoint] = segment_d();
-    glyph& g = cache_[codepoint];
-    sized_face* f = primary_.has(codepoint)    ? &primary_
+    Glyph& g = cache_[codepoint];
+    SizedFace* f = primary_.has(codepoint)    ? &primary_
                     : fallback_.has(codepoint) ? &fallback_
                                                : nullptr;
     if (!f) {
@@ -272,8 +272,8 @@ class ft_font final : public font_instance {
   // left ones and reads as a "0" or a "]" ("DIS", "DTK" on the navigator):
   // this one is its "O" with the right-hand corners cut across by a stroke
   // of the segments' own thickness, a D as such displays draw it.
-  glyph segment_d() {
-    glyph d = glyph_for('O');
+  Glyph segment_d() {
+    Glyph d = glyph_for('O');
     const int32_t w = d.width, h = d.rows;
     if (w < 4 || h < 4) return d;
     int32_t first = 0, run = 0;
@@ -297,30 +297,30 @@ class ft_font final : public font_instance {
   // The fallback face is sized to the primary's cell so both share one line.
   int32_t height_of(int32_t h) const { return h > 0 ? h : primary_.ascent + primary_.descent; }
 
-  sized_face primary_, fallback_;
+  SizedFace primary_, fallback_;
   bool segment_cells_ = false;
-  std::map<uint32_t, glyph> cache_;  // nodes stay put, so direct_ may point into it
+  std::map<uint32_t, Glyph> cache_;  // nodes stay put, so direct_ may point into it
   static constexpr uint32_t kDirect = 256;
-  const glyph* direct_[kDirect] = {};
+  const Glyph* direct_[kDirect] = {};
 };
 
-using font_key = std::tuple<std::string, int32_t, int>;
+using FontKey = std::tuple<std::string, int32_t, int>;
 
-std::map<font_key, std::weak_ptr<font_instance>>& font_cache() {
-  static std::map<font_key, std::weak_ptr<font_instance>> cache;
+std::map<FontKey, std::weak_ptr<FontInstance>>& font_cache() {
+  static std::map<FontKey, std::weak_ptr<FontInstance>> cache;
   return cache;
 }
 
 // The fonts asked for last stay open after their last handle is deleted, as
 // the system keeps a deleted font's face and glyphs: a gauge that creates its
 // fonts for each draw and deletes them after it would otherwise open the
-// files, size the faces and render every glyph again at every draw.
+// files, size the faces and render every Glyph again at every draw.
 constexpr size_t kRecentFonts = 16;
-std::deque<std::shared_ptr<font_instance>>& recent_fonts() {
-  static std::deque<std::shared_ptr<font_instance>> recent;
+std::deque<std::shared_ptr<FontInstance>>& recent_fonts() {
+  static std::deque<std::shared_ptr<FontInstance>> recent;
   return recent;
 }
-void keep_recent(const std::shared_ptr<font_instance>& font) {
+void keep_recent(const std::shared_ptr<FontInstance>& font) {
   auto& recent = recent_fonts();
   if (!recent.empty() && recent.front() == font) return;
   if (auto it = std::find(recent.begin(), recent.end(), font); it != recent.end()) recent.erase(it);
@@ -330,10 +330,10 @@ void keep_recent(const std::shared_ptr<font_instance>& font) {
 
 }  // namespace
 
-std::shared_ptr<font_instance> open_font(const std::string& face, int32_t height, int32_t weight) {
+std::shared_ptr<FontInstance> open_font(const std::string& face, int32_t height, int32_t weight) {
   std::string lower = face;
   for (char& c : lower) c = char(std::tolower(uint8_t(c)));
-  const font_key key{lower, height, int(class_of(weight))};
+  const FontKey key{lower, height, int(class_of(weight))};
   auto& cache = font_cache();
   if (auto it = cache.find(key); it != cache.end()) {
     if (auto live = it->second.lock()) {
@@ -345,7 +345,7 @@ std::shared_ptr<font_instance> open_font(const std::string& face, int32_t height
   // set of fonts in use.
   for (auto it = cache.begin(); it != cache.end();)
     it = it->second.expired() ? cache.erase(it) : ++it;
-  auto font = std::make_shared<ft_font>(face, height, weight);
+  auto font = std::make_shared<FtFont>(face, height, weight);
   cache[key] = font;
   keep_recent(font);
   return font;
