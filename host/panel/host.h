@@ -33,10 +33,15 @@ class EventLog {
   const std::vector<std::string>& lines() const { return lines_; }
   // Also copies each line to this sink as it is written (e.g. a log file).
   void set_sink(std::function<void(const std::string&)> sink) { sink_ = std::move(sink); }
+  // While quiet, lines are dropped: a long random run would otherwise keep
+  // every call of millions of frames in memory.
+  void set_quiet(bool quiet) { quiet_ = quiet; }
+  bool quiet() const { return quiet_; }
 
  private:
   std::vector<std::string> lines_;
   std::function<void(const std::string&)> sink_;
+  bool quiet_ = false;
 };
 
 struct KeyEventRecord {
@@ -157,6 +162,10 @@ class Host {
 
   // Refreshes a token-variable record from the aircraft.
   void refresh(gf::TokenVar* var);
+  // Every token a loaded gauge has read since the host was made.
+  const std::set<uint32_t>& tokens_read() const { return tokens_read_; }
+  // Text callbacks that wrote past the end of the buffer the bench gave them.
+  int text_overruns() const { return text_overruns_; }
 
   // ---- services (called through the table; public for the table's thunks)
   void svc_element_list(const char* service, gf::Element* element, const uint32_t* arg);
@@ -194,6 +203,8 @@ class Host {
   std::map<std::string, void*> blocks_;
   std::map<std::string, void*> host_blocks_;
   std::map<gf::Element*, std::vector<char>> text_buffers_;
+  std::set<uint32_t> tokens_read_;
+  int text_overruns_ = 0;
   struct Surface {
     gf::GaugeHeader* gauge = nullptr;
     int index = 0;  // chain index of its element

@@ -3,6 +3,7 @@
 #include "host/script/gps_commands.h"
 #include "host/script/panel_command.h"
 #include "host/script/snapshot.h"
+#include "host/script/soak.h"
 #include "host/script/world_commands.h"
 #include "host/script/terrain_commands.h"
 
@@ -16,6 +17,7 @@ void register_bench_commands() {
   register_soundtrack_command();
   register_world_commands();
   register_terrain_commands();
+  register_soak_command();
 }
 
 }  // namespace bench

@@ -1399,7 +1399,7 @@ ScriptRunner::~ScriptRunner() {
   host_.reset();
 }
 
-RunStatus ScriptRunner::run(const std::string& path) {
+RunStatus ScriptRunner::run(const std::string& path, const std::vector<ScriptLine>& after) {
   std::map<std::string, std::string> defines = options_.defines;
   // Absolute, so that a path built from it means the same in any script folder.
   std::error_code ec;
@@ -1420,6 +1420,7 @@ RunStatus ScriptRunner::run(const std::string& path) {
     log_.line("ERROR " + error_);
     return kRunError;
   }
+  lines.insert(lines.end(), after.begin(), after.end());
   return run_lines(lines);
 }
 

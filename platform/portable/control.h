@@ -77,6 +77,8 @@ inline void platctl_set_sound_source(platctl_sound_buffer_state& s, const char* 
   s.source[n] = '\0';
 }
 PLATFORM_API uint32_t platctl_sound_buffer_count();
+// Calls made with a buffer handle after the module released it (each refused).
+PLATFORM_API int platctl_sound_stale_calls();
 // Buffer `serial` (1 .. count); 1 or 0.
 PLATFORM_API int platctl_sound_buffer(int serial, platctl_sound_buffer_state* out);
 // The bytes last filled into buffer `serial` (its whole length), null if none.

@@ -22,7 +22,11 @@ constexpr uint16_t kFormatFloat = 3;
 
 SoundBuffer* live(plat_sound_buffer* handle) {
   auto* b = reinterpret_cast<SoundBuffer*>(handle);
-  return b && state().live_buffers.count(b) ? b : nullptr;
+  if (b && state().live_buffers.count(b)) return b;
+  // Refused all the same; counted, since on a real device the handle would
+  // point at freed memory.
+  if (b && state().released_buffers.count(b)) ++state().stale_sound_calls;
+  return nullptr;
 }
 
 SoundDevice* live(plat_sound_device* handle) {
@@ -76,6 +80,8 @@ void retire_sounds() {
   for (auto& b : s.buffers) retired_buffers().push_back(std::move(b));
   s.buffers.clear();
   s.live_buffers.clear();
+  s.released_buffers.clear();
+  s.stale_sound_calls = 0;
   s.devices.clear();
   s.devices_open = 0;
 }
@@ -189,6 +195,7 @@ PLATFORM_API void plat_sound_release(plat_sound_buffer* buffer) {
   b->released = true;
   b->playing = false;
   state().live_buffers.erase(b);
+  state().released_buffers.insert(b);
 }
 
 // ---- control.h ----------------------------------------------------------------------
@@ -201,6 +208,11 @@ PLATFORM_API void platctl_set_sound_device_available(int available) {
 PLATFORM_API int platctl_sound_devices_open() {
   Guard g(lock());
   return state().devices_open;
+}
+
+PLATFORM_API int platctl_sound_stale_calls() {
+  Guard g(lock());
+  return state().stale_sound_calls;
 }
 
 PLATFORM_API uint32_t platctl_sound_buffer_count() {
