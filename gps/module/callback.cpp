@@ -159,7 +159,11 @@ void update(gps_state& g) {
   // Steering: a selector moved by the pilot is pulled back at the next update.
   if (g.entry.dto_active && g.sim.ap_master && g.sim.ap_heading_hold) {
     int32_t h = g.dto_target.steer_heading;
-    if (h != g.dto_target.steer_sent || h != g.sim.ap_heading) {
+    // A compass that gives no number, or a heading far past one turn, is no
+    // heading to steer by: the autopilot keeps what it has.
+    const bool usable = std::isfinite(g.sim.heading_mag) && std::isfinite(g.track) && h > -720 &&
+                        h < 720;
+    if (usable && (h != g.dto_target.steer_sent || h != g.sim.ap_heading)) {
       gf::send_key_event(kSteerEvent, uint32_t(h));
       g.dto_target.steer_sent = h;
     }

@@ -99,7 +99,9 @@ class Soak {
 
 void Soak::finding(const std::string& what) {
   ++n_.findings;
-  if (first_findings_.size() < 20) first_findings_.push_back(what);
+  if (first_findings_.size() < 20 &&
+      std::find(first_findings_.begin(), first_findings_.end(), what) == first_findings_.end())
+    first_findings_.push_back(what);
 }
 
 double Soak::wild_value(bool integer) {
@@ -355,8 +357,15 @@ void Soak::check_invariants() {
             " calls)");
     seen_stale_ = stale;
   }
+  // A radio echoes the digits of its integer token: while one holds a wild
+  // value the argument may carry those bits honestly.
+  bool wild_integer = false;
+  for (uint32_t token : host_.tokens_read())
+    if (host_.aircraft().type(token) == TokenType::kInt &&
+        std::fabs(host_.aircraft().get(token)) >= 16777216.0)
+      wild_integer = true;
   for (const auto& ev : host_.events())
-    if (ev.argument == kIndefiniteInteger)
+    if (ev.argument == kIndefiniteInteger && !wild_integer)
       finding("event " + std::to_string(ev.id) + " sent with argument 0x80000000");
   host_.events().clear();
   host_.calls().clear();
@@ -371,8 +380,11 @@ void Soak::check_invariants() {
       if (v.has_text && prints_non_finite(v.text)) finding(where + " printed " + quote(v.text));
       for (const DrawnText& d : v.drawn)
         if (prints_non_finite(d.text)) finding(where + " drew " + quote(d.text));
-      if (e->kind == gf::kIcon && v.has_main && !(e->image_flags & gf::kHiddenFlag)) {
-        const auto* icon = reinterpret_cast<const gf::IconElement700*>(e);
+      const auto* icon = reinterpret_cast<const gf::IconElement700*>(e);
+      // Only a callback's index is the gauge's own choice: an icon read
+      // straight from a token shows whatever the simulator put there.
+      if (e->kind == gf::kIcon && icon->callback && v.has_main &&
+          !(e->image_flags & gf::kHiddenFlag)) {
         // -1 asks for no picture; a one-picture icon may report a state and is
         // shown or hidden by its gauge.
         const bool none = v.main == -1.0;
