@@ -4,6 +4,8 @@
 # Usage: bash scripts/soak.sh [--frames N] [--seed S]
 # Prints each soak's summary (frames, actions, invariant checks, findings,
 # leaks); exits 1 if any found anything. Logs land in build/linux/soak/.
+# SOAK_MODULES=DIR runs the bench and modules of another folder (a copy, so
+# a build meanwhile cannot change them under the run).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 frames=1000000
@@ -15,7 +17,7 @@ while [ $# -gt 0 ]; do
     *) echo "usage: bash scripts/soak.sh [--frames N] [--seed S]" >&2; exit 2 ;;
   esac
 done
-out="$root/build/linux/out"
+out="${SOAK_MODULES:-$root/build/linux/out}"
 if [ ! -x "$out/gauge-bench" ]; then
   (cd "$root" && cmake --preset linux -G Ninja >/dev/null && cmake --build --preset linux -j8 >/dev/null)
 fi

@@ -89,6 +89,20 @@ PLATFORM_API const void* platctl_sound_buffer_data(int serial, uint32_t* length)
 // (tests, or a bench that embeds resources itself). Null removes it.
 PLATFORM_API void platctl_register_resources(uint32_t module_handle, const gauge_resource* table);
 
+// ---- injected faults --------------------------------------------------------
+// Makes one use of a call fail: `after` more uses succeed, the next one fails
+// as the system would refuse it, and later ones succeed again. Calls: "open",
+// "read", "write", "rename" (files), "sound_buffer", "sound_lock" (filling a
+// buffer), "font", "alloc" (memory for decoded sound). 0 for an unknown call.
+// platctl_reset clears every plan and count.
+PLATFORM_API int platctl_fault(const char* call, uint32_t after);
+PLATFORM_API void platctl_fault_clear();
+// Uses of a call since the last clear, and those made to fail.
+PLATFORM_API uint32_t platctl_fault_uses(const char* call);
+PLATFORM_API uint32_t platctl_fault_failures(const char* call);
+// The calls' names by index from 0; null past the last.
+PLATFORM_API const char* platctl_fault_name(int index);
+
 // ---- paths -------------------------------------------------------------------
 // The file-system path the backend uses for a module's path: backslashes
 // become '/', and each component that does not exist as written is matched

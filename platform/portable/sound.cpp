@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/portable/control.h"
+#include "platform/portable/faults.h"
 #include "platform/portable/state.h"
 
 namespace portable {
@@ -119,6 +120,7 @@ PLATFORM_API int plat_sound_create_buffer(plat_sound_device* device, const plat_
   *out = nullptr;
   if (!live(device) || !format || !format_accepted(*format)) return 0;
   if (bytes < kMinBytes || bytes > kMaxBytes) return 0;
+  if (fault_now(kFaultSoundBuffer)) return 0;
   State& s = state();
   auto b = std::make_unique<SoundBuffer>();
   b->serial = int(s.buffers.size()) + 1;
@@ -145,6 +147,7 @@ PLATFORM_API int plat_sound_fill(plat_sound_buffer* buffer, const void* data, ui
   Guard g(lock());
   SoundBuffer* b = live(buffer);
   if (!b || (!data && bytes) || bytes > b->length) return 0;
+  if (fault_now(kFaultSoundLock)) return 0;
   if (bytes) memcpy(b->data.data(), data, bytes);
   return 1;
 }
