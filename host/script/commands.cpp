@@ -18,6 +18,7 @@ void register_bench_commands() {
   register_world_commands();
   register_terrain_commands();
   register_soak_command();
+  register_fault_command();
 }
 
 }  // namespace bench

@@ -239,6 +239,40 @@ TEST_F(SettingsTest, MeterSaveWritesEveryKeyAndLoadsBackTheSameTotals) {
   EXPECT_EQ(read().find("thobbs100s"), std::string::npos);
 }
 
+// A removal whose save meets a full disk: the file keeps its old totals whole,
+// and the next install keeps the meter's own (newer) totals instead of reading
+// the old ones back, saving them as soon as the disk takes them.
+TEST_F(SettingsTest, AMeterWhoseSaveFailedKeepsItsTotalsUntilASaveSucceeds) {
+  const std::string old_file =
+      "[Enginemeter]\r\nhobbs1000=3\r\nhobbs100=8\r\nhobbs10=0\r\nhobbs1=8\r\n"
+      "hobbsdec=0\r\nhobbs100s=72\r\n";
+  for (const char* call : {"write", "rename", "open", "read"}) {
+    platctl_fault_clear();
+    write(old_file);
+    core::HourMeter m = fresh_engine();
+    m.digits[0] = 4, m.digits[3] = 9, m.seconds = 1234;
+    ASSERT_EQ(platctl_fault(call, 0), 1);  // the first counter's write fails
+    EXPECT_FALSE(core::meter_save(m)) << call;
+    EXPECT_TRUE(m.unsaved) << call;
+    // Each counter old or new, none cut or lost.
+    EXPECT_EQ(read(),
+              "[Enginemeter]\r\nhobbs1000=3\r\nhobbs100=  8\r\nhobbs10=  0\r\nhobbs1=  9\r\n"
+              "hobbsdec=1234\r\nhobbs100s=  72\r\n")
+        << call;
+    core::meter_load(m);  // the next install: the disk takes it now
+    EXPECT_FALSE(m.unsaved) << call;
+    EXPECT_EQ(m.digits[0], 4) << call;
+    EXPECT_EQ(m.digits[3], 9) << call;
+    EXPECT_EQ(m.seconds, 1234) << call;
+    core::HourMeter back = fresh_engine();
+    core::meter_load(back);
+    EXPECT_EQ(back.digits[0], 4) << call;
+    EXPECT_EQ(back.digits[3], 9) << call;
+    EXPECT_EQ(back.seconds, 1234) << call;
+  }
+  platctl_fault_clear();
+}
+
 TEST(HourMeter, StartsAt3808AndZero) {
   EXPECT_EQ(core::engine_meter.digits[0] * 1000 + core::engine_meter.digits[1] * 100 +
                 core::engine_meter.digits[2] * 10 + core::engine_meter.digits[3],
