@@ -1266,6 +1266,15 @@ const BuiltInRow kBuiltInRows[] = {
        s.need(3);
        s.host.flight_plan().set_size_word(parse_u32(s.w(2)));
      }},
+    {"flightplan count", "flightplan count N",
+     [](RunnerState& s) {
+       s.need(3);
+       // A count word as a damaged block may hold: 0 .. 4294967295, or negative.
+       const double n = parse_number(s.w(2));
+       if (!(n >= -2147483648.0 && n <= 4294967295.0) || n != std::floor(n))
+         fail_syntax("a count is a whole number from -2147483648 to 4294967295");
+       s.host.flight_plan().set_count_word(n < 0 ? uint32_t(int32_t(n)) : uint32_t(n));
+     }},
     {"flightplan absent", "flightplan absent",
      [](RunnerState& s) {
        s.need(2);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <map>
 #include <random>
@@ -49,6 +50,37 @@ bool prints_non_finite(const std::string& text) {
     }
   }
   return false;
+}
+
+// What every running gauge shows after a frame: no text with "nan" or "inf",
+// no icon picked past its pictures by its callback.
+void check_gauges(Host& host, const std::function<void(const std::string&)>& finding) {
+  for (const auto& owned : host.placements()) {
+    Placement& p = *owned;
+    if (!p.installed || p.removed || !p.gauge || !host.window(p.window).open) continue;
+    walk_chain(p.gauge->elements, kMaxElements, [&](int i, gf::Element* e) {
+      auto found = p.values.find(i);
+      if (found == p.values.end()) return;
+      const ElementValue& v = found->second;
+      const std::string where = p.name + " element " + std::to_string(i);
+      if (v.has_text && prints_non_finite(v.text)) finding(where + " printed " + quote(v.text));
+      for (const DrawnText& d : v.drawn)
+        if (prints_non_finite(d.text)) finding(where + " drew " + quote(d.text));
+      const auto* icon = reinterpret_cast<const gf::IconElement700*>(e);
+      // Only a callback's index is the gauge's own choice: an icon read
+      // straight from a token shows whatever the simulator put there.
+      if (e->kind == gf::kIcon && icon->callback && v.has_main &&
+          !(e->image_flags & gf::kHiddenFlag)) {
+        // -1 asks for no picture; a one-picture icon may report a state and is
+        // shown or hidden by its gauge.
+        const bool none = v.main == -1.0;
+        if (!std::isfinite(v.main) || (!none && v.main < 0) ||
+            (icon->pictures > 1 && v.main >= double(icon->pictures)))
+          finding(where + " icon index " + std::to_string(v.main) + " of " +
+                  std::to_string(icon->pictures) + " pictures");
+      }
+    });
+  }
 }
 
 struct Counts {
@@ -276,7 +308,7 @@ void Soak::token_action() {
 // past the poles and the date line, odd active indexes and size words.
 void Soak::plan_action() {
   FlightPlan& plan = host_.flight_plan();
-  switch (pick(6)) {
+  switch (pick(7)) {
     case 0:
       plan.clear();
       break;
@@ -301,9 +333,16 @@ void Soak::plan_action() {
       plan.set_distance_m(wild_value(false));
       plan.set_cross_track_m(wild_value(false));
       break;
-    default:
+    case 5:
       plan.set_size_word(chance(50) ? FlightPlan::kBlockSize : uint32_t(rng_()));
       break;
+    default: {
+      // A count word that disagrees with the array: near the 32-bit limits,
+      // negative, or one past the waypoints there are.
+      static const uint32_t kCounts[] = {0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFEu, 65536};
+      plan.set_count_word(chance(30) ? uint32_t(plan.waypoints() + 1) : kCounts[pick(5)]);
+      break;
+    }
   }
   ++n_.actions;
 }
@@ -369,32 +408,7 @@ void Soak::check_invariants() {
       finding("event " + std::to_string(ev.id) + " sent with argument 0x80000000");
   host_.events().clear();
   host_.calls().clear();
-  for (const auto& owned : host_.placements()) {
-    Placement& p = *owned;
-    if (!p.installed || p.removed || !p.gauge || !host_.window(p.window).open) continue;
-    walk_chain(p.gauge->elements, kMaxElements, [&](int i, gf::Element* e) {
-      auto found = p.values.find(i);
-      if (found == p.values.end()) return;
-      const ElementValue& v = found->second;
-      const std::string where = p.name + " element " + std::to_string(i);
-      if (v.has_text && prints_non_finite(v.text)) finding(where + " printed " + quote(v.text));
-      for (const DrawnText& d : v.drawn)
-        if (prints_non_finite(d.text)) finding(where + " drew " + quote(d.text));
-      const auto* icon = reinterpret_cast<const gf::IconElement700*>(e);
-      // Only a callback's index is the gauge's own choice: an icon read
-      // straight from a token shows whatever the simulator put there.
-      if (e->kind == gf::kIcon && icon->callback && v.has_main &&
-          !(e->image_flags & gf::kHiddenFlag)) {
-        // -1 asks for no picture; a one-picture icon may report a state and is
-        // shown or hidden by its gauge.
-        const bool none = v.main == -1.0;
-        if (!std::isfinite(v.main) || (!none && v.main < 0) ||
-            (icon->pictures > 1 && v.main >= double(icon->pictures)))
-          finding(where + " icon index " + std::to_string(v.main) + " of " +
-                  std::to_string(icon->pictures) + " pictures");
-      }
-    });
-  }
+  check_gauges(host_, [this](const std::string& what) { finding(what); });
 }
 
 int Soak::run(uint64_t frames) {
@@ -451,10 +465,28 @@ void cmd_soak(CommandContext& c) {
   Soak(c, uint64_t(seed)).run(uint64_t(frames));
 }
 
+// expect sane: the soak's checks once, on what the last frame left.
+void cmd_expect_sane(CommandContext& c) {
+  if (c.line.words.size() != 2) throw UsageError();
+  std::vector<std::string> found;
+  check_gauges(c.host, [&](const std::string& what) {
+    if (std::find(found.begin(), found.end(), what) == found.end()) found.push_back(what);
+  });
+  if (c.host.text_overruns() > 0)
+    found.push_back(std::to_string(c.host.text_overruns()) + " texts written past their buffers");
+  if (c.env.stale_sound_calls() > 0)
+    found.push_back(std::to_string(c.env.stale_sound_calls()) +
+                    " calls with released sound buffers");
+  std::string got;
+  for (const std::string& f : found) got += (got.empty() ? "" : "; ") + f;
+  if (!found.empty()) c.fail("every gauge sane", got);
+}
+
 }  // namespace
 
 void register_soak_command() {
-  register_script_commands({{"soak", "soak frames N seed S", cmd_soak}});
+  register_script_commands({{"soak", "soak frames N seed S", cmd_soak},
+                            {"expect sane", "expect sane", cmd_expect_sane}});
 }
 
 }  // namespace bench

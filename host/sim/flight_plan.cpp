@@ -72,5 +72,6 @@ void FlightPlan::set_active_index(int32_t index) { put<int32_t>(kActiveIndex, in
 void FlightPlan::set_distance_m(double metres) { put<double>(kDistance, metres); }
 void FlightPlan::set_cross_track_m(double metres) { put<double>(kCrossTrack, metres); }
 void FlightPlan::set_size_word(uint32_t size) { put<uint32_t>(kSize, size); }
+void FlightPlan::set_count_word(uint32_t count) { put<uint32_t>(kCount, count); }
 
 }  // namespace bench

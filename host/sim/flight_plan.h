@@ -37,6 +37,9 @@ class FlightPlan {
   void set_cross_track_m(double metres);
   // The block's own size word (a gauge may refuse a block smaller than it knows).
   void set_size_word(uint32_t size);
+  // The block's waypoint count word, whatever the array holds (a damaged
+  // block); the next waypoint added or cleared writes the true count again.
+  void set_count_word(uint32_t count);
 
   // Encodings of the block's 64-bit positions.
   static int64_t encode_latitude(double degrees);

@@ -180,6 +180,28 @@ TEST_F(SettingsTest, CustomKeysSwitchedOnWithNoAssignmentsAssignNothing) {
   for (int32_t code : keys.codes) EXPECT_EQ(code, 0);
 }
 
+// A hand-edited table with numbers at and past the 32-bit limits: each code
+// saturates at the limit rather than wrapping into another key.
+TEST_F(SettingsTest, CustomKeyCodesPastThe32BitLimitsStopAtTheLimits) {
+  struct Case {
+    const char* text;
+    int32_t want;
+  } cases[] = {
+      {"2147483647", 2147483647},      {"2147483648", 2147483647},
+      {"4294967295", 2147483647},      {"99999999999999999999", 2147483647},
+      {"-2147483648", -2147483647 - 1}, {"-2147483649", -2147483647 - 1},
+      {"-99999999999999999999", -2147483647 - 1},
+  };
+  for (const Case& c : cases) {
+    write(std::string("[Custom Keys]\nuse custom keys=") + c.text + "\nyellow bug dec=" + c.text +
+          "\n");
+    core::CustomKeys keys;
+    core::settings_read_custom_keys(keys);
+    EXPECT_EQ(keys.enable, c.want) << c.text;
+    EXPECT_EQ(keys.codes[core::kYellowBugDec], c.want) << c.text;
+  }
+}
+
 TEST(CustomKeyNames, AreTheFilesKeysInReadingOrder) {
   const char* want[] = {"yellow bug dec", "yellow bug inc", "green bug dec", "green bug inc",
                         "orange bug dec", "orange bug inc", "toggle radio1", "toggle radio2",
