@@ -1273,7 +1273,9 @@ const BuiltInRow kBuiltInRows[] = {
        const double n = parse_number(s.w(2));
        if (!(n >= -2147483648.0 && n <= 4294967295.0) || n != std::floor(n))
          fail_syntax("a count is a whole number from -2147483648 to 4294967295");
-       s.host.flight_plan().set_count_word(n < 0 ? uint32_t(int32_t(n)) : uint32_t(n));
+       if (!s.host.flight_plan().set_count_word(n < 0 ? uint32_t(int32_t(n)) : uint32_t(n)))
+         fail_syntax("a count past " + std::to_string(FlightPlan::kMaxBackedCount) +
+                     " that a gauge would still read is more than the bench backs");
      }},
     {"flightplan absent", "flightplan absent",
      [](RunnerState& s) {

@@ -339,8 +339,10 @@ void Soak::plan_action() {
     default: {
       // A count word that disagrees with the array: near the 32-bit limits,
       // negative, or one past the waypoints there are.
-      static const uint32_t kCounts[] = {0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFEu, 65536};
-      plan.set_count_word(chance(30) ? uint32_t(plan.waypoints() + 1) : kCounts[pick(5)]);
+      // (Counts the bench cannot back with its own records are left out.)
+      static const uint32_t kCounts[] = {0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFEu,
+                                         0x02000000u, FlightPlan::kMaxBackedCount, 0};
+      plan.set_count_word(chance(30) ? uint32_t(plan.waypoints() + 1) : kCounts[pick(7)]);
       break;
     }
   }
