@@ -11,9 +11,12 @@ set(calls open read write rename sound_buffer sound_lock font alloc)
 set(problems 0)
 set(table "")
 
+# Only the sounds are taken from the build's simulator folder: other tests
+# write its settings file while this one runs.
 function(prepare sim)
   file(REMOVE_RECURSE ${sim})
-  file(COPY ${MODULES}/sim/ DESTINATION ${sim})
+  file(COPY "${MODULES}/sim/Sound" DESTINATION ${sim})
+  file(COPY "${MODULES}/sim/gauges/TR_GX55" DESTINATION ${sim}/gauges)
   file(COPY ${START}/ DESTINATION ${sim})
 endfunction()
 
