@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <cstring>
+#include <string>
 
 extern "C" {
 GAUGE_EXPORT_ATTR gf::ImportTableRecord ImportTable = {0x0000000Fu, nullptr, {0, 0}};
@@ -150,7 +150,8 @@ void format_text(char* out, size_t size, const char* format, va_list args) {
     if (std::strchr("fFeEgGaA", conv)) {
       double v = length == "L" ? double(va_arg(args, long double)) : va_arg(args, double);
       if (std::isfinite(v)) {
-        append_piece(out, size, used, length == "L" ? spec.substr(0, spec.size() - 2) + conv : spec, v);
+        append_piece(out, size, used, length == "L" ? spec.substr(0, spec.size() - 2) + conv : spec,
+                     v);
       } else {
         for (int i = std::max(std::abs(width), 1); i > 0 && used + 1 < size; --i) out[used++] = '-';
         out[used] = '\0';

@@ -172,8 +172,8 @@ void update(gps_state& g) {
     int32_t h = g.dto_target.steer_heading;
     // A compass that gives no number, or a heading far past one turn, is no
     // heading to steer by: the autopilot keeps what it has.
-    const bool usable = std::isfinite(g.sim.heading_mag) && std::isfinite(g.track) && h > -720 &&
-                        h < 720;
+    const bool usable =
+        std::isfinite(g.sim.heading_mag) && std::isfinite(g.track) && h > -720 && h < 720;
     if (usable && (h != g.dto_target.steer_sent || h != g.sim.ap_heading)) {
       gf::send_key_event(kSteerEvent, uint32_t(h));
       g.dto_target.steer_sent = h;

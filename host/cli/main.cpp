@@ -146,7 +146,9 @@ int soak(const std::string& file, const std::string& frames, const std::string& 
     }
   }
   std::cout << path.filename().string() << ": soak "
-            << (status == bench::kRunPassed ? "passed" : status == bench::kRunFailed ? "FAILED" : "ERROR")
+            << (status == bench::kRunPassed   ? "passed"
+                : status == bench::kRunFailed ? "FAILED"
+                                              : "ERROR")
             << "\n";
   return int(status);
 }

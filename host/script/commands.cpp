@@ -4,8 +4,8 @@
 #include "host/script/panel_command.h"
 #include "host/script/snapshot.h"
 #include "host/script/soak.h"
-#include "host/script/world_commands.h"
 #include "host/script/terrain_commands.h"
+#include "host/script/world_commands.h"
 
 namespace bench {
 

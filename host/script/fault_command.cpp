@@ -4,8 +4,8 @@
 // real system and has no such switch.
 #include <string>
 
-#include "host/script/soak.h"
 #include "host/script/script.h"
+#include "host/script/soak.h"
 
 #if !defined(_WIN32)
 #include "platform/portable/control.h"

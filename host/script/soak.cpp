@@ -94,7 +94,9 @@ class Soak {
   int run(uint64_t frames);
 
  private:
-  uint32_t pick(uint32_t n) { return n ? std::uniform_int_distribution<uint32_t>(0, n - 1)(rng_) : 0; }
+  uint32_t pick(uint32_t n) {
+    return n ? std::uniform_int_distribution<uint32_t>(0, n - 1)(rng_) : 0;
+  }
   bool chance(int percent) { return int(pick(100)) < percent; }
 
   std::vector<Placement*> running() {
@@ -138,9 +140,8 @@ void Soak::finding(const std::string& what) {
 
 double Soak::wild_value(bool integer) {
   if (integer) {
-    static const double kInts[] = {0,         1,          -1,        2,         255,
-                                   65535,     -32768,     2147483647, -2147483647.0 - 1,
-                                   1000000,   -1000000};
+    static const double kInts[] = {
+        0, 1, -1, 2, 255, 65535, -32768, 2147483647, -2147483647.0 - 1, 1000000, -1000000};
     if (chance(50)) return kInts[pick(sizeof kInts / sizeof kInts[0])];
     return double(int32_t(uint32_t(rng_())));
   }
@@ -196,7 +197,8 @@ void Soak::mouse_action() {
   for (uint32_t b : {gf::kLeftClick, gf::kRightClick})
     if (mask & b) buttons.push_back(b);
   // Sometimes a button the area did not ask for: a host may send it anyway.
-  if (buttons.empty() || chance(3)) buttons.push_back(chance(50) ? gf::kLeftClick : gf::kRightClick);
+  if (buttons.empty() || chance(3))
+    buttons.push_back(chance(50) ? gf::kLeftClick : gf::kRightClick);
   const uint32_t button = buttons[pick(uint32_t(buttons.size()))];
   const bool ctrl = chance(15), shift = chance(15);
   if (ctrl) c_.env.set_key_down(kVkControl, true);
@@ -220,8 +222,8 @@ void Soak::mouse_action() {
     for (int s = int(pick(8)) + 1; s > 0; --s) {
       x += int32_t(pick(21)) - 10;
       y += int32_t(pick(21)) - 10;
-      uint32_t flag = area.box.contains(area.box.x + x, area.box.y + y) ? gf::kDragMove
-                                                                        : gf::kDragLeave;
+      uint32_t flag =
+          area.box.contains(area.box.x + x, area.box.y + y) ? gf::kDragMove : gf::kDragLeave;
       if (!(mask & flag)) continue;
       host_.mouse_event(p, MouseHit{&area, x, y}, flag);
       ++n_.actions;
@@ -314,13 +316,17 @@ void Soak::plan_action() {
       break;
     case 1: {
       std::string ident;
-      for (int i = int(pick(10)); i > 0; --i) ident += char(chance(80) ? 'A' + pick(26) : pick(256));
+      for (int i = int(pick(10)); i > 0; --i)
+        ident += char(chance(80) ? 'A' + pick(26) : pick(256));
       double lat = chance(20) ? (chance(50) ? 90.0 : -90.0) : wild_value(false);
       double lon = chance(20) ? (chance(50) ? 180.0 : -180.0) : wild_value(false);
-      if (!std::isfinite(lat) || std::fabs(lat) > 90) lat = std::fmod(std::isfinite(lat) ? lat : 0, 90);
-      if (!std::isfinite(lon) || std::fabs(lon) > 180) lon = std::fmod(std::isfinite(lon) ? lon : 0, 180);
+      if (!std::isfinite(lat) || std::fabs(lat) > 90)
+        lat = std::fmod(std::isfinite(lat) ? lat : 0, 90);
+      if (!std::isfinite(lon) || std::fabs(lon) > 180)
+        lon = std::fmod(std::isfinite(lon) ? lon : 0, 180);
       if (plan.waypoints() < 64)
-        plan.add_waypoint(ident, lat, lon, chance(30) ? FlightPlan::kIdentBytes : FlightPlan::kIdentBytes - 1);
+        plan.add_waypoint(ident, lat, lon,
+                          chance(30) ? FlightPlan::kIdentBytes : FlightPlan::kIdentBytes - 1);
       break;
     }
     case 2:
@@ -340,8 +346,13 @@ void Soak::plan_action() {
       // A count word that disagrees with the array: near the 32-bit limits,
       // negative, or one past the waypoints there are.
       // (Counts the bench cannot back with its own records are left out.)
-      static const uint32_t kCounts[] = {0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFEu,
-                                         0x02000000u, FlightPlan::kMaxBackedCount, 0};
+      static const uint32_t kCounts[] = {0xFFFFFFFFu,
+                                         0x7FFFFFFFu,
+                                         0x80000000u,
+                                         0xFFFFFFFEu,
+                                         0x02000000u,
+                                         FlightPlan::kMaxBackedCount,
+                                         0};
       plan.set_count_word(chance(30) ? uint32_t(plan.waypoints() + 1) : kCounts[pick(7)]);
       break;
     }

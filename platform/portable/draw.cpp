@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "platform/portable/draw_control.h"
-#include "platform/portable/faults.h"
 #include "platform/portable/draw_fonts.h"
 #include "platform/portable/draw_region.h"
+#include "platform/portable/faults.h"
 
 namespace pd = plat_draw_portable;
 

@@ -189,8 +189,8 @@ TEST(WriteText, NonFiniteRealsShowAsDashesTheFieldsWidth) {
     std::string got, want;
   };
   char buffer[64];
-  gf::StringElement s = gf::string_element({}, 40, 10, {0xFFFFFF, 0, 0}, gf::kArial, 0x25, 40,
-                                           nullptr);
+  gf::StringElement s =
+      gf::string_element({}, 40, 10, {0xFFFFFF, 0, 0}, gf::kArial, 0x25, 40, nullptr);
   s.text = buffer;
   auto text = [&](auto... args) {
     gf::write_text(&s, args...);
@@ -208,7 +208,8 @@ TEST(WriteText, NonFiniteRealsShowAsDashesTheFieldsWidth) {
       {text("%4.0f%s", 2350.4, " RPM"), "2350 RPM"},
       {text("%+07.2f %e", -3.14159, 1e300), std::string("-003.14 1.000000e+300")},
       {text("%d %u %x %c %s %%", -7, 7u, 255, 'Z', "ok"), "-7 7 ff Z ok %"},
-      {text("%ld %lld %5s|%-3d|", 123456789L, 1234567890123LL, "ab", 4), "123456789 1234567890123    ab|4  |"},
+      {text("%ld %lld %5s|%-3d|", 123456789L, 1234567890123LL, "ab", 4),
+       "123456789 1234567890123    ab|4  |"},
       {text("%*d|%.*f", 4, 12, 2, 2.5), "  12|2.50"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.got, c.want);

@@ -296,7 +296,8 @@ TEST(PortableFaults, AProfileWriteThatFailsLeavesTheOldFileWhole) {
       {"write", 0, "the disk is full"},
       {"rename", 0, "the new file cannot replace the old one"},
   };
-  const std::string old_text = "[Enginemeter]\r\nhobbs1000=  3\r\nhobbs1=  4\r\n[Custom Keys]\r\nuse=1\r\n";
+  const std::string old_text =
+      "[Enginemeter]\r\nhobbs1000=  3\r\nhobbs1=  4\r\n[Custom Keys]\r\nuse=1\r\n";
   for (const Case& c : cases) {
     platctl_reset();
     auto dir = scratch_folder(std::string("fault-") + c.call + std::to_string(c.after));
