@@ -1,7 +1,11 @@
 #include "gauge_frame/gauge_frame.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 extern "C" {
 GAUGE_EXPORT_ATTR gf::ImportTableRecord ImportTable = {0x0000000Fu, nullptr, {0, 0}};
@@ -85,11 +89,98 @@ uint64_t rebase_digits(uint64_t value, uint32_t from, uint32_t to) {
   return result;
 }
 
+namespace {
+
+// Appends one formatted piece to `out` (of `size` bytes, `used` of them taken).
+template <typename T>
+void append_piece(char* out, size_t size, size_t& used, const std::string& spec, T value) {
+  if (used + 1 >= size) return;
+  int n = std::snprintf(out + used, size - used, spec.c_str(), value);
+  if (n > 0) used = std::min(size - 1, used + size_t(n));
+}
+
+// printf, except that a real that is no number or infinite shows as dashes the
+// width of its field: the C libraries print it differently ("nan", "1.#QNAN")
+// and a readout must not show either.
+void format_text(char* out, size_t size, const char* format, va_list args) {
+  size_t used = 0;
+  out[0] = '\0';
+  for (const char* f = format; *f && used + 1 < size;) {
+    if (*f != '%') {
+      out[used++] = *f++;
+      out[used] = '\0';
+      continue;
+    }
+    if (f[1] == '%') {
+      out[used++] = '%';
+      out[used] = '\0';
+      f += 2;
+      continue;
+    }
+    std::string spec = "%";
+    ++f;
+    while (*f && std::strchr("-+ #0", *f)) spec += *f++;
+    int width = 0;
+    if (*f == '*') {
+      width = va_arg(args, int);
+      spec += std::to_string(width);
+      ++f;
+    } else {
+      while (*f >= '0' && *f <= '9') {
+        width = width * 10 + (*f - '0');
+        spec += *f++;
+      }
+    }
+    if (*f == '.') {
+      spec += *f++;
+      if (*f == '*') {
+        spec += std::to_string(va_arg(args, int));
+        ++f;
+      } else {
+        while (*f >= '0' && *f <= '9') spec += *f++;
+      }
+    }
+    std::string length;
+    while (*f && std::strchr("hlLqjzt", *f)) length += *f++;
+    const char conv = *f;
+    if (!conv) break;
+    ++f;
+    spec += length;
+    spec += conv;
+    if (std::strchr("fFeEgGaA", conv)) {
+      double v = length == "L" ? double(va_arg(args, long double)) : va_arg(args, double);
+      if (std::isfinite(v)) {
+        append_piece(out, size, used, length == "L" ? spec.substr(0, spec.size() - 2) + conv : spec,
+                     v);
+      } else {
+        for (int i = std::max(std::abs(width), 1); i > 0 && used + 1 < size; --i) out[used++] = '-';
+        out[used] = '\0';
+      }
+    } else if (std::strchr("diouxXc", conv)) {
+      if (length == "ll" || length == "q" || length == "j")
+        append_piece(out, size, used, spec, va_arg(args, long long));
+      else if (length == "l" || length == "z" || length == "t")
+        append_piece(out, size, used, spec, va_arg(args, long));
+      else
+        append_piece(out, size, used, spec, va_arg(args, int));
+    } else if (conv == 's') {
+      const char* text = va_arg(args, const char*);
+      append_piece(out, size, used, spec, text ? text : "");
+    } else if (conv == 'p') {
+      append_piece(out, size, used, spec, va_arg(args, void*));
+    } else {
+      break;  // %n or an unknown conversion: nothing is written through it
+    }
+  }
+}
+
+}  // namespace
+
 int write_text_v(StringElement* element, const char* format, va_list args) {
   if (!element || !element->text) return 0;
   char local[512];
-  int n = std::vsnprintf(local, sizeof local, format, args);
-  if (n < 0) n = 0;
+  if (!format) format = "";
+  format_text(local, sizeof local, format, args);
   size_t len = std::strlen(local);
   size_t limit = element->max_length > 0 ? static_cast<size_t>(element->max_length) : 0;
   if (len > limit) len = limit;

@@ -64,6 +64,12 @@ class Environment {
   virtual std::vector<SoundBufferState> sound_buffers() = 0;
   virtual int sound_devices_open() = 0;
   virtual std::vector<MessageBoxRecord> message_boxes() = 0;
+  // Calls a module made with a sound buffer after releasing it; -1 when this
+  // environment cannot see them.
+  virtual int stale_sound_calls() { return -1; }
+  // Pens, brushes, fonts and regions the modules made and have not deleted;
+  // -1 when this environment cannot count them.
+  virtual int draw_objects() { return -1; }
 
   // ---- drawing surfaces, for gauges that paint their own picture (a static
   // image with image flag 0x20).

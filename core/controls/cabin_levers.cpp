@@ -14,8 +14,12 @@ namespace {
 alignas(8) gf::TokenVar parking_brake = gf::token_var(323);
 double brake_seen = 0.0;
 
+// Set or released: a value between shows the picture below it, and one out of
+// range or no number at all stays within the two pictures.
 double GAUGE_CALL brake_picture(gf::Element* element) {
-  return reinterpret_cast<gf::IconElement700*>(element)->token.value.f;
+  double v = reinterpret_cast<gf::IconElement700*>(element)->token.value.f;
+  if (!(v >= 0.0)) return 0.0;
+  return v > 1.0 ? 1.0 : v;
 }
 
 // The sound follows the brake, not the handle, so the simulator's own brake

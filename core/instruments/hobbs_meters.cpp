@@ -16,8 +16,8 @@ constexpr double kSecondsPerTenth = 360.0;
 
 }  // namespace
 
-HourMeter engine_meter = {"Enginemeter", kEngineKeys, true, {3, 8, 0, 8}, 0, 72, 0};
-HourMeter hobbs_meter = {"Hobbsmeter", kHobbsKeys, false, {0, 0, 0, 0}, 0, 0, 0};
+HourMeter engine_meter = {"Enginemeter", kEngineKeys, true, {3, 8, 0, 8}, 0, 72, 0, false};
+HourMeter hobbs_meter = {"Hobbsmeter", kHobbsKeys, false, {0, 0, 0, 0}, 0, 0, 0, false};
 
 void meter_update(HourMeter& m, double clock_seconds, bool running) {
   double s = double(int64_t(clock_seconds));
@@ -44,6 +44,12 @@ void meter_update(HourMeter& m, double clock_seconds, bool running) {
 }
 
 void meter_load(HourMeter& m) {
+  // The file holds older totals than these (a full disk at the last save):
+  // reading it back would lose the hours since.
+  if (m.unsaved) {
+    meter_save(m);
+    return;
+  }
   double* counters[] = {&m.digits[0], &m.digits[1], &m.digits[2],
                         &m.digits[3], &m.seconds,   &m.tenth_seconds};
   int count = m.has_tenth ? 6 : 5;
@@ -55,12 +61,16 @@ void meter_load(HourMeter& m) {
   }
 }
 
-void meter_save(const HourMeter& m) {
+bool meter_save(HourMeter& m) {
   const double counters[] = {m.digits[0], m.digits[1], m.digits[2],
                              m.digits[3], m.seconds,   m.tenth_seconds};
   int count = m.has_tenth ? 6 : 5;
+  bool stored = true;
   for (int i = 0; i < count; ++i)
-    settings_write_number(m.section, m.keys[i], i < 4 ? "%3.0f" : "%4.0f", counters[i]);
+    stored = settings_write_number(m.section, m.keys[i], i < 4 ? "%3.0f" : "%4.0f", counters[i]) &&
+             stored;
+  m.unsaved = !stored;
+  return stored;
 }
 
 }  // namespace core

@@ -17,6 +17,9 @@ struct HourMeter {
   double seconds;        // into the current hour, 0..3599
   double tenth_seconds;  // into the current tenth of an hour, 0..359
   double last_second;    // the clock second last seen; not saved
+  // The last save did not reach the file: the totals here are the true ones
+  // until a save succeeds.
+  bool unsaved;
 };
 
 extern HourMeter engine_meter;  // 3808.0 hours when no file says otherwise
@@ -30,7 +33,8 @@ void meter_update(HourMeter& meter, double clock_seconds, bool running);
 // Install: every key present with a number replaces its counter. Removal:
 // every counter written, digits with "%3.0f" and seconds with "%4.0f".
 void meter_load(HourMeter& meter);
-void meter_save(const HourMeter& meter);
+// False (and the meter marked unsaved) when any counter could not be stored.
+bool meter_save(HourMeter& meter);
 
 // What the drums show, 0..10 along their strips.
 inline double meter_tenths_drum(const HourMeter& m) { return m.seconds / 3600.0 * 10.0; }

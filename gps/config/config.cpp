@@ -114,13 +114,15 @@ void read_config(GpsConfig& config, const char* path) {
   }
 }
 
-void write_config(const GpsConfig& config, const char* path) {
+bool write_config(const GpsConfig& config, const char* path) {
+  bool stored = true;
   for (const char* key : kWriteOrder) {
     const Setting* s = find(key);
     char text[16];
     std::snprintf(text, sizeof text, "%d", static_cast<int>(field(config, s->offset)));
-    plat_profile_write(kConfigSection, key, text, path);
+    stored = plat_profile_write(kConfigSection, key, text, path) != 0 && stored;
   }
+  return stored;
 }
 
 }  // namespace gps

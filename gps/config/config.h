@@ -38,6 +38,8 @@ extern const char kConfigSection[];
 // a value outside its range takes the setting's replacement value.
 void read_config(GpsConfig& config, const char* path = kConfigPath);
 // Stores the settings back as decimal numbers. "FIELD" is never written.
-void write_config(const GpsConfig& config, const char* path = kConfigPath);
+// False when any setting could not be stored (a full disk, a file that
+// cannot be read back): the caller keeps its values until a write succeeds.
+bool write_config(const GpsConfig& config, const char* path = kConfigPath);
 
 }  // namespace gps

@@ -139,8 +139,19 @@ void fill_shared_vars(gps_state& g) {
 // The configuration as the unit takes it up: a display mode edited while the
 // unit was off shows in the palette from the next draw, not only after the
 // field is toggled.
+//
+// A configuration the file could not take is the one the unit keeps: reading
+// the file again would give back what the pilot changed before. It is written
+// at the next chance.
+bool config_unsaved = false;
+
+void save_config(gps_state& g) { config_unsaved = !write_config(g.config); }
+
 void load_config(gps_state& g) {
-  read_config(g.config);
+  if (config_unsaved)
+    save_config(g);
+  else
+    read_config(g.config);
   apply_display_mode(g);
 }
 
@@ -159,7 +170,11 @@ void update(gps_state& g) {
   // Steering: a selector moved by the pilot is pulled back at the next update.
   if (g.entry.dto_active && g.sim.ap_master && g.sim.ap_heading_hold) {
     int32_t h = g.dto_target.steer_heading;
-    if (h != g.dto_target.steer_sent || h != g.sim.ap_heading) {
+    // A compass that gives no number, or a heading far past one turn, is no
+    // heading to steer by: the autopilot keeps what it has.
+    const bool usable =
+        std::isfinite(g.sim.heading_mag) && std::isfinite(g.track) && h > -720 && h < 720;
+    if (usable && (h != g.dto_target.steer_sent || h != g.sim.ap_heading)) {
       gf::send_key_event(kSteerEvent, uint32_t(h));
       g.dto_target.steer_sent = h;
     }
@@ -359,7 +374,7 @@ void GAUGE_CALL gar_callback(gf::GaugeHeader* gauge, int32_t service, uint32_t e
       for (navdb::MapDb& m : g.maps) navdb::free_map_db(m);
       g.maps_loaded = 0;
       navdb::free_directory(g.directory);
-      write_config(g.config);
+      save_config(g);
       break;
     case gf::kServiceWindowOpen:
       if (g.entry.dto_entry) hook_start(g);
@@ -388,7 +403,7 @@ uint32_t GAUGE_CALL power_knob(gf::MousePosition*, uint32_t) {
     g.powered = 0;
     g.self_test = 0;
     g.db_message = 0;
-    write_config(g.config);
+    save_config(g);
     g.dto_target = DtoTargetState{};
     // The whole entry state goes, the arrival pause with it; the bytes that
     // are the keyboard library's stay as it left them.

@@ -214,14 +214,16 @@ RouteTime route_time_text(double distance_nm, double ground_speed, int32_t utc_h
   } else {
     copy_text(out.ete, sizeof out.ete, "--:--");
   }
-  int32_t hour = whole + utc_hour + (summer_time ? 1 : 0);
-  int32_t minute = minutes + utc_minute;
+  // In 64 bits: the host's clock words may hold anything, and 99 hours on top
+  // of the largest must not wrap into another time.
+  int64_t hour = int64_t(whole) + utc_hour + (summer_time ? 1 : 0);
+  int64_t minute = int64_t(minutes) + utc_minute;
   if (minute > 59) {
-    minute -= 60;
-    ++hour;
+    hour += minute / 60;
+    minute %= 60;
   }
   if (hour > 23) hour %= 24;  // the same as taking 24 off until it is at most 23
-  std::snprintf(out.eta, sizeof out.eta, "%02d%s%02d", hour, ":", minute);
+  std::snprintf(out.eta, sizeof out.eta, "%02d%s%02d", int(hour), ":", int(minute));
   return out;
 }
 

@@ -1,5 +1,6 @@
 // gauge-bench: list and describe a module's gauges, build the gauge catalogue,
 // check a panel configuration, or run scenario scripts against modules.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -42,6 +43,7 @@ const char kUsage[] =
     "       gauge-bench tokens [MODULE...] [--modules DIR]\n"
     "       gauge-bench serve [SCRIPT | PANEL.cfg] [--modules DIR] [--port N] [--rate R]\n"
     "                         [--listen ADDR]   (Linux bench)\n"
+    "       gauge-bench soak PANEL.cfg|SCRIPT --frames N --seed S [--modules DIR] [--log FILE]\n"
     "       gauge-bench --help\n"
     "\n"
     "list   prints the gauges of a module in Linkage order with their widths.\n"
@@ -61,6 +63,9 @@ const char kUsage[] =
     "run    runs each scenario script in a fresh bench; see docs/script-language.md.\n"
     "       Exit status: 0 all expectations met, 1 an expectation failed,\n"
     "       2 a script or module error.\n"
+    "soak   loads a panel configuration (or runs a script), then N frames of seeded\n"
+    "       random input with every gauge checked after each; see the soak row of\n"
+    "       docs/script-language.md. Exit status 1 when it found anything.\n"
     "\n"
     "serve  runs a panel live for a browser: the script's set-up, or the panel\n"
     "       configuration's gauges, then frames until Ctrl+C (docs/bench.md).\n"
@@ -285,7 +290,81 @@ int check(const std::vector<std::string>& positional, bool warn_only,
   return issues.empty() || warn_only ? 0 : 1;
 }
 
-const char* const kCommands[] = {"list", "tokens", "describe", "catalogue", "check", "run", "help"};
+const char* const kCommands[] = {"list", "tokens", "describe", "catalogue", "check", "soak", "serve", "run", "help"};
+
+// A line the bench wrote itself, as if it were in the file it soaks.
+bench::ScriptLine generated_line(const fs::path& file, int number, const std::string& text) {
+  bench::ScriptLine l;
+  l.file = file.filename().string();
+  l.dir = file.parent_path().string();
+  l.line = number;
+  l.source = text;
+  l.words = bench::split_words(text);
+  return l;
+}
+
+std::string quoted_path(const fs::path& p) {
+  std::string out = "\"";
+  for (char c : p.string()) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+int soak(const std::string& file, const std::string& frames, const std::string& seed,
+         const bench::RunOptions& options, const std::string& log_path) {
+  std::ofstream log_file;
+  if (!log_path.empty()) {
+    log_file.open(log_path, std::ios::binary | std::ios::trunc);
+    if (!log_file) {
+      std::cerr << "cannot write " << log_path << "\n";
+      return 2;
+    }
+  }
+  fs::path path = fs::absolute(file);
+  const std::string soak_line = "soak frames " + frames + " seed " + seed;
+  bench::EventLog log;
+  if (log_file.is_open()) log.set_sink([&](const std::string& l) { log_file << l << '\n'; });
+  auto env = bench::make_environment();
+  bench::RunStatus status;
+  {
+    bench::ScriptRunner runner(*env, log, options);
+    if (path.extension() == ".cfg") {
+      // The configuration names its modules on its gauge lines.
+      bench::PanelConfig config;
+      if (!bench::read_panel_config(path.string(), config)) {
+        std::cerr << "cannot read " << file << "\n";
+        return 2;
+      }
+      std::vector<std::string> modules;
+      for (const auto& w : config.windows)
+        for (const auto& g : w.gauges)
+          if (!g.module.empty() &&
+              std::find(modules.begin(), modules.end(), g.module) == modules.end())
+            modules.push_back(g.module);
+      std::vector<std::string> text;
+      for (const std::string& m : modules) text.push_back("module " + m);
+      text.push_back("simfolder temp");
+      text.push_back("window class FS98MAIN");
+      text.push_back("panel load " + quoted_path(path));
+      text.push_back("install");
+      text.push_back(soak_line);
+      std::vector<bench::ScriptLine> lines;
+      for (size_t i = 0; i < text.size(); ++i)
+        lines.push_back(generated_line(path, int(i) + 1, text[i]));
+      status = runner.run_lines(lines);
+    } else {
+      status = runner.run(path.string(), {generated_line(path, 0, soak_line)});
+    }
+  }
+  std::cout << path.filename().string() << ": soak "
+            << (status == bench::kRunPassed   ? "passed"
+                : status == bench::kRunFailed ? "FAILED"
+                                              : "ERROR")
+            << "\n";
+  return int(status);
+}
 
 }  // namespace
 
@@ -327,6 +406,7 @@ int main(int argc, char** argv) {
   bench::RunOptions options;
   options.modules_dir = program_folder();
   std::string log_path, notes;
+  std::string soak_frames, soak_seed;
   bool warn_only = false;
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -353,6 +433,10 @@ int main(int argc, char** argv) {
         return 2;
       }
       options.defines[d.substr(0, eq)] = d.substr(eq + 1);
+    } else if (command == "soak" && a == "--frames") {
+      soak_frames = value("--frames");
+    } else if (command == "soak" && a == "--seed") {
+      soak_seed = value("--seed");
     } else if (a == "--help") {
       std::fputs(kUsage, stdout);
       return 0;
@@ -372,6 +456,13 @@ int main(int argc, char** argv) {
     return list_module(positional[0], options.modules_dir);
   }
   if (command == "tokens") return bench::list_tokens(positional, options);
+  if (command == "soak") {
+    if (positional.size() != 1 || soak_frames.empty() || soak_seed.empty()) {
+      std::cerr << kUsage;
+      return 2;
+    }
+    return soak(positional[0], soak_frames, soak_seed, options, log_path);
+  }
   if (command == "describe") return describe(positional, options);
   if (command == "catalogue") return catalogue(positional, notes, options);
   if (command == "check") return check(positional, warn_only, options.modules_dir);

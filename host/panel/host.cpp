@@ -50,6 +50,7 @@ std::string quote(const std::string& text) {
 }
 
 void EventLog::line(const std::string& text) {
+  if (quiet_) return;
   lines_.push_back(text);
   if (sink_) sink_(text);
 }
@@ -62,6 +63,8 @@ constexpr uint32_t kSelfDrawnFlag = 0x20;
 
 // Host value types written into a record's host-owned word 0x08.
 constexpr uint32_t kHostFloat = 1, kHostInt = 2, kHostNamed = 3;
+constexpr size_t kTextGuard = 16;
+constexpr char kTextGuardByte = char(0xA5);
 
 // The services table's entries. Each reaches the host that is running now:
 // the bench runs one host at a time, on one thread, like the panel system.
@@ -404,14 +407,25 @@ void Host::run_elements(Placement& p) {
         // one rather than a wild allocation.
         int32_t max = s->max_length;
         if (max < 0 || max > 65535) max = 0;
+        // A guard after the text's room shows a callback that writes past it
+        // (the simulator's buffer would hold other data there).
         auto& buf = text_buffers_[e];
-        if (buf.size() != size_t(max) + 1) buf.assign(size_t(max) + 1, '\0');
+        const size_t room = size_t(max) + 1;
+        if (buf.size() != room + kTextGuard) buf.assign(room + kTextGuard, '\0');
+        std::memset(buf.data() + room, kTextGuardByte, kTextGuard);
         s->text = buf.data();
         v.has_main = true;
         v.main = s->callback ? s->callback(e) : token_value(s->token[0]);
-        buf.back() = '\0';
+        bool overrun = false;
+        for (size_t g = room; g < buf.size(); ++g) overrun |= buf[g] != kTextGuardByte;
+        if (overrun) {
+          ++text_overruns_;
+          log_.line(p.name + ": element " + std::to_string(i) + " wrote past its " +
+                    std::to_string(room) + "-byte text");
+        }
+        buf[room - 1] = '\0';
         v.has_text = true;
-        v.text = std::string(buf.data(), strnlen(buf.data(), buf.size()));
+        v.text = std::string(buf.data(), strnlen(buf.data(), room));
         break;
       }
       case gf::kSlider: {

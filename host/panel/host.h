@@ -33,10 +33,15 @@ class EventLog {
   const std::vector<std::string>& lines() const { return lines_; }
   // Also copies each line to this sink as it is written (e.g. a log file).
   void set_sink(std::function<void(const std::string&)> sink) { sink_ = std::move(sink); }
+  // While quiet, lines are dropped: a long random run would otherwise keep
+  // every call of millions of frames in memory.
+  void set_quiet(bool quiet) { quiet_ = quiet; }
+  bool quiet() const { return quiet_; }
 
  private:
   std::vector<std::string> lines_;
   std::function<void(const std::string&)> sink_;
+  bool quiet_ = false;
 };
 
 struct KeyEventRecord {
@@ -176,6 +181,8 @@ class Host {
   // Every token refreshed since the set was last cleared: what the gauges read.
   std::set<uint32_t>& tokens_read() { return tokens_read_; }
   const std::set<uint32_t>& tokens_read() const { return tokens_read_; }
+  // Text callbacks that wrote past the end of the buffer the bench gave them.
+  int text_overruns() const { return text_overruns_; }
 
   // ---- services (called through the table; public for the table's thunks)
   void svc_element_list(const char* service, gf::Element* element, const uint32_t* arg);
@@ -213,6 +220,8 @@ class Host {
   std::map<std::string, void*> blocks_;
   std::map<std::string, void*> host_blocks_;
   std::map<gf::Element*, std::vector<char>> text_buffers_;
+  std::set<uint32_t> tokens_read_;
+  int text_overruns_ = 0;
   struct Surface {
     gf::GaugeHeader* gauge = nullptr;
     int index = 0;  // chain index of its element
@@ -221,7 +230,6 @@ class Host {
   };
   std::map<gf::Element*, Surface> surfaces_;
   std::vector<KeyEventRecord> events_;
-  std::set<uint32_t> tokens_read_;
   std::vector<WindowCall> calls_;
   std::deque<std::pair<uint32_t, uint32_t>> pending_events_;
   std::deque<std::pair<uint32_t, bool>> pending_notices_;  // window id, opened

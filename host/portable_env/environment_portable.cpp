@@ -97,6 +97,8 @@ class PortableEnvironment final : public Environment {
     return out;
   }
   int sound_devices_open() override { return platctl_sound_devices_open(); }
+  int stale_sound_calls() override { return platctl_sound_stale_calls(); }
+  int draw_objects() override { return plat_draw_bench_object_count(); }
 
   std::vector<MessageBoxRecord> message_boxes() override {
     std::vector<MessageBoxRecord> out;

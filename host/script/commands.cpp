@@ -6,9 +6,10 @@
 #include "host/script/panel_command.h"
 #include "host/script/record_command.h"
 #include "host/script/snapshot.h"
-#include "host/script/world_commands.h"
+#include "host/script/soak.h"
 #include "host/script/terrain_commands.h"
 #include "host/script/window_mouse.h"
+#include "host/script/world_commands.h"
 
 namespace bench {
 
@@ -24,6 +25,8 @@ void register_bench_commands() {
   register_engine_command();
   register_window_mouse_commands();
   register_record_commands();
+  register_soak_command();
+  register_fault_command();
 }
 
 }  // namespace bench

@@ -1310,6 +1310,17 @@ const BuiltInRow kBuiltInRows[] = {
        s.need(3);
        s.host.flight_plan().set_size_word(parse_u32(s.w(2)));
      }},
+    {"flightplan count", "flightplan count N",
+     [](RunnerState& s) {
+       s.need(3);
+       // A count word as a damaged block may hold: 0 .. 4294967295, or negative.
+       const double n = parse_number(s.w(2));
+       if (!(n >= -2147483648.0 && n <= 4294967295.0) || n != std::floor(n))
+         fail_syntax("a count is a whole number from -2147483648 to 4294967295");
+       if (!s.host.flight_plan().set_count_word(n < 0 ? uint32_t(int32_t(n)) : uint32_t(n)))
+         fail_syntax("a count past " + std::to_string(FlightPlan::kMaxBackedCount) +
+                     " that a gauge would still read is more than the bench backs");
+     }},
     {"flightplan absent", "flightplan absent",
      [](RunnerState& s) {
        s.need(2);
@@ -1458,7 +1469,7 @@ std::vector<ScriptLine> ScriptRunner::parse(const std::string& path) {
   return parse_script(path, defines);
 }
 
-RunStatus ScriptRunner::run(const std::string& path) {
+RunStatus ScriptRunner::run(const std::string& path, const std::vector<ScriptLine>& after) {
   std::vector<ScriptLine> lines;
   try {
     lines = parse(path);
@@ -1468,6 +1479,7 @@ RunStatus ScriptRunner::run(const std::string& path) {
     log_.line("ERROR " + error_);
     return kRunError;
   }
+  lines.insert(lines.end(), after.begin(), after.end());
   return run_lines(lines);
 }
 

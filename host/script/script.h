@@ -101,7 +101,8 @@ class ScriptRunner {
  public:
   ScriptRunner(Environment& env, EventLog& log, RunOptions options);
   ~ScriptRunner();
-  RunStatus run(const std::string& path);
+  // `after` runs once the script's own lines have (e.g. a soak the bench adds).
+  RunStatus run(const std::string& path, const std::vector<ScriptLine>& after = {});
   RunStatus run_lines(const std::vector<ScriptLine>& lines);
 
   // The same run a step at a time, for a session that lives on after its

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace bench {
@@ -62,6 +63,7 @@ void FlightPlan::clear() {
 
 // The array moves when it grows: the block always points at its current place.
 void FlightPlan::relink() {
+  backing_.clear();
   put<uint32_t>(kCount, uint32_t(waypoints()));
   put<uint32_t>(kArray,
                 waypoints_.empty() ? 0u : uint32_t(reinterpret_cast<uintptr_t>(waypoints_.data())));
@@ -72,5 +74,16 @@ void FlightPlan::set_active_index(int32_t index) { put<int32_t>(kActiveIndex, in
 void FlightPlan::set_distance_m(double metres) { put<double>(kDistance, metres); }
 void FlightPlan::set_cross_track_m(double metres) { put<double>(kCrossTrack, metres); }
 void FlightPlan::set_size_word(uint32_t size) { put<uint32_t>(kSize, size); }
+bool FlightPlan::set_count_word(uint32_t count) {
+  const uint32_t unreadable = uint32_t(INT32_MAX) / kWaypointSize;
+  if (count > kMaxBackedCount && count <= unreadable) return false;
+  if (count > waypoints() && count <= kMaxBackedCount) {
+    backing_ = waypoints_;
+    backing_.resize(size_t(count) * kWaypointSize, 0);
+    put<uint32_t>(kArray, uint32_t(reinterpret_cast<uintptr_t>(backing_.data())));
+  }
+  put<uint32_t>(kCount, count);
+  return true;
+}
 
 }  // namespace bench

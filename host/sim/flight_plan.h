@@ -37,6 +37,14 @@ class FlightPlan {
   void set_cross_track_m(double metres);
   // The block's own size word (a gauge may refuse a block smaller than it knows).
   void set_size_word(uint32_t size);
+  // The block's waypoint count word, whatever the array holds (a damaged
+  // block); the next waypoint added or cleared writes the true count again.
+  // A count past the waypoints, up to kMaxBackedCount, is backed by zeroed
+  // records the bench owns: a gauge trusts the count to read that many, as it
+  // would a real host's. A larger one is refused (false) unless no gauge could
+  // take it for an array (more records than fit in 2 GB).
+  static constexpr uint32_t kMaxBackedCount = 65536;
+  bool set_count_word(uint32_t count);
 
   // Encodings of the block's 64-bit positions.
   static int64_t encode_latitude(double degrees);
@@ -53,6 +61,7 @@ class FlightPlan {
 
   std::vector<uint8_t> block_;
   std::vector<uint8_t> waypoints_;
+  std::vector<uint8_t> backing_;  // the waypoints and zeroed records past them
 };
 
 }  // namespace bench

@@ -7,6 +7,10 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/portable/faults.h"
+
+using portable::fault_now;
+using portable::kFaultAlloc;
 
 namespace {
 
@@ -85,7 +89,7 @@ PLATFORM_API int plat_audio_to_pcm16(const void* source_format, uint32_t format_
             uint32_t(info.samplerate) == source.samples_per_sec && info.frames > 0;
   const uint64_t out_bytes = ok ? uint64_t(info.frames) * uint64_t(info.channels) * 2 : 0;
   ok = ok && out_bytes <= 0xFFFFFFFFu;
-  void* out = ok ? malloc(size_t(out_bytes)) : nullptr;
+  void* out = ok && !fault_now(kFaultAlloc) ? malloc(size_t(out_bytes)) : nullptr;
   sf_count_t frames = 0;
   if (out) frames = sf_readf_short(file, static_cast<short*>(out), info.frames);
   sf_close(file);

@@ -77,6 +77,8 @@ inline void platctl_set_sound_source(platctl_sound_buffer_state& s, const char* 
   s.source[n] = '\0';
 }
 PLATFORM_API uint32_t platctl_sound_buffer_count();
+// Calls made with a buffer handle after the module released it (each refused).
+PLATFORM_API int platctl_sound_stale_calls();
 // Buffer `serial` (1 .. count); 1 or 0.
 PLATFORM_API int platctl_sound_buffer(int serial, platctl_sound_buffer_state* out);
 // The bytes last filled into buffer `serial` (its whole length), null if none.
@@ -86,6 +88,20 @@ PLATFORM_API const void* platctl_sound_buffer_data(int serial, uint32_t* length)
 // Uses `table` for `module_handle` instead of looking the handle up with dlsym
 // (tests, or a bench that embeds resources itself). Null removes it.
 PLATFORM_API void platctl_register_resources(uint32_t module_handle, const gauge_resource* table);
+
+// ---- injected faults --------------------------------------------------------
+// Makes one use of a call fail: `after` more uses succeed, the next one fails
+// as the system would refuse it, and later ones succeed again. Calls: "open",
+// "read", "write", "rename" (files), "sound_buffer", "sound_lock" (filling a
+// buffer), "font", "alloc" (memory for decoded sound). 0 for an unknown call.
+// platctl_reset clears every plan and count.
+PLATFORM_API int platctl_fault(const char* call, uint32_t after);
+PLATFORM_API void platctl_fault_clear();
+// Uses of a call since the last clear, and those made to fail.
+PLATFORM_API uint32_t platctl_fault_uses(const char* call);
+PLATFORM_API uint32_t platctl_fault_failures(const char* call);
+// The calls' names by index from 0; null past the last.
+PLATFORM_API const char* platctl_fault_name(int index);
 
 // ---- paths -------------------------------------------------------------------
 // The file-system path the backend uses for a module's path: backslashes

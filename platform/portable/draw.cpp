@@ -16,6 +16,7 @@
 #include "platform/portable/draw_control.h"
 #include "platform/portable/draw_fonts.h"
 #include "platform/portable/draw_region.h"
+#include "platform/portable/faults.h"
 
 namespace pd = plat_draw_portable;
 
@@ -585,6 +586,7 @@ PLATFORM_API plat_surface* plat_draw_surface(void* context) {
 
 PLATFORM_API plat_draw_object* plat_draw_create_font(const char* face, int32_t height,
                                                      int32_t weight) {
+  if (portable::fault_now(portable::kFaultFont)) return nullptr;
   auto* o = new_object(kFont);
   o->face = face ? face : "";
   o->height = height;

@@ -3,13 +3,16 @@
 // values do not count, the first matching section and key win, anything
 // missing reads as the default, and a write changes only the line it must.
 #include <strings.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 
 #include "platform/portable/control.h"
+#include "platform/portable/faults.h"
 #include "platform/portable/state.h"
 
 using namespace portable;
@@ -64,15 +67,27 @@ Parsed parse(const std::string& line) {
   return p;
 }
 
-bool load(const char* path, std::vector<Line>& lines) {
+enum class Loaded { kOk, kMissing, kFailed };
+
+// A file that is there but cannot be read is not an empty one: a write over
+// it would keep only its own line.
+Loaded load(const char* path, std::vector<Line>& lines) {
   lines.clear();
-  FILE* f = fopen(host_path(path).c_str(), "rb");
-  if (!f) return false;
+  const std::string file = host_path(path);
+  FILE* f = nullptr;
+  if (fault_now(kFaultOpen))
+    errno = EIO;
+  else
+    f = fopen(file.c_str(), "rb");
+  if (!f) return errno == ENOENT || errno == ENOTDIR ? Loaded::kMissing : Loaded::kFailed;
   std::string all;
   char buf[4096];
   size_t n;
-  while ((n = fread(buf, 1, sizeof buf, f)) > 0) all.append(buf, n);
+  bool failed = fault_now(kFaultRead);
+  while (!failed && (n = fread(buf, 1, sizeof buf, f)) > 0) all.append(buf, n);
+  failed = failed || ferror(f);
   fclose(f);
+  if (failed) return Loaded::kFailed;
   size_t start = 0;
   if (all.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;  // UTF-8 byte order mark
   while (start < all.size()) {
@@ -87,18 +102,26 @@ bool load(const char* path, std::vector<Line>& lines) {
     lines.push_back(std::move(line));
     start = end + 1;
   }
-  return true;
+  return Loaded::kOk;
 }
 
+// Written beside the file, then put in its place: a write that fails half
+// way (a full disk) or a crash leaves the old file whole, never a cut one.
 bool save(const char* path, const std::vector<Line>& lines) {
-  FILE* f = fopen(host_path(path).c_str(), "wb");
+  const std::string file = host_path(path);
+  const std::string temp = file + ".tmp";
+  FILE* f = fault_now(kFaultOpen) ? nullptr : fopen(temp.c_str(), "wb");
   if (!f) return false;
-  bool ok = true;
+  bool ok = !fault_now(kFaultWrite);
   for (const Line& l : lines) {
     ok = ok && fwrite(l.text.data(), 1, l.text.size(), f) == l.text.size();
     ok = ok && fputs(l.crlf ? "\r\n" : "\n", f) >= 0;
   }
-  return (fclose(f) == 0) && ok;
+  ok = ok && fflush(f) == 0 && fsync(fileno(f)) == 0;
+  ok = (fclose(f) == 0) && ok;
+  ok = ok && !fault_now(kFaultRename) && rename(temp.c_str(), file.c_str()) == 0;
+  if (!ok) remove(temp.c_str());
+  return ok;
 }
 
 // Line index range [begin, end) of the first section `name`, begin = its header.
@@ -174,7 +197,7 @@ PLATFORM_API uint32_t plat_profile_read(const char* section, const char* key, co
   out[0] = '\0';
   if (!path) return 0;
   std::vector<Line> lines;
-  bool loaded = load(path, lines);
+  bool loaded = load(path, lines) == Loaded::kOk;
 
   if (!section) {  // the names of all sections
     std::vector<std::string> names;
@@ -227,7 +250,7 @@ PLATFORM_API int plat_profile_write(const char* section, const char* key, const 
   if (!section || !path) return 0;
   std::lock_guard<std::recursive_mutex> g(lock());  // one writer at a time
   std::vector<Line> lines;
-  load(path, lines);
+  if (load(path, lines) == Loaded::kFailed) return 0;
   const std::string want_section = trim(section);
   size_t begin = 0, end = 0;
   bool have_section = find_section(lines, want_section, begin, end);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/portable/control.h"
+#include "platform/portable/faults.h"
 #include "platform/portable/state.h"
 
 namespace portable {
@@ -36,7 +37,7 @@ struct plat_riff {
     if (memory) {
       memcpy(out, memory + position, n);
     } else {
-      if (fseeko(file, off_t(position), SEEK_SET) != 0) return 0;
+      if (fault_now(kFaultRead) || fseeko(file, off_t(position), SEEK_SET) != 0) return 0;
       n = uint32_t(fread(out, 1, n, file));
     }
     position += n;
@@ -57,7 +58,7 @@ PLATFORM_API plat_riff* plat_riff_open_file(const char* path) {
   std::string file = host_path(path);
   struct stat st;
   if (stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
-  FILE* f = fopen(file.c_str(), "rb");
+  FILE* f = fault_now(kFaultOpen) ? nullptr : fopen(file.c_str(), "rb");
   if (!f) return nullptr;
   off_t size = -1;
   if (fseeko(f, 0, SEEK_END) == 0) size = ftello(f);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/portable/control.h"
+#include "platform/portable/faults.h"
 #include "platform/portable/state.h"
 
 namespace portable {
@@ -22,7 +23,11 @@ constexpr uint16_t kFormatFloat = 3;
 
 SoundBuffer* live(plat_sound_buffer* handle) {
   auto* b = reinterpret_cast<SoundBuffer*>(handle);
-  return b && state().live_buffers.count(b) ? b : nullptr;
+  if (b && state().live_buffers.count(b)) return b;
+  // Refused all the same; counted, since on a real device the handle would
+  // point at freed memory.
+  if (b && state().released_buffers.count(b)) ++state().stale_sound_calls;
+  return nullptr;
 }
 
 SoundDevice* live(plat_sound_device* handle) {
@@ -76,6 +81,8 @@ void retire_sounds() {
   for (auto& b : s.buffers) retired_buffers().push_back(std::move(b));
   s.buffers.clear();
   s.live_buffers.clear();
+  s.released_buffers.clear();
+  s.stale_sound_calls = 0;
   s.devices.clear();
   s.devices_open = 0;
 }
@@ -113,6 +120,7 @@ PLATFORM_API int plat_sound_create_buffer(plat_sound_device* device, const plat_
   *out = nullptr;
   if (!live(device) || !format || !format_accepted(*format)) return 0;
   if (bytes < kMinBytes || bytes > kMaxBytes) return 0;
+  if (fault_now(kFaultSoundBuffer)) return 0;
   State& s = state();
   auto b = std::make_unique<SoundBuffer>();
   b->serial = int(s.buffers.size()) + 1;
@@ -139,6 +147,7 @@ PLATFORM_API int plat_sound_fill(plat_sound_buffer* buffer, const void* data, ui
   Guard g(lock());
   SoundBuffer* b = live(buffer);
   if (!b || (!data && bytes) || bytes > b->length) return 0;
+  if (fault_now(kFaultSoundLock)) return 0;
   if (bytes) memcpy(b->data.data(), data, bytes);
   return 1;
 }
@@ -189,6 +198,7 @@ PLATFORM_API void plat_sound_release(plat_sound_buffer* buffer) {
   b->released = true;
   b->playing = false;
   state().live_buffers.erase(b);
+  state().released_buffers.insert(b);
 }
 
 // ---- control.h ----------------------------------------------------------------------
@@ -201,6 +211,11 @@ PLATFORM_API void platctl_set_sound_device_available(int available) {
 PLATFORM_API int platctl_sound_devices_open() {
   Guard g(lock());
   return state().devices_open;
+}
+
+PLATFORM_API int platctl_sound_stale_calls() {
+  Guard g(lock());
+  return state().stale_sound_calls;
 }
 
 PLATFORM_API uint32_t platctl_sound_buffer_count() {

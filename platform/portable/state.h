@@ -54,6 +54,9 @@ struct State {
   std::set<SoundDevice*> devices;
   std::vector<std::unique_ptr<SoundBuffer>> buffers;  // index = serial - 1
   std::set<SoundBuffer*> live_buffers;
+  // Buffers a module released, and the calls that still came with them.
+  std::set<SoundBuffer*> released_buffers;
+  int stale_sound_calls = 0;
 
   // What was opened for reading last, for tagging the next buffer.
   std::string pending_source;

@@ -197,6 +197,7 @@ PLATFORM_API void platctl_reset() {
   s.resource_ids.clear();
   s.registered_tables.clear();
   platctl_reset_host_link();
+  platctl_fault_clear();
 }
 
 PLATFORM_API void platctl_set_process_path(const char* path) {

@@ -207,7 +207,9 @@ TEST_F(Flight, ReadoutsShowWhileTheirFlagIsOneAndStayInTheirFields) {
       {&core::ASI_gauge, 2, 120, 0, "", "TAS 120"},
       // Fast and high, TAS runs past three figures and is cut at the field.
       {&core::ASI_gauge, 2, 600, 40000, "", "TAS 110"},
-      {&core::ASI_gauge, 2, 120, 1e300, "", "TAS inf"},
+      // Past any real altitude the rule of thumb gives no number: dashes.
+      {&core::ASI_gauge, 2, 120, 1e300, "", "TAS ---"},
+      {&core::ASI_gauge, 3, std::numeric_limits<double>::quiet_NaN(), 0, "", "KTS ---"},
       {&core::DG_gauge, 7, 359.4, 0, "", "359"},
       {&core::DG_gauge, 7, 5, 0, "", "  5"},
       {&core::DG_gauge, 7, -12345, 0, "", "-12"},

@@ -187,6 +187,31 @@ TEST_F(SettingsTest, CustomKeysSwitchedOnWithNoAssignmentsAssignNothing) {
   for (int32_t code : keys.codes) EXPECT_EQ(code, 0);
 }
 
+// A hand-edited table with numbers at and past the 32-bit limits: each code
+// saturates at the limit rather than wrapping into another key.
+TEST_F(SettingsTest, CustomKeyCodesPastThe32BitLimitsStopAtTheLimits) {
+  struct Case {
+    const char* text;
+    int32_t want;
+  } cases[] = {
+      {"2147483647", 2147483647},
+      {"2147483648", 2147483647},
+      {"4294967295", 2147483647},
+      {"99999999999999999999", 2147483647},
+      {"-2147483648", -2147483647 - 1},
+      {"-2147483649", -2147483647 - 1},
+      {"-99999999999999999999", -2147483647 - 1},
+  };
+  for (const Case& c : cases) {
+    write(std::string("[Custom Keys]\nuse custom keys=") + c.text + "\nyellow bug dec=" + c.text +
+          "\n");
+    core::CustomKeys keys;
+    core::settings_read_custom_keys(keys);
+    EXPECT_EQ(keys.enable, c.want) << c.text;
+    EXPECT_EQ(keys.codes[core::kYellowBugDec], c.want) << c.text;
+  }
+}
+
 TEST(CustomKeyNames, AreTheFilesKeysInReadingOrder) {
   const char* want[] = {"yellow bug dec", "yellow bug inc", "green bug dec", "green bug inc",
                         "orange bug dec", "orange bug inc", "toggle radio1", "toggle radio2",
@@ -244,6 +269,40 @@ TEST_F(SettingsTest, MeterSaveWritesEveryKeyAndLoadsBackTheSameTotals) {
                                   "thobbs1=5\r\nthobbsdec=12\r\n"),
             std::string::npos);
   EXPECT_EQ(read().find("thobbs100s"), std::string::npos);
+}
+
+// A removal whose save meets a full disk: the file keeps its old totals whole,
+// and the next install keeps the meter's own (newer) totals instead of reading
+// the old ones back, saving them as soon as the disk takes them.
+TEST_F(SettingsTest, AMeterWhoseSaveFailedKeepsItsTotalsUntilASaveSucceeds) {
+  const std::string old_file =
+      "[Enginemeter]\r\nhobbs1000=3\r\nhobbs100=8\r\nhobbs10=0\r\nhobbs1=8\r\n"
+      "hobbsdec=0\r\nhobbs100s=72\r\n";
+  for (const char* call : {"write", "rename", "open", "read"}) {
+    platctl_fault_clear();
+    write(old_file);
+    core::HourMeter m = fresh_engine();
+    m.digits[0] = 4, m.digits[3] = 9, m.seconds = 1234;
+    ASSERT_EQ(platctl_fault(call, 0), 1);  // the first counter's write fails
+    EXPECT_FALSE(core::meter_save(m)) << call;
+    EXPECT_TRUE(m.unsaved) << call;
+    // Each counter old or new, none cut or lost.
+    EXPECT_EQ(read(),
+              "[Enginemeter]\r\nhobbs1000=3\r\nhobbs100=  8\r\nhobbs10=  0\r\nhobbs1=  9\r\n"
+              "hobbsdec=1234\r\nhobbs100s=  72\r\n")
+        << call;
+    core::meter_load(m);  // the next install: the disk takes it now
+    EXPECT_FALSE(m.unsaved) << call;
+    EXPECT_EQ(m.digits[0], 4) << call;
+    EXPECT_EQ(m.digits[3], 9) << call;
+    EXPECT_EQ(m.seconds, 1234) << call;
+    core::HourMeter back = fresh_engine();
+    core::meter_load(back);
+    EXPECT_EQ(back.digits[0], 4) << call;
+    EXPECT_EQ(back.digits[3], 9) << call;
+    EXPECT_EQ(back.seconds, 1234) << call;
+  }
+  platctl_fault_clear();
 }
 
 TEST(HourMeter, StartsAt3808AndZero) {

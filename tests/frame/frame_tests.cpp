@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "gauge_frame/define.h"
@@ -176,6 +178,41 @@ TEST(WriteText, BoundedByTheElementsMaximumLength) {
   // No buffer yet: nothing is written.
   s.text = nullptr;
   EXPECT_EQ(gf::write_text(&s, "%s", "abc"), 0);
+}
+
+// Readouts fed a host value that is no number: dashes the field's width
+// instead of what the C library would print, every other piece as printf has it.
+TEST(WriteText, NonFiniteRealsShowAsDashesTheFieldsWidth) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    std::string got, want;
+  };
+  char buffer[64];
+  gf::StringElement s =
+      gf::string_element({}, 40, 10, {0xFFFFFF, 0, 0}, gf::kArial, 0x25, 40, nullptr);
+  s.text = buffer;
+  auto text = [&](auto... args) {
+    gf::write_text(&s, args...);
+    return std::string(buffer);
+  };
+  const Case cases[] = {
+      {text("%4.0f%s", nan, " RPM"), "---- RPM"},
+      {text("%4.0f%s", -nan, " RPM"), "---- RPM"},
+      {text("%s%3.0f", "KTS ", inf), "KTS ---"},
+      {text("%3.0f%s", -inf, " C  "), "--- C  "},
+      {text("%.1f", nan), "-"},
+      {text("%-6.2f|", inf), "------|"},
+      {text("%*.*f|", 5, 1, nan), "-----|"},
+      // Finite values and the other conversions are untouched.
+      {text("%4.0f%s", 2350.4, " RPM"), "2350 RPM"},
+      {text("%+07.2f %e", -3.14159, 1e300), std::string("-003.14 1.000000e+300")},
+      {text("%d %u %x %c %s %%", -7, 7u, 255, 'Z', "ok"), "-7 7 ff Z ok %"},
+      {text("%ld %lld %5s|%-3d|", 123456789L, 1234567890123LL, "ab", 4),
+       "123456789 1234567890123    ab|4  |"},
+      {text("%*d|%.*f", 4, 12, 2, 2.5), "  12|2.50"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
 }
 
 // A services table that records which element each routine was given.

@@ -227,6 +227,9 @@ TEST(TimeTexts, RouteTimeAndArrival) {
       {0, 120, 7, 5, false, "--:--", "07:05"},
       {kNaN, 120, 7, 5, false, "--:--", "07:05"},
       {119.94, 60, 22, 0, false, "02:00", "00:00"},
+      // Clock words far out of range from the host: no wrap past 32 bits.
+      {100, 0, 2147483647, 0, true, "99:59", "11:59"},
+      {100, 0, 0, 2147483647, false, "99:59", "06:06"},
   };
   for (const auto& c : cases) {
     RouteTime t = route_time_text(c.distance, c.gs, c.utc_h, c.utc_m, c.summer);

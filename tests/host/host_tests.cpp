@@ -13,6 +13,7 @@
 #include "host/panel/host.h"
 #include "host/panel/mouse.h"
 #include "host/script/script.h"
+#include "host/script/soak.h"
 #include "host/sim/aircraft.h"
 #include "host/sim/flight.h"
 #include "host/sim/flight_plan.h"
@@ -876,6 +877,49 @@ TEST_F(TestModule, SimFolderSetsTheProcessPath) {
   EXPECT_EQ(run("simfolder temp\nprocess CFS2.exe\nwindow class FS98MAIN\n"), kRunPassed);
   EXPECT_EQ(fs::path(env.process_path).filename().string(), "CFS2.exe");
   EXPECT_EQ(env.windows, std::vector<std::string>{"FS98MAIN"});
+}
+
+// What the soak and `expect sane` look for, each fault on its own: the check
+// names it, and the same gauge behaving well passes.
+// The soak's rows, as gauge-bench registers them at start-up.
+const bool soak_rows_registered = (bench::register_soak_command(), true);
+
+TEST_F(TestModule, ExpectSaneAndTheSoakNameEachFault) {
+  ASSERT_TRUE(soak_rows_registered);
+  struct Case {
+    int mode;
+    const char* named;
+  } cases[] = {
+      {1, "written past their buffers"},
+      {2, "printed \"nan\""},
+      {3, "icon index 7"},
+  };
+  for (const Case& c : cases) {
+    log = EventLog();
+    EXPECT_EQ(run("place FAULTY on 1\npanel open 1\ninstall\nset 744 = " + std::to_string(c.mode) +
+                  "\nframe\nexpect sane\n"),
+              kRunFailed)
+        << c.mode;
+    ASSERT_EQ(runner->failures().size(), 1u) << c.mode;
+    EXPECT_NE(runner->failures()[0].find(c.named), std::string::npos) << runner->failures()[0];
+  }
+  log = EventLog();
+  EXPECT_EQ(run("place FAULTY on 1\npanel open 1\ninstall\nset 744 = 0\nframe\nexpect sane\n"),
+            kRunPassed);
+  // The soak finds a fault the gauge shows from its first frame, and its event.
+  for (int mode : {1, 2, 3, 4}) {
+    log = EventLog();
+    EXPECT_EQ(run("place FAULTY on 1\npanel open 1\ninstall\nset 744 = " + std::to_string(mode) +
+                  "\nsoak frames 1 seed 1\n"),
+              kRunFailed)
+        << mode;
+    bool found = false;
+    for (const std::string& l : log.lines()) found |= l.rfind("soak finding: ", 0) == 0;
+    EXPECT_TRUE(found) << mode;
+  }
+  log = EventLog();
+  EXPECT_EQ(run("place FAULTY on 1\npanel open 1\ninstall\nset 744 = 0\nsoak frames 200 seed 5\n"),
+            kRunPassed);
 }
 
 }  // namespace

@@ -139,6 +139,29 @@ struct LoopLink {
   LoopLink() { loop_icon.head.children = loop_list; }
 } loop_link;
 
+// ---- FAULTY: what the soak and `expect sane` look for, on request by token
+// 744: 1 writes past its 4-character text, 2 prints "nan", 3 picks picture 7
+// of 3, 4 sends event 7400 with what a NaN converted to an integer leaves.
+gf::TokenVar faulty_mode = {744, nullptr, 0, {}, {}};
+double GAUGE_CALL faulty_text(gf::Element* e) {
+  auto* s = reinterpret_cast<gf::StringElement*>(e);
+  gf::read_token_var(faulty_mode);
+  const double mode = faulty_mode.value.f;
+  if (mode == 1.0 && s->text) std::memcpy(s->text, "much too long", 14);
+  if (mode == 2.0 && s->text) std::memcpy(s->text, "nan", 4);
+  if (mode == 4.0) gf::send_key_event(7400, 0x80000000u);
+  return 0;
+}
+double GAUGE_CALL faulty_picture(gf::Element*) {
+  gf::read_token_var(faulty_mode);
+  return faulty_mode.value.f == 3.0 ? 7.0 : 0.0;
+}
+gf::StaticImageElement faulty_background = gf::static_image(800, {}, 0x1);
+gf::IconElement700 faulty_icon = gf::icon(810, 3, {}, 0x3, 744, 3, faulty_picture);
+gf::StringElement faulty_readout =
+    gf::string_element({2, 2}, 40, 10, {0xFFFFFF, 0, 0}, gf::kArial, 0x25, 4, faulty_text, 744);
+gf::MouseRect faulty_mouse[] = {gf::parent(), gf::parent_end(), gf::list_end()};
+
 void GAUGE_CALL module_init() { gf::send_key_event(7200, 0); }
 void GAUGE_CALL module_deinit() { gf::send_key_event(7201, 0); }
 
@@ -151,6 +174,8 @@ GAUGE_700(CLOSER, 100, closer_mouse, closer_callback, closer_background);
 GAUGE_700(HIDER, 20, hider_mouse, hider_callback, hider_background, hider_knob);
 GAUGE_700(PLAN, 20, plan_mouse, plan_callback, plan_background);
 gf::GaugeHeader700 LOOP_gauge = {gf::header(700, "LOOP", loop_list, 10, loop_mouse, nullptr), {}};
+GAUGE_700(FAULTY, 20, faulty_mouse, nullptr, faulty_background, faulty_icon, faulty_readout);
 
 GAUGE_LINKAGE(0, module_init, module_deinit, &SWITCH_gauge.head, &LEVER_gauge.head,
-              &CLOSER_gauge.head, &HIDER_gauge.head, &PLAN_gauge.head, &LOOP_gauge.head);
+              &CLOSER_gauge.head, &HIDER_gauge.head, &PLAN_gauge.head, &LOOP_gauge.head,
+              &FAULTY_gauge.head);

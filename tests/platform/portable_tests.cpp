@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <string>
 
+#include "platform/draw.h"
 #include "platform/portable/control.h"
 #include "resource_fixture.h"
 #include "support.h"
@@ -277,3 +280,95 @@ TEST_F(PortableTest, DamagedProfileFilesReadWhatIsThereAndKeepTheRestOnWrite) {
 }
 
 }  // namespace
+
+// A profile write that meets a failing system call leaves the file as it was
+// (never cut or emptied), says so, leaves no temporary file behind, and the
+// next write succeeds.
+TEST(PortableFaults, AProfileWriteThatFailsLeavesTheOldFileWhole) {
+  struct Case {
+    const char* call;
+    uint32_t after;  // uses of the call that still succeed
+    const char* why;
+  } cases[] = {
+      {"open", 0, "the file cannot be opened to read it first"},
+      {"read", 0, "the file cannot be read back"},
+      {"open", 1, "the new file cannot be created"},
+      {"write", 0, "the disk is full"},
+      {"rename", 0, "the new file cannot replace the old one"},
+  };
+  const std::string old_text =
+      "[Enginemeter]\r\nhobbs1000=  3\r\nhobbs1=  4\r\n[Custom Keys]\r\nuse=1\r\n";
+  for (const Case& c : cases) {
+    platctl_reset();
+    auto dir = scratch_folder(std::string("fault-") + c.call + std::to_string(c.after));
+    write_file(dir / "MH409.ini", old_text);
+    std::string path = module_path(dir, "\\MH409.ini");
+    ASSERT_EQ(platctl_fault(c.call, c.after), 1) << c.call;
+    EXPECT_EQ(plat_profile_write("Enginemeter", "hobbs1", "  5", path.c_str()), 0) << c.why;
+    EXPECT_EQ(platctl_fault_failures(c.call), 1u) << c.why;
+    EXPECT_EQ(read_file(dir / "MH409.ini"), old_text) << c.why;
+    EXPECT_FALSE(std::filesystem::exists(dir / "MH409.ini.tmp")) << c.why;
+    EXPECT_EQ(plat_profile_write("Enginemeter", "hobbs1", "  5", path.c_str()), 1) << c.why;
+    EXPECT_EQ(read_file(dir / "MH409.ini"),
+              "[Enginemeter]\r\nhobbs1000=  3\r\nhobbs1=  5\r\n[Custom Keys]\r\nuse=1\r\n")
+        << c.why;
+  }
+  platctl_reset();
+}
+
+// A file that is there but cannot be read reads as the defaults (the quiet
+// fallback), while a missing one may be created by a write.
+TEST(PortableFaults, UnreadableFileReadsAsDefaultsAndMissingOneIsCreated) {
+  platctl_reset();
+  auto dir = scratch_folder("fault-read");
+  write_file(dir / "MH409.ini", "[Hobbsmeter]\r\nthobbs1=7\r\n");
+  std::string path = module_path(dir, "\\MH409.ini");
+  ASSERT_EQ(platctl_fault("read", 0), 1);
+  EXPECT_EQ(plat_profile_read_int("Hobbsmeter", "thobbs1", -1, path.c_str()), -1);
+  EXPECT_EQ(plat_profile_read_int("Hobbsmeter", "thobbs1", -1, path.c_str()), 7);
+  std::string fresh = module_path(dir, "\\NEW.ini");
+  EXPECT_EQ(plat_profile_write("A", "b", "c", fresh.c_str()), 1);
+  EXPECT_EQ(read_file(dir / "NEW.ini"), "[A]\r\nb=c\r\n");
+  // Counting only: unknown calls are refused, known ones counted unarmed.
+  EXPECT_EQ(platctl_fault("nonsense", 0), 0);
+  EXPECT_GT(platctl_fault_uses("open"), 0u);
+  EXPECT_EQ(platctl_fault_failures("open"), 0u);
+  platctl_reset();
+  EXPECT_EQ(platctl_fault_uses("open"), 0u);
+}
+
+// Sound buffers, their filling and fonts fail once, as asked, then work again;
+// a buffer used after its release is refused and counted.
+TEST(PortableFaults, SoundAndFontFailOnceAtTheirPoint) {
+  platctl_reset();
+  plat_sound_device* device = nullptr;
+  ASSERT_EQ(plat_sound_open(nullptr, &device), 1);
+  plat_wave_format f{};
+  f.format_tag = 1;
+  f.channels = 1;
+  f.samples_per_sec = 22050;
+  f.bits_per_sample = 16;
+  f.block_align = 2;
+  f.avg_bytes_per_sec = 44100;
+  plat_sound_buffer* b = nullptr;
+  ASSERT_EQ(platctl_fault("sound_buffer", 1), 1);
+  EXPECT_EQ(plat_sound_create_buffer(device, &f, 64, 0, &b), 1);
+  plat_sound_buffer* refused = nullptr;
+  EXPECT_EQ(plat_sound_create_buffer(device, &f, 64, 0, &refused), 0);
+  EXPECT_EQ(refused, nullptr);
+  const char bytes[64] = {};
+  ASSERT_EQ(platctl_fault("sound_lock", 0), 1);
+  EXPECT_EQ(plat_sound_fill(b, bytes, sizeof bytes), 0);
+  EXPECT_EQ(plat_sound_fill(b, bytes, sizeof bytes), 1);
+  plat_sound_release(b);
+  EXPECT_EQ(platctl_sound_stale_calls(), 0);
+  EXPECT_EQ(plat_sound_play(b, 0), 0);  // after its release: refused and counted
+  EXPECT_EQ(platctl_sound_stale_calls(), 1);
+  plat_sound_close(device);
+  ASSERT_EQ(platctl_fault("font", 0), 1);
+  EXPECT_EQ(plat_draw_create_font("Arial", 12, 400), nullptr);
+  plat_draw_object* font = plat_draw_create_font("Arial", 12, 400);
+  EXPECT_NE(font, nullptr);
+  EXPECT_EQ(plat_draw_delete(font), 1);
+  platctl_reset();
+}
