@@ -21,6 +21,7 @@ packages=(
   xauth xvfb
   geographiclib-tools nlohmann-json3-dev
   libsndfile1-dev:i386
+  clang libclang-rt-14-dev
 )
 
 as_root() {

@@ -64,8 +64,12 @@ Parsed parse(const std::string& line) {
   return p;
 }
 
-bool load(const char* path, std::vector<Line>& lines) {
+// `bom` (when asked) tells whether the file began with a UTF-8 byte order
+// mark, so that a write can put it back: without it the file's first line
+// would read differently afterwards.
+bool load(const char* path, std::vector<Line>& lines, bool* bom = nullptr) {
   lines.clear();
+  if (bom) *bom = false;
   FILE* f = fopen(host_path(path).c_str(), "rb");
   if (!f) return false;
   std::string all;
@@ -74,7 +78,10 @@ bool load(const char* path, std::vector<Line>& lines) {
   while ((n = fread(buf, 1, sizeof buf, f)) > 0) all.append(buf, n);
   fclose(f);
   size_t start = 0;
-  if (all.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;  // UTF-8 byte order mark
+  if (all.compare(0, 3, "\xEF\xBB\xBF") == 0) {  // UTF-8 byte order mark
+    start = 3;
+    if (bom) *bom = true;
+  }
   while (start < all.size()) {
     size_t end = all.find('\n', start);
     if (end == std::string::npos) end = all.size();
@@ -90,10 +97,10 @@ bool load(const char* path, std::vector<Line>& lines) {
   return true;
 }
 
-bool save(const char* path, const std::vector<Line>& lines) {
+bool save(const char* path, const std::vector<Line>& lines, bool bom) {
   FILE* f = fopen(host_path(path).c_str(), "wb");
   if (!f) return false;
-  bool ok = true;
+  bool ok = !bom || fputs("\xEF\xBB\xBF", f) >= 0;
   for (const Line& l : lines) {
     ok = ok && fwrite(l.text.data(), 1, l.text.size(), f) == l.text.size();
     ok = ok && fputs(l.crlf ? "\r\n" : "\n", f) >= 0;
@@ -227,7 +234,8 @@ PLATFORM_API int plat_profile_write(const char* section, const char* key, const 
   if (!section || !path) return 0;
   std::lock_guard<std::recursive_mutex> g(lock());  // one writer at a time
   std::vector<Line> lines;
-  load(path, lines);
+  bool bom = false;
+  load(path, lines, &bom);
   const std::string want_section = trim(section);
   size_t begin = 0, end = 0;
   bool have_section = find_section(lines, want_section, begin, end);
@@ -235,7 +243,7 @@ PLATFORM_API int plat_profile_write(const char* section, const char* key, const 
   if (!key) {  // removes the section
     if (!have_section) return 1;
     lines.erase(lines.begin() + long(begin), lines.begin() + long(end));
-    return save(path, lines) ? 1 : 0;
+    return save(path, lines, bom) ? 1 : 0;
   }
   const std::string want_key = trim(key);
   size_t key_line = 0;
@@ -252,7 +260,7 @@ PLATFORM_API int plat_profile_write(const char* section, const char* key, const 
   if (!value) {  // removes the key
     if (!have_key) return 1;
     lines.erase(lines.begin() + long(key_line));
-    return save(path, lines) ? 1 : 0;
+    return save(path, lines, bom) ? 1 : 0;
   }
 
   Line entry{want_key + "=" + value, true};
@@ -269,5 +277,5 @@ PLATFORM_API int plat_profile_write(const char* section, const char* key, const 
     lines.push_back({"[" + want_section + "]", true});
     lines.push_back(entry);
   }
-  return save(path, lines) ? 1 : 0;
+  return save(path, lines, bom) ? 1 : 0;
 }
