@@ -23,6 +23,7 @@ packages=(
   libsndfile1-dev:i386
   libcivetweb-dev:i386
   chromium ffmpeg python3-websocket
+  clang libclang-rt-14-dev
 )
 # What scripts/bench.sh measures with (`setup.sh bench`): callgrind, and the C
 # library's symbols so that it can follow the 32-bit programs.

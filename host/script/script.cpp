@@ -91,6 +91,10 @@ std::vector<Word> split_words(const std::string& line, std::string* without_comm
       while (i < n && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '#')
         w.text += line[i++];
     }
+    // Every word ends up as a C string somewhere (a file name above all), where
+    // a NUL would silently cut it: a path to another file than the one written.
+    if (w.text.find('\0') != std::string::npos)
+      throw ScriptError("a NUL byte in a word (a script is text)");
     words.push_back(std::move(w));
   }
   if (without_comment) {

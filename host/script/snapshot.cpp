@@ -54,17 +54,18 @@ void overlay_surfaces(render::Image& canvas, Host& host, Environment& env, Place
     if (!record) continue;
     int w = int(record[1]), h = int(record[2]);
     if (rgba.size() != size_t(w) * size_t(h) * 4) continue;
-    int left = ox + int(std::floor(element->x * scale_x));
-    int top = oy + int(std::floor(element->y * scale_y));
-    int cw = int(std::lround(w * scale_x)), ch = int(std::lround(h * scale_y));
-    for (int y = 0; y < ch; ++y) {
-      int cy = top + y;
-      if (cy < 0 || cy >= canvas.height()) continue;
-      int sy = std::min(h - 1, int(y / scale_y));
-      for (int x = 0; x < cw; ++x) {
-        int cx = left + x;
-        if (cx < 0 || cx >= canvas.width()) continue;
-        int sx = std::min(w - 1, int(x / scale_x));
+    // In doubles until clipped to the canvas: a gauge placed near the 32-bit
+    // limit, or drawn at a huge scale, must not overflow on the way.
+    const double left = double(ox) + std::floor(element->x * scale_x);
+    const double top = double(oy) + std::floor(element->y * scale_y);
+    const double x0 = std::max(0.0, left), y0 = std::max(0.0, top);
+    const double x1 = std::min(double(canvas.width()), left + std::round(w * scale_x));
+    const double y1 = std::min(double(canvas.height()), top + std::round(h * scale_y));
+    if (!(x0 < x1 && y0 < y1)) continue;
+    for (int cy = int(y0); cy < int(std::ceil(y1)); ++cy) {
+      int sy = std::min(h - 1, int((cy - top) / scale_y));
+      for (int cx = int(x0); cx < int(std::ceil(x1)); ++cx) {
+        int sx = std::min(w - 1, int((cx - left) / scale_x));
         const uint8_t* px = &rgba[(size_t(sy) * size_t(w) + size_t(sx)) * 4];
         if (px[3] == 0) continue;
         canvas.at(cx, cy) = render::Rgba{px[0], px[1], px[2], 255};
@@ -126,11 +127,22 @@ render::Image draw_window(Host& host, Environment& env, uint32_t id, int width, 
     if (nw == 0 && !render::natural_size(g.first, v.source, nw, nh)) nw = nh = 0;
     if (nh == 0 && p.w) {
       int ow, oh;
-      if (render::natural_size(g.first, v.source, ow, oh) && ow > 0)
-        nh = int(std::lround(double(oh) * p.w / ow));
+      if (render::natural_size(g.first, v.source, ow, oh) && ow > 0) {
+        const double scaled = std::round(double(oh) * p.w / ow);
+        if (!(std::fabs(scaled) <= double(INT32_MAX)))
+          throw ScriptError(p.name + " of width " + std::to_string(p.w) + " is too tall to draw");
+        nh = int(scaled);
+      }
     }
-    right = std::max(right, p.x + nw);
-    bottom = std::max(bottom, p.y + nh);
+    // A damaged panel configuration or a `place ... at` can put a gauge near
+    // the 32-bit limit: its far edges must still be positions on a canvas.
+    const int64_t far_x = int64_t(p.x) + nw, far_y = int64_t(p.y) + nh;
+    if (far_x > INT32_MAX || far_y > INT32_MAX || far_x < INT32_MIN || far_y < INT32_MIN)
+      throw ScriptError(p.name + " at " + std::to_string(p.x) + "," + std::to_string(p.y) +
+                        " size " + std::to_string(nw) + "," + std::to_string(nh) +
+                        " reaches past the largest position a window can draw");
+    right = int(std::max<int64_t>(right, far_x));
+    bottom = int(std::max<int64_t>(bottom, far_y));
     gauges.push_back(g);
     placed.push_back({&p, nw, nh});
   }

@@ -14,8 +14,12 @@ constexpr double kLeverMax = 16383.0;
 constexpr double kBcdMax = 0x99999;  // the set events carry five BCD digits
 
 // Four BCD digits (higher ones dropped) and back: 0x2345 <-> 23 MHz, 45.
+// The digits are the whole part's low 16 bits, as a 64-bit word would give
+// them; a NaN or infinite frequency, which has no such word, reads as 00.00.
 void split_bcd(double value, int& mhz, int& hundredths) {
-  uint32_t v = uint32_t(int64_t(value)) & 0xFFFF;
+  double low = std::isfinite(value) ? std::fmod(std::trunc(value), 65536.0) : 0.0;
+  if (low < 0) low += 65536.0;
+  uint32_t v = uint32_t(low);
   auto digit = [&](int n) { return int((v >> (4 * n)) & 15) % 10; };
   mhz = digit(3) * 10 + digit(2);
   hundredths = digit(1) * 10 + digit(0);

@@ -70,9 +70,12 @@ Parsed parse(const std::string& line) {
 enum class Loaded { kOk, kMissing, kFailed };
 
 // A file that is there but cannot be read is not an empty one: a write over
-// it would keep only its own line.
-Loaded load(const char* path, std::vector<Line>& lines) {
+// it would keep only its own line. `bom` (when asked) tells whether the file
+// began with a UTF-8 byte order mark, so that a write can put it back: without
+// it the file's first line would read differently afterwards.
+Loaded load(const char* path, std::vector<Line>& lines, bool* bom = nullptr) {
   lines.clear();
+  if (bom) *bom = false;
   const std::string file = host_path(path);
   FILE* f = nullptr;
   if (fault_now(kFaultOpen))
@@ -89,7 +92,10 @@ Loaded load(const char* path, std::vector<Line>& lines) {
   fclose(f);
   if (failed) return Loaded::kFailed;
   size_t start = 0;
-  if (all.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;  // UTF-8 byte order mark
+  if (all.compare(0, 3, "\xEF\xBB\xBF") == 0) {  // UTF-8 byte order mark
+    start = 3;
+    if (bom) *bom = true;
+  }
   while (start < all.size()) {
     size_t end = all.find('\n', start);
     if (end == std::string::npos) end = all.size();
@@ -107,12 +113,12 @@ Loaded load(const char* path, std::vector<Line>& lines) {
 
 // Written beside the file, then put in its place: a write that fails half
 // way (a full disk) or a crash leaves the old file whole, never a cut one.
-bool save(const char* path, const std::vector<Line>& lines) {
+bool save(const char* path, const std::vector<Line>& lines, bool bom) {
   const std::string file = host_path(path);
   const std::string temp = file + ".tmp";
   FILE* f = fault_now(kFaultOpen) ? nullptr : fopen(temp.c_str(), "wb");
   if (!f) return false;
-  bool ok = !fault_now(kFaultWrite);
+  bool ok = !fault_now(kFaultWrite) && (!bom || fputs("\xEF\xBB\xBF", f) >= 0);
   for (const Line& l : lines) {
     ok = ok && fwrite(l.text.data(), 1, l.text.size(), f) == l.text.size();
     ok = ok && fputs(l.crlf ? "\r\n" : "\n", f) >= 0;
@@ -250,7 +256,8 @@ PLATFORM_API int plat_profile_write(const char* section, const char* key, const 
   if (!section || !path) return 0;
   std::lock_guard<std::recursive_mutex> g(lock());  // one writer at a time
   std::vector<Line> lines;
-  if (load(path, lines) == Loaded::kFailed) return 0;
+  bool bom = false;
+  if (load(path, lines, &bom) == Loaded::kFailed) return 0;
   const std::string want_section = trim(section);
   size_t begin = 0, end = 0;
   bool have_section = find_section(lines, want_section, begin, end);
@@ -258,7 +265,7 @@ PLATFORM_API int plat_profile_write(const char* section, const char* key, const 
   if (!key) {  // removes the section
     if (!have_section) return 1;
     lines.erase(lines.begin() + long(begin), lines.begin() + long(end));
-    return save(path, lines) ? 1 : 0;
+    return save(path, lines, bom) ? 1 : 0;
   }
   const std::string want_key = trim(key);
   size_t key_line = 0;
@@ -275,7 +282,7 @@ PLATFORM_API int plat_profile_write(const char* section, const char* key, const 
   if (!value) {  // removes the key
     if (!have_key) return 1;
     lines.erase(lines.begin() + long(key_line));
-    return save(path, lines) ? 1 : 0;
+    return save(path, lines, bom) ? 1 : 0;
   }
 
   Line entry{want_key + "=" + value, true};
@@ -292,5 +299,5 @@ PLATFORM_API int plat_profile_write(const char* section, const char* key, const 
     lines.push_back({"[" + want_section + "]", true});
     lines.push_back(entry);
   }
-  return save(path, lines) ? 1 : 0;
+  return save(path, lines, bom) ? 1 : 0;
 }

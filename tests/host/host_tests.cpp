@@ -402,6 +402,12 @@ TEST(ScriptWords, QuotesEscapesAndComments) {
   EXPECT_TRUE(split_words("   # only a comment").empty());
   EXPECT_THROW(split_words("log \"open"), ScriptError);
   EXPECT_THROW(split_words("log \"bad \\q\""), ScriptError);
+  // A NUL byte would cut a file name short: refused, quoted or not, while a
+  // comment may hold anything.
+  for (const std::string& line :
+       {std::string("include a\0b.bench", 17), std::string("log \"a\0b\"", 9)})
+    EXPECT_THROW(split_words(line), ScriptError) << line.size();
+  EXPECT_EQ(split_words(std::string("frame # \0", 9)).size(), 1u);
 }
 
 class ScriptFiles : public testing::Test {

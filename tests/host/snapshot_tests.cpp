@@ -125,3 +125,41 @@ TEST(Snapshot, PixelExpectationsReadWhatTheSnapshotDraws) {
                 "s.bench:9: expected SCREEN pixel 27,0 == 0,0,0, got outside its 27x8 picture",
             }));
 }
+
+// A placement near the 32-bit limit (from a damaged panel configuration or a
+// script) is drawn while its far edges are still positions, and refused with
+// the script line when they are not; never an overflow.
+TEST(Snapshot, WindowPlacementsNearThe32BitLimit) {
+  register_snapshot_command();
+  struct Case {
+    const char* place;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"place SCREEN on 1 at 2147483000,0", true},
+      {"place SCREEN on 1 at -2147483647,-2147483647", true},
+      {"place SCREEN on 1 at 0,2147483640", false},          // 8 rows tall
+      {"place SCREEN on 1 at 2147483647,0", false},          // 27 columns wide
+      {"place SCREEN on 1 at 0,0 size 2147483647,8", true},  // far edge is the limit
+      {"place SCREEN on 1 at 1,0 size 2147483647,8", false},
+      {"place SCREEN on 1 at 0,2147483000 size 2147483647,0", false},  // scaled height
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.place);
+    bench_test::ScriptFolder folder;
+    auto env = make_environment();
+    EventLog log;
+    auto run = bench_test::run_script(std::string("module bench_test_drawing\n") + c.place +
+                                          "\npanel open 1\nframe\nsnapshot window 1 w.png\n",
+                                      *env, log, folder, {TEST_MODULES_DIR, {}});
+    if (c.drawn) {
+      EXPECT_EQ(run.status, kRunPassed) << run.error();
+      EXPECT_TRUE(fs::exists(folder.dir() / "w.png"));
+    } else {
+      EXPECT_EQ(run.status, kRunError);
+      EXPECT_NE(run.error().find(":5:"), std::string::npos) << run.error();
+      EXPECT_NE(run.error().find("SCREEN"), std::string::npos) << run.error();
+      EXPECT_FALSE(fs::exists(folder.dir() / "w.png"));
+    }
+  }
+}

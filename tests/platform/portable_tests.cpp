@@ -372,3 +372,37 @@ TEST(PortableFaults, SoundAndFontFailOnceAtTheirPoint) {
   EXPECT_EQ(plat_draw_delete(font), 1);
   platctl_reset();
 }
+namespace {
+
+// A write keeps the file's byte order mark: dropping it would turn a first
+// line that only looked like a header after the mark into the file's first
+// section, and a later read would find another value than the one written.
+TEST_F(PortableTest, ProfileWritesKeepTheByteOrderMark) {
+  auto dir = scratch_folder("profile_bom");
+  const std::string bom = "\xEF\xBB\xBF";
+  struct Case {
+    std::string text;  // the file before the write
+    std::string value_after;
+  };
+  const Case cases[] = {
+      {bom + "[STARTUP]\r\nAPT=80\r\n", "120"},
+      // Two marks: the second is part of the first line, which is no header.
+      {bom + bom + "[STARTUP]\nAPT=80\n", "120"},
+      {"[STARTUP]\nAPT=80\n", "120"},
+  };
+  for (const Case& c : cases) {
+    write_file(dir / "gps880.cfg", c.text);
+    std::string path = module_path(dir, "\\gps880.cfg");
+    ASSERT_EQ(plat_profile_write("STARTUP", "APT", "120", path.c_str()), 1);
+    char out[16];
+    plat_profile_read("STARTUP", "APT", "", out, sizeof out, path.c_str());
+    EXPECT_EQ(std::string(out), c.value_after) << c.text;
+    std::string after = read_file(dir / "gps880.cfg");
+    EXPECT_EQ(after.compare(0, 3, bom) == 0, c.text.compare(0, 3, bom) == 0) << after;
+    if (c.text.compare(0, 6, bom + bom) == 0) {
+      EXPECT_EQ(after.compare(0, 6, bom + bom), 0);
+    }
+  }
+}
+
+}  // namespace

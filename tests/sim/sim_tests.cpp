@@ -936,3 +936,35 @@ int main(int argc, char** argv) {
   g_navaids_path = argv[4];
   return RUN_ALL_TESTS();
 }
+
+// The radio knobs step the digits of whatever the standby token holds: a NaN,
+// an infinity, a huge or negative value left there by a script still steps to
+// a frequency in the band on a 25 kHz channel.
+TEST(AircraftTokens, RadioKnobsStepOddStandbyValuesIntoTheBand) {
+  const double odd[] = {kNaN, kInf, -kInf, 1e300, -1e300, -1, 4294967295.0, 0x7FFFFFFF, 0};
+  struct Knob {
+    uint32_t event, token;
+    int low, high;  // megahertz of the band
+  };
+  const Knob knobs[] = {
+      {65637, 617, 18, 35}, {65636, 617, 18, 35}, {65639, 617, 18, 35},
+      {65641, 872, 8, 17},  {65642, 872, 8, 17},  {65645, 873, 8, 17},
+  };
+  for (double value : odd) {
+    for (const Knob& k : knobs) {
+      Aircraft a;
+      a.set(k.token, value);
+      a.apply_event(k.event, 0);
+      const uint32_t bcd = uint32_t(a.get(k.token));
+      for (int n = 0; n < 4; ++n) EXPECT_LE((bcd >> (4 * n)) & 15, 9u) << value << " " << k.event;
+      const int mhz = int((bcd >> 12) & 15) * 10 + int((bcd >> 8) & 15);
+      const int hundredths = int((bcd >> 4) & 15) * 10 + int(bcd & 15);
+      if (k.event == 65637 || k.event == 65636 || k.event == 65641 || k.event == 65645) {
+        EXPECT_GE(mhz, k.low) << value << " " << k.event;
+        EXPECT_LE(mhz, k.high) << value << " " << k.event;
+      }
+      const int last = hundredths % 10;
+      EXPECT_TRUE(last == 0 || last == 2 || last == 5 || last == 7) << value << " " << k.event;
+    }
+  }
+}
