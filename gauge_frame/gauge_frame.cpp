@@ -176,6 +176,14 @@ void format_text(char* out, size_t size, const char* format, va_list args) {
 
 }  // namespace
 
+void format_text(char* out, size_t size, const char* format, ...) {
+  if (!out || size == 0) return;
+  va_list args;
+  va_start(args, format);
+  format_text(out, size, format, args);
+  va_end(args);
+}
+
 int write_text_v(StringElement* element, const char* format, va_list args) {
   if (!element || !element->text) return 0;
   char local[512];

@@ -60,6 +60,10 @@ uint64_t rebase_digits(uint64_t value, uint32_t from, uint32_t to);
 int write_text(StringElement* element, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
 int write_text_v(StringElement* element, const char* format, va_list args);
+// The same formatting into a buffer of the caller's (a text kept between
+// frames): a real that is no number or infinite shows as dashes.
+void format_text(char* out, size_t size, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
 
 // ---- module frame
 // The module's gauge table (Linkage+0x18). Set by GAUGE_LINKAGE.

@@ -52,7 +52,7 @@ double rpm_readout(gf::Element* element, const int* flag, gf::KeptText<ReadoutKe
   std::memcpy(&bits, &rpm, sizeof bits);
   kept.show(text, {bits, shown}, [rpm, shown](char* out, size_t size) {
     if (shown)
-      std::snprintf(out, size, "%4.0f%s", rpm, " RPM");
+      gf::format_text(out, size, "%4.0f%s", rpm, " RPM");
     else
       out[0] = '\0';
   });
