@@ -93,9 +93,9 @@ namespace {
 
 // Appends one formatted piece to `out` (of `size` bytes, `used` of them taken).
 template <typename T>
-void append_piece(char* out, size_t size, size_t& used, const std::string& spec, T value) {
+void append_piece(char* out, size_t size, size_t& used, const std::string& conversion, T value) {
   if (used + 1 >= size) return;
-  int n = std::snprintf(out + used, size - used, spec.c_str(), value);
+  int n = std::snprintf(out + used, size - used, conversion.c_str(), value);
   if (n > 0) used = std::min(size - 1, used + size_t(n));
 }
 
@@ -117,27 +117,27 @@ void format_text(char* out, size_t size, const char* format, va_list args) {
       f += 2;
       continue;
     }
-    std::string spec = "%";
+    std::string conversion = "%";
     ++f;
-    while (*f && std::strchr("-+ #0", *f)) spec += *f++;
+    while (*f && std::strchr("-+ #0", *f)) conversion += *f++;
     int width = 0;
     if (*f == '*') {
       width = va_arg(args, int);
-      spec += std::to_string(width);
+      conversion += std::to_string(width);
       ++f;
     } else {
       while (*f >= '0' && *f <= '9') {
         width = width * 10 + (*f - '0');
-        spec += *f++;
+        conversion += *f++;
       }
     }
     if (*f == '.') {
-      spec += *f++;
+      conversion += *f++;
       if (*f == '*') {
-        spec += std::to_string(va_arg(args, int));
+        conversion += std::to_string(va_arg(args, int));
         ++f;
       } else {
-        while (*f >= '0' && *f <= '9') spec += *f++;
+        while (*f >= '0' && *f <= '9') conversion += *f++;
       }
     }
     std::string length;
@@ -145,12 +145,12 @@ void format_text(char* out, size_t size, const char* format, va_list args) {
     const char conv = *f;
     if (!conv) break;
     ++f;
-    spec += length;
-    spec += conv;
+    conversion += length;
+    conversion += conv;
     if (std::strchr("fFeEgGaA", conv)) {
       double v = length == "L" ? double(va_arg(args, long double)) : va_arg(args, double);
       if (std::isfinite(v)) {
-        append_piece(out, size, used, length == "L" ? spec.substr(0, spec.size() - 2) + conv : spec,
+        append_piece(out, size, used, length == "L" ? conversion.substr(0, conversion.size() - 2) + conv : conversion,
                      v);
       } else {
         for (int i = std::max(std::abs(width), 1); i > 0 && used + 1 < size; --i) out[used++] = '-';
@@ -158,16 +158,16 @@ void format_text(char* out, size_t size, const char* format, va_list args) {
       }
     } else if (std::strchr("diouxXc", conv)) {
       if (length == "ll" || length == "q" || length == "j")
-        append_piece(out, size, used, spec, va_arg(args, long long));
+        append_piece(out, size, used, conversion, va_arg(args, long long));
       else if (length == "l" || length == "z" || length == "t")
-        append_piece(out, size, used, spec, va_arg(args, long));
+        append_piece(out, size, used, conversion, va_arg(args, long));
       else
-        append_piece(out, size, used, spec, va_arg(args, int));
+        append_piece(out, size, used, conversion, va_arg(args, int));
     } else if (conv == 's') {
       const char* text = va_arg(args, const char*);
-      append_piece(out, size, used, spec, text ? text : "");
+      append_piece(out, size, used, conversion, text ? text : "");
     } else if (conv == 'p') {
-      append_piece(out, size, used, spec, va_arg(args, void*));
+      append_piece(out, size, used, conversion, va_arg(args, void*));
     } else {
       break;  // %n or an unknown conversion: nothing is written through it
     }
