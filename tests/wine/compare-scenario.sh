@@ -15,13 +15,7 @@ windows_build=$(realpath -m "$windows_build")
 scenario=$(realpath -m "$scenario")
 work=$(realpath -m "$work")
 
-windows_bench=$windows_build/out/gauge-bench.exe
-if [ ! -f "$windows_bench" ]; then
-  echo "SKIP: no Windows bench at $windows_bench"
-  echo "      build the windows preset, or configure this tree with"
-  echo "      -DGAUGES_WINDOWS_BUILD_DIR=<windows build tree>"
-  exit 77
-fi
+windows_bench_of "$windows_build"
 wine_setup "$windows_build"
 
 rm -rf "$work"

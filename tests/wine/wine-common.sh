@@ -2,6 +2,7 @@
 # (whose settings win when it was sourced first), plus the prefix made once,
 # under a lock, because CTest may start several Wine tests at the same time.
 #   wine_setup <build dir>
+#   windows_bench_of <windows build dir>   sets windows_bench, or skips the test
 
 wine_setup() {
   local build
@@ -50,4 +51,16 @@ to_windows_path() {
   local p
   p=$(realpath -m "$1")
   printf 'Z:%s' "${p//\//\\}"
+}
+
+# The Windows bench of a build tree; a test without one is skipped, saying how
+# to give it one.
+windows_bench_of() {
+  windows_bench=$1/out/gauge-bench.exe
+  if [ ! -f "$windows_bench" ]; then
+    echo "SKIP: no Windows bench at $windows_bench"
+    echo "      build the windows preset, or configure this tree with"
+    echo "      -DGAUGES_WINDOWS_BUILD_DIR=<windows build tree>"
+    exit 77
+  fi
 }
