@@ -342,6 +342,32 @@ LiveReply LiveSession::handle(const std::string& message) {
       if (!run_line(l, true, &error)) return refuse(error);
     return done();
   }
+  if (m.kind == "engine") {
+    auto on = b.find("on");
+    if (on == b.end() || !on->is_boolean()) return refuse("engine needs on true or false");
+    std::string error;
+    if (!run_line({{"engine"}, {on->get<bool>() ? "on" : "off"}}, true, &error))
+      return refuse(error);
+    return done({{"runs", host().aircraft().engine_runs()}});
+  }
+  if (m.kind == "radio") {
+    // Only the station file beside the modules: a page never names a path on
+    // the bench's machine.
+    auto on = b.find("world");
+    if (on == b.end() || !on->is_boolean()) return refuse("radio needs world true or false");
+    std::string error;
+    std::vector<Word> line = {{"radio"}, {"world"}, {on->get<bool>() ? "on" : "off"}};
+    if (on->get<bool>()) {
+      fs::path file = fs::absolute(fs::path(options_.run.modules_dir) / "navaids.csv");
+      if (!fs::is_regular_file(file))
+        return refuse("radio world: no navaids.csv beside the modules");
+      line.push_back({file.string(), true});
+    }
+    // The echo would hold the bench's own folders; the log names the file only.
+    if (on->get<bool>()) log_.line("live: radio world on navaids.csv");
+    if (!run_line(line, !on->get<bool>(), &error)) return refuse(error);
+    return done({{"world", host().aircraft().radio_world()}});
+  }
   return refuse("unknown message kind " + quote(m.kind));
 }
 
@@ -480,7 +506,9 @@ std::string LiveSession::state_json() {
                       {"volume", b.volume},
                       {"plays", b.plays}});
   }
-  json flight = {{"flying", host().aircraft().flight().flying()}};
+  json flight = {{"flying", host().aircraft().flight().flying()},
+                 {"engine", host().aircraft().engine_runs()},
+                 {"radio_world", host().aircraft().radio_world()}};
   uint64_t frames = 0;
   for (const auto& p : host().placements()) frames += uint64_t(p->frames);
   return dump(json{{"windows", windows},

@@ -181,6 +181,41 @@ TEST_F(LiveTest, FlightTargetsGoToTheFlyingAircraft) {
   EXPECT_EQ(after, flown.size());
 }
 
+TEST_F(LiveTest, EngineAndRadioWorldGoThroughTheirScriptRows) {
+  start("module bench_test_gauges\nplace SWITCH on 30\npanel open 30\n");
+  Aircraft& aircraft = session->host().aircraft();
+  ASSERT_TRUE(fs::is_regular_file(fs::path(TEST_MODULES_DIR) / "navaids.csv"));
+  struct Case {
+    json message;
+    bool engine, world;
+    const char* logged;  // what the script row echoes
+  };
+  const Case cases[] = {
+      {{{"kind", "engine"}, {"on", true}}, true, false, ": engine on"},
+      {{{"kind", "radio"}, {"world", true}}, true, true, "stations from navaids.csv"},
+      {{{"kind", "engine"}, {"on", false}}, false, true, ": engine off"},
+      {{{"kind", "radio"}, {"world", false}}, false, false, ": radio world off"},
+  };
+  for (const Case& c : cases) {
+    size_t from = session->log().lines().size();
+    LiveReply r = send(c.message);
+    ASSERT_EQ(r.status, 200) << c.message << " " << r.body;
+    EXPECT_EQ(aircraft.engine_runs(), c.engine) << c.message;
+    EXPECT_EQ(aircraft.radio_world(), c.world) << c.message;
+    json flight = json::parse(session->state_json())["flight"];
+    EXPECT_EQ(flight["engine"], c.engine);
+    EXPECT_EQ(flight["radio_world"], c.world);
+    bool logged = false;
+    const auto& lines = session->log().lines();
+    for (size_t i = from; i < lines.size(); ++i)
+      logged |= lines[i].find(c.logged) != std::string::npos;
+    EXPECT_TRUE(logged) << c.message;
+    // The log names the file, never the bench's own folders.
+    for (size_t i = from; i < lines.size(); ++i)
+      EXPECT_EQ(lines[i].find(TEST_MODULES_DIR), std::string::npos) << lines[i];
+  }
+}
+
 TEST_F(LiveTest, RefusedMessagesSayWhyAndChangeNothing) {
   start("module bench_test_gauges\nplace SWITCH on 30\nplace CLOSER on 31\npanel open 30\n");
   Host& host = session->host();
@@ -216,6 +251,12 @@ TEST_F(LiveTest, RefusedMessagesSayWhyAndChangeNothing) {
       {"{\"kind\":\"flight\",\"heading\":90,\"speed\":5000}", "flight speed"},
       {"{\"kind\":\"flight\"}", "flight needs"},
       {"{\"kind\":\"flight\",\"pause\":\"yes\"}", "pause must be"},
+      {"{\"kind\":\"engine\"}", "engine needs on"},
+      {"{\"kind\":\"engine\",\"on\":\"on\"}", "engine needs on"},
+      {"{\"kind\":\"engine\",\"on\":1}", "engine needs on"},
+      {"{\"kind\":\"radio\",\"world\":\"on /etc/passwd\"}", "radio needs world"},
+      {"{\"kind\":\"radio\",\"world\":null}", "radio needs world"},
+      {"{\"kind\":\"radio\"}", "radio needs world"},
       {"{\"kind\":\"type\",\"text\":\"" + std::string(20000, 'A') + "\"}", "too large"},
   };
   for (const auto& [message, why] : cases) {
@@ -231,6 +272,8 @@ TEST_F(LiveTest, RefusedMessagesSayWhyAndChangeNothing) {
     EXPECT_EQ(host.aircraft().get(132), 2.0) << message.substr(0, 80);
     EXPECT_TRUE(host.window(30).open);
     EXPECT_FALSE(host.window(31).open);
+    EXPECT_FALSE(host.aircraft().engine_runs()) << message.substr(0, 80);
+    EXPECT_FALSE(host.aircraft().radio_world()) << message.substr(0, 80);
     EXPECT_EQ(session->log().lines().size(), log_before) << message.substr(0, 80);
   }
 }

@@ -281,6 +281,7 @@ async function poll() {
     const state = await r.json();
     drawWindows(state.windows, state.frames);
     drawTokens(state.tokens);
+    drawModels(state.flight);
     playSounds(state.sounds);
     if (state.frames !== lastFrames && !statusLine.classList.contains('error'))
       say('running: ' + state.windows.filter((w) => w.open).length + ' windows open');
@@ -328,6 +329,17 @@ el('flight').addEventListener('submit', (e) => {
   if (Object.keys(m).length > 1) send(m).then(refreshSoon);
 });
 el('pause').addEventListener('change', (e) => send({ kind: 'flight', pause: e.target.checked }));
+el('engine').addEventListener('change', (e) =>
+  send({ kind: 'engine', on: e.target.checked }).then(refreshSoon));
+el('radio-world').addEventListener('change', (e) =>
+  send({ kind: 'radio', world: e.target.checked }).then(refreshSoon));
+
+// The boxes follow the bench, so a set-up's own engine or radio lines show.
+function drawModels(flight) {
+  if (!flight) return;
+  el('engine').checked = !!flight.engine;
+  el('radio-world').checked = !!flight.radio_world;
+}
 
 poll();
 setInterval(poll, 250);
