@@ -533,7 +533,15 @@ std::string LiveSession::log_json(size_t from) {
 }
 
 bool LiveSession::window_png(uint32_t id, std::vector<uint8_t>& png, std::string* error) {
+  std::string tag;
+  return window_picture(id, "", png, tag, error);
+}
+
+bool LiveSession::window_picture(uint32_t id, const std::string& have, std::vector<uint8_t>& png,
+                                 std::string& tag, std::string* error) {
   std::lock_guard<std::mutex> lock(mutex_);
+  png.clear();
+  tag.clear();
   if (!started_ || stopped_) {
     *error = "the panel is not running";
     return false;
@@ -555,6 +563,15 @@ bool LiveSession::window_png(uint32_t id, std::vector<uint8_t>& png, std::string
     *error = "window " + std::to_string(id) + " drew nothing";
     return false;
   }
+  // The encoder is deterministic, so equal bytes are an unchanged picture.
+  // The window is part of the tag: a tag kept for one window never matches
+  // another's picture.
+  uint64_t hash = 14695981039346656037ull;
+  for (uint8_t byte : png) hash = (hash ^ byte) * 1099511628211ull;
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%u-%016llx", unsigned(id), static_cast<unsigned long long>(hash));
+  tag = buf;
+  if (!have.empty() && have == tag) png.clear();
   return true;
 }
 

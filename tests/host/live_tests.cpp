@@ -373,4 +373,67 @@ TEST(LivePanel, WindowPointsReachTheGaugeUnderThem) {
   EXPECT_NE(error.find("unknown window"), std::string::npos);
 }
 
+// A window's picture goes to the page only when it differs from the one the
+// page names: a still panel costs no picture bytes, a changed one is sent.
+TEST(LivePanel, AWindowPictureIsSentOnlyWhenItChanged) {
+  register_bench_commands();
+  fs::path cfg =
+      fs::path(TEST_MODULES_DIR) / "sim" / "Aircraft" / "Moorhen K409" / "panel" / "panel.cfg";
+  LiveOptions options;
+  options.run.modules_dir = TEST_MODULES_DIR;
+  options.setup = cfg.string();
+  LiveSession session(options);
+  std::string error;
+  ASSERT_TRUE(session.start(&error)) << error;
+  for (int i = 0; i < 5; ++i) session.frame();
+
+  std::vector<uint8_t> png;
+  std::string first, tag;
+  ASSERT_TRUE(session.window_picture(30, "", png, first, &error)) << error;
+  EXPECT_FALSE(png.empty());
+  EXPECT_FALSE(first.empty());
+  std::vector<uint8_t> whole;
+  ASSERT_TRUE(session.window_png(30, whole, &error));
+  EXPECT_EQ(whole, png);
+
+  struct Case {
+    uint32_t window;
+    std::string have;
+    bool sent;
+  };
+  // The panel is still: the same tag is answered without a picture, any
+  // other (stale, foreign, another window's) with the whole picture.
+  std::string other;
+  ASSERT_TRUE(session.window_picture(31, "", png, other, &error)) << error;
+  const Case still[] = {
+      {30, first, false}, {30, "", true},     {30, "30-0000000000000000", true},
+      {31, first, true},  {31, other, false},
+  };
+  for (const Case& c : still) {
+    ASSERT_TRUE(session.window_picture(c.window, c.have, png, tag, &error)) << error;
+    EXPECT_EQ(!png.empty(), c.sent) << c.window << " " << c.have;
+    EXPECT_EQ(tag, c.window == 30 ? first : other);
+  }
+
+  // The battery master moves: its window is drawn anew and sent.
+  ASSERT_EQ(
+      session
+          .handle(json{{"kind", "press"}, {"window", 30}, {"x", 51}, {"y", 262}, {"button", "left"}}
+                      .dump())
+          .status,
+      200);
+  session.handle(R"({"kind":"release"})");
+  for (int i = 0; i < 10; ++i) session.frame();
+  ASSERT_TRUE(session.window_picture(30, first, png, tag, &error)) << error;
+  EXPECT_FALSE(png.empty());
+  EXPECT_NE(tag, first);
+  std::string changed = tag;
+  ASSERT_TRUE(session.window_picture(30, changed, png, tag, &error)) << error;
+  EXPECT_TRUE(png.empty());
+  EXPECT_EQ(tag, changed);
+
+  EXPECT_FALSE(session.window_picture(12345, "", png, tag, &error));
+  EXPECT_TRUE(tag.empty());
+}
+
 }  // namespace

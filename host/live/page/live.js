@@ -77,12 +77,20 @@ function figureFor(w) {
   // The next picture loads aside and replaces the shown one when complete,
   // so the window never blinks empty between frames.
   const next = new Image();
-  f = { figure, img, next, loading: false };
+  f = { figure, img, next, loading: false, picture: '', pending: '', url: null };
   next.addEventListener('load', () => {
     img.src = next.src;
+    if (f.url && f.url !== next.src) URL.revokeObjectURL(f.url);
+    f.url = next.src;
+    // Only a picture shown counts as held: one that failed to decode is
+    // asked for again.
+    f.picture = f.pending;
     f.loading = false;
   });
-  next.addEventListener('error', () => { f.loading = false; });
+  next.addEventListener('error', () => {
+    URL.revokeObjectURL(next.src);
+    f.loading = false;
+  });
   img.addEventListener('contextmenu', (e) => e.preventDefault());
   img.addEventListener('mousedown', (e) => {
     e.preventDefault();
@@ -122,6 +130,23 @@ document.addEventListener('mouseup', () => {
   send({ kind: 'release' }).then(refreshSoon);
 });
 
+// The page names the picture it holds; the bench answers 204 while the
+// window still looks the same, so a still panel sends no pictures.
+async function fetchPicture(f, id) {
+  try {
+    const r = await fetch('/api/window?id=' + id + '&have=' + encodeURIComponent(f.picture));
+    if (r.status !== 200) {
+      f.loading = false;
+      return;
+    }
+    const blob = await r.blob();
+    f.pending = r.headers.get('X-Picture') || '';
+    f.next.src = URL.createObjectURL(blob);
+  } catch (e) {
+    f.loading = false;
+  }
+}
+
 function drawWindows(windows, frames) {
   const panel = el('panel');
   const list = el('windows');
@@ -148,7 +173,7 @@ function drawWindows(windows, frames) {
       if (!f.loading && frames !== f.frames) {
         f.loading = true;
         f.frames = frames;
-        f.next.src = '/api/window?id=' + w.id + '&frame=' + frames;
+        fetchPicture(f, w.id);
       }
     } else if (f.figure.parentNode) {
       f.figure.remove();
