@@ -12,6 +12,7 @@
 #include <set>
 
 #include "host/render/render.h"
+#include "host/sim/tokens.h"
 #include "platform/portable/control.h"
 
 namespace bench {
@@ -493,8 +494,20 @@ std::string LiveSession::state_json() {
                        {"gauges", gauges}});
   }
   json tokens = json::array();
-  for (uint32_t t : host().tokens_read())
-    tokens.push_back({{"token", t}, {"value", host().aircraft().get(t)}});
+  for (uint32_t t : host().tokens_read()) {
+    json row = {{"token", t}, {"value", host().aircraft().get(t)}};
+    // Name, unit and range from the bench's table, so the page can label the
+    // field and give a ranged token a slider.
+    if (const TokenRow* r = token_by_number(t)) {
+      row["name"] = r->name;
+      row["unit"] = r->unit;
+      if (r->ranged()) {
+        row["min"] = r->min;
+        row["max"] = r->max;
+      }
+    }
+    tokens.push_back(row);
+  }
   // What the modules play, as the page needs it to play the same clips.
   json sounds = json::array();
   for (const SoundBufferState& b : env_->sound_buffers()) {

@@ -346,6 +346,24 @@ TEST(LivePanel, WindowPointsReachTheGaugeUnderThem) {
     for (const auto& g : w["gauges"])
       if (w["id"] == 30 && g["name"] == "MSTR") mstr_box = g["x"] == 24 && g["y"] == 242;
   EXPECT_TRUE(mstr_box) << state["windows"];
+  // Tokens carry the table's name and, where it has one, the range a slider spans.
+  struct Row {
+    uint32_t token;
+    const char* name;
+    json min, max;
+  };
+  const Row rows[] = {{364, "BATTERY_MASTER", 0, 1},
+                      {128, "THROTTLE_LEVER", 0, 16383},
+                      {61, "AIRSPEED_INDICATED", nullptr, nullptr}};
+  for (const Row& want : rows) {
+    json got;
+    for (const auto& t : state["tokens"])
+      if (t["token"] == want.token) got = t;
+    ASSERT_TRUE(got.is_object()) << want.token << " not listed";
+    EXPECT_EQ(got["name"], want.name);
+    EXPECT_EQ(got.value("min", json(nullptr)), want.min) << want.token;
+    EXPECT_EQ(got.value("max", json(nullptr)), want.max) << want.token;
+  }
   // What the switch played, as a clip the page can play: a WAV of its bytes.
   ASSERT_FALSE(state["sounds"].empty());
   int serial = state["sounds"].back()["serial"].get<int>();

@@ -188,7 +188,8 @@ function drawTokens(tokens) {
     if (!input) {
       const row = document.createElement('tr');
       const name = document.createElement('td');
-      name.textContent = t.token;
+      name.textContent = t.token + (t.name ? ' ' + t.name : '');
+      if (t.unit) name.title = t.unit;
       const cell = document.createElement('td');
       input = document.createElement('input');
       input.type = 'number';
@@ -200,12 +201,29 @@ function drawTokens(tokens) {
         send({ kind: 'token', token: t.token, value: v }).then(refreshSoon);
       });
       cell.append(input);
+      // A token the table gives a range also gets a slider over it.
+      if (typeof t.min === 'number' && typeof t.max === 'number' && t.max > t.min) {
+        const slider = document.createElement('input');
+        slider.type = 'range';
+        slider.min = t.min;
+        slider.max = t.max;
+        // A switch's 0/1 has no values between; a trim's short span does.
+        slider.step = t.unit !== '0/1' && t.max - t.min <= 2 ? 'any' : '1';
+        slider.dataset.slider = t.token;
+        slider.addEventListener('input', () => {
+          input.value = slider.value;
+          send({ kind: 'token', token: t.token, value: Number(slider.value) }).then(refreshSoon);
+        });
+        cell.append(slider);
+        input.slider = slider;
+      }
       row.append(name, cell);
       body.append(row);
       tokenRows.set(t.token, input);
     }
     // The field being edited keeps what the person is typing.
     if (document.activeElement !== input) input.value = String(+t.value.toFixed(6));
+    if (input.slider && document.activeElement !== input.slider) input.slider.value = t.value;
   }
 }
 
