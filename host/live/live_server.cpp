@@ -44,8 +44,10 @@ struct Server {
   std::string page_dir;
 };
 
-void send(mg_connection* c, int status, const char* type, const void* data, size_t size) {
+void send(mg_connection* c, int status, const char* type, const void* data, size_t size,
+          const std::string& extra_headers = "") {
   const char* reason = status == 200   ? "OK"
+                       : status == 204 ? "No Content"
                        : status == 400 ? "Bad Request"
                        : status == 404 ? "Not Found"
                        : status == 405 ? "Method Not Allowed"
@@ -55,8 +57,8 @@ void send(mg_connection* c, int status, const char* type, const void* data, size
   mg_printf(c,
             "HTTP/1.1 %d %s\r\nContent-Type: %s\r\nContent-Length: %zu\r\n"
             "Cache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\n"
-            "Connection: close\r\n\r\n",
-            status, reason, type, size);
+            "Connection: close\r\n%s\r\n",
+            status, reason, type, size, extra_headers.c_str());
   if (size) mg_write(c, data, size);
 }
 
@@ -124,10 +126,21 @@ int answer(mg_connection* c, void* data) {
   if (uri == "/api/window") {
     long long id = query_number(ri, "id", 0xFFFFFFFFLL);
     if (id < 0) return send_error(c, 400, "window needs id=N"), 400;
+    // The page says which picture it holds; an unchanged one is not sent again.
+    std::string have;
+    if (ri->query_string) {
+      char buf[64];
+      int n = mg_get_var(ri->query_string, std::strlen(ri->query_string), "have", buf, sizeof buf);
+      if (n > 0) have.assign(buf, size_t(n));
+    }
     std::vector<uint8_t> png;
-    std::string error;
-    if (!s.window_png(uint32_t(id), png, &error)) return send_error(c, 404, error), 404;
-    send(c, 200, "image/png", png.data(), png.size());
+    std::string error, tag;
+    if (!s.window_picture(uint32_t(id), have, png, tag, &error))
+      return send_error(c, 404, error), 404;
+    // The tag is ours (digits, a dash, hex), so it goes into a header as it is.
+    std::string header = "X-Picture: " + tag + "\r\n";
+    if (png.empty()) return send(c, 204, "image/png", nullptr, 0, header), 204;
+    send(c, 200, "image/png", png.data(), png.size(), header);
     return 200;
   }
   if (uri == "/api/sound") {

@@ -12,6 +12,7 @@
 #include <set>
 
 #include "host/render/render.h"
+#include "host/sim/tokens.h"
 #include "platform/portable/control.h"
 
 namespace bench {
@@ -342,6 +343,32 @@ LiveReply LiveSession::handle(const std::string& message) {
       if (!run_line(l, true, &error)) return refuse(error);
     return done();
   }
+  if (m.kind == "engine") {
+    auto on = b.find("on");
+    if (on == b.end() || !on->is_boolean()) return refuse("engine needs on true or false");
+    std::string error;
+    if (!run_line({{"engine"}, {on->get<bool>() ? "on" : "off"}}, true, &error))
+      return refuse(error);
+    return done({{"runs", host().aircraft().engine_runs()}});
+  }
+  if (m.kind == "radio") {
+    // Only the station file beside the modules: a page never names a path on
+    // the bench's machine.
+    auto on = b.find("world");
+    if (on == b.end() || !on->is_boolean()) return refuse("radio needs world true or false");
+    std::string error;
+    std::vector<Word> line = {{"radio"}, {"world"}, {on->get<bool>() ? "on" : "off"}};
+    if (on->get<bool>()) {
+      fs::path file = fs::absolute(fs::path(options_.run.modules_dir) / "navaids.csv");
+      if (!fs::is_regular_file(file))
+        return refuse("radio world: no navaids.csv beside the modules");
+      line.push_back({file.string(), true});
+    }
+    // The echo would hold the bench's own folders; the log names the file only.
+    if (on->get<bool>()) log_.line("live: radio world on navaids.csv");
+    if (!run_line(line, !on->get<bool>(), &error)) return refuse(error);
+    return done({{"world", host().aircraft().radio_world()}});
+  }
   return refuse("unknown message kind " + quote(m.kind));
 }
 
@@ -467,8 +494,20 @@ std::string LiveSession::state_json() {
                        {"gauges", gauges}});
   }
   json tokens = json::array();
-  for (uint32_t t : host().tokens_read())
-    tokens.push_back({{"token", t}, {"value", host().aircraft().get(t)}});
+  for (uint32_t t : host().tokens_read()) {
+    json row = {{"token", t}, {"value", host().aircraft().get(t)}};
+    // Name, unit and range from the bench's table, so the page can label the
+    // field and give a ranged token a slider.
+    if (const TokenRow* r = token_by_number(t)) {
+      row["name"] = r->name;
+      row["unit"] = r->unit;
+      if (r->ranged()) {
+        row["min"] = r->min;
+        row["max"] = r->max;
+      }
+    }
+    tokens.push_back(row);
+  }
   // What the modules play, as the page needs it to play the same clips.
   json sounds = json::array();
   for (const SoundBufferState& b : env_->sound_buffers()) {
@@ -480,7 +519,9 @@ std::string LiveSession::state_json() {
                       {"volume", b.volume},
                       {"plays", b.plays}});
   }
-  json flight = {{"flying", host().aircraft().flight().flying()}};
+  json flight = {{"flying", host().aircraft().flight().flying()},
+                 {"engine", host().aircraft().engine_runs()},
+                 {"radio_world", host().aircraft().radio_world()}};
   uint64_t frames = 0;
   for (const auto& p : host().placements()) frames += uint64_t(p->frames);
   return dump(json{{"windows", windows},
@@ -505,7 +546,15 @@ std::string LiveSession::log_json(size_t from) {
 }
 
 bool LiveSession::window_png(uint32_t id, std::vector<uint8_t>& png, std::string* error) {
+  std::string tag;
+  return window_picture(id, "", png, tag, error);
+}
+
+bool LiveSession::window_picture(uint32_t id, const std::string& have, std::vector<uint8_t>& png,
+                                 std::string& tag, std::string* error) {
   std::lock_guard<std::mutex> lock(mutex_);
+  png.clear();
+  tag.clear();
   if (!started_ || stopped_) {
     *error = "the panel is not running";
     return false;
@@ -527,6 +576,15 @@ bool LiveSession::window_png(uint32_t id, std::vector<uint8_t>& png, std::string
     *error = "window " + std::to_string(id) + " drew nothing";
     return false;
   }
+  // The encoder is deterministic, so equal bytes are an unchanged picture.
+  // The window is part of the tag: a tag kept for one window never matches
+  // another's picture.
+  uint64_t hash = 14695981039346656037ull;
+  for (uint8_t byte : png) hash = (hash ^ byte) * 1099511628211ull;
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%u-%016llx", unsigned(id), static_cast<unsigned long long>(hash));
+  tag = buf;
+  if (!have.empty() && have == tag) png.clear();
   return true;
 }
 

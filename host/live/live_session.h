@@ -59,6 +59,12 @@ class LiveSession {
   // A window drawn as `snapshot window` draws it, as PNG bytes; false when
   // the window is unknown.
   bool window_png(uint32_t id, std::vector<uint8_t>& png, std::string* error);
+  // The same, unless the picture drawn now is the one a page already holds:
+  // `have` is the tag this gave with that picture. Then `png` is left empty,
+  // so a still panel costs the page no picture bytes. `tag` names the
+  // picture drawn now.
+  bool window_picture(uint32_t id, const std::string& have, std::vector<uint8_t>& png,
+                      std::string& tag, std::string* error);
   // A sound buffer's bytes as a WAV file, for the page to play as a clip;
   // false when there is no such buffer, or it holds no PCM the page can play.
   bool sound_wav(int serial, std::vector<uint8_t>& wav, std::string* error);

@@ -17,6 +17,10 @@ struct TokenRow {
   const char* name;  // capitals and underscores: ENGINE_RPM
   TokenType type;
   const char* unit;  // "knots", "0/1", "BCD", ...
+  // The values the aircraft gives it, where the unit states them (a switch's
+  // 0/1, a needle's -127..127); none when min == max.
+  double min = 0, max = 0;
+  bool ranged() const { return max > min; }
 };
 
 // In number order; names and numbers are unique (a test holds them so).

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 
 #include "gauge_frame/define.h"
@@ -280,6 +281,26 @@ TEST(Aircraft, IntegerTokensTruncate) {
   EXPECT_EQ(a.get(132), 3);
   a.force_int(999);
   EXPECT_EQ(a.type(999), TokenType::kInt);
+}
+
+// A range is what the unit text promises ("0/1", "-127..127"), so the live
+// panel's sliders cover exactly the values the aircraft gives; a unit that
+// states none (knots, BCD) has no range.
+TEST(TokenTable, RangesAreTheOnesTheUnitsState) {
+  const std::regex stated(R"((-?[0-9.]+)\.\.(-?[0-9.]+))");
+  for (const TokenRow& row : token_rows()) {
+    std::string unit = row.unit;
+    std::smatch m;
+    if (unit == "0/1") {
+      EXPECT_EQ(std::make_pair(row.min, row.max), std::make_pair(0.0, 1.0)) << row.name;
+    } else if (std::regex_search(unit, m, stated)) {
+      EXPECT_EQ(std::make_pair(row.min, row.max),
+                std::make_pair(std::stod(m[1].str()), std::stod(m[2].str())))
+          << row.name;
+    } else {
+      EXPECT_FALSE(row.ranged()) << row.name << " " << unit;
+    }
+  }
 }
 
 // The token table: one row a token, each name a script can write, and every

@@ -181,6 +181,41 @@ TEST_F(LiveTest, FlightTargetsGoToTheFlyingAircraft) {
   EXPECT_EQ(after, flown.size());
 }
 
+TEST_F(LiveTest, EngineAndRadioWorldGoThroughTheirScriptRows) {
+  start("module bench_test_gauges\nplace SWITCH on 30\npanel open 30\n");
+  Aircraft& aircraft = session->host().aircraft();
+  ASSERT_TRUE(fs::is_regular_file(fs::path(TEST_MODULES_DIR) / "navaids.csv"));
+  struct Case {
+    json message;
+    bool engine, world;
+    const char* logged;  // what the script row echoes
+  };
+  const Case cases[] = {
+      {{{"kind", "engine"}, {"on", true}}, true, false, ": engine on"},
+      {{{"kind", "radio"}, {"world", true}}, true, true, "stations from navaids.csv"},
+      {{{"kind", "engine"}, {"on", false}}, false, true, ": engine off"},
+      {{{"kind", "radio"}, {"world", false}}, false, false, ": radio world off"},
+  };
+  for (const Case& c : cases) {
+    size_t from = session->log().lines().size();
+    LiveReply r = send(c.message);
+    ASSERT_EQ(r.status, 200) << c.message << " " << r.body;
+    EXPECT_EQ(aircraft.engine_runs(), c.engine) << c.message;
+    EXPECT_EQ(aircraft.radio_world(), c.world) << c.message;
+    json flight = json::parse(session->state_json())["flight"];
+    EXPECT_EQ(flight["engine"], c.engine);
+    EXPECT_EQ(flight["radio_world"], c.world);
+    bool logged = false;
+    const auto& lines = session->log().lines();
+    for (size_t i = from; i < lines.size(); ++i)
+      logged |= lines[i].find(c.logged) != std::string::npos;
+    EXPECT_TRUE(logged) << c.message;
+    // The log names the file, never the bench's own folders.
+    for (size_t i = from; i < lines.size(); ++i)
+      EXPECT_EQ(lines[i].find(TEST_MODULES_DIR), std::string::npos) << lines[i];
+  }
+}
+
 TEST_F(LiveTest, RefusedMessagesSayWhyAndChangeNothing) {
   start("module bench_test_gauges\nplace SWITCH on 30\nplace CLOSER on 31\npanel open 30\n");
   Host& host = session->host();
@@ -216,6 +251,12 @@ TEST_F(LiveTest, RefusedMessagesSayWhyAndChangeNothing) {
       {"{\"kind\":\"flight\",\"heading\":90,\"speed\":5000}", "flight speed"},
       {"{\"kind\":\"flight\"}", "flight needs"},
       {"{\"kind\":\"flight\",\"pause\":\"yes\"}", "pause must be"},
+      {"{\"kind\":\"engine\"}", "engine needs on"},
+      {"{\"kind\":\"engine\",\"on\":\"on\"}", "engine needs on"},
+      {"{\"kind\":\"engine\",\"on\":1}", "engine needs on"},
+      {"{\"kind\":\"radio\",\"world\":\"on /etc/passwd\"}", "radio needs world"},
+      {"{\"kind\":\"radio\",\"world\":null}", "radio needs world"},
+      {"{\"kind\":\"radio\"}", "radio needs world"},
       {"{\"kind\":\"type\",\"text\":\"" + std::string(20000, 'A') + "\"}", "too large"},
   };
   for (const auto& [message, why] : cases) {
@@ -231,6 +272,8 @@ TEST_F(LiveTest, RefusedMessagesSayWhyAndChangeNothing) {
     EXPECT_EQ(host.aircraft().get(132), 2.0) << message.substr(0, 80);
     EXPECT_TRUE(host.window(30).open);
     EXPECT_FALSE(host.window(31).open);
+    EXPECT_FALSE(host.aircraft().engine_runs()) << message.substr(0, 80);
+    EXPECT_FALSE(host.aircraft().radio_world()) << message.substr(0, 80);
     EXPECT_EQ(session->log().lines().size(), log_before) << message.substr(0, 80);
   }
 }
@@ -303,6 +346,24 @@ TEST(LivePanel, WindowPointsReachTheGaugeUnderThem) {
     for (const auto& g : w["gauges"])
       if (w["id"] == 30 && g["name"] == "MSTR") mstr_box = g["x"] == 24 && g["y"] == 242;
   EXPECT_TRUE(mstr_box) << state["windows"];
+  // Tokens carry the table's name and, where it has one, the range a slider spans.
+  struct Row {
+    uint32_t token;
+    const char* name;
+    json min, max;
+  };
+  const Row rows[] = {{364, "BATTERY_MASTER", 0, 1},
+                      {128, "THROTTLE_LEVER", 0, 16383},
+                      {61, "AIRSPEED_INDICATED", nullptr, nullptr}};
+  for (const Row& want : rows) {
+    json got;
+    for (const auto& t : state["tokens"])
+      if (t["token"] == want.token) got = t;
+    ASSERT_TRUE(got.is_object()) << want.token << " not listed";
+    EXPECT_EQ(got["name"], want.name);
+    EXPECT_EQ(got.value("min", json(nullptr)), want.min) << want.token;
+    EXPECT_EQ(got.value("max", json(nullptr)), want.max) << want.token;
+  }
   // What the switch played, as a clip the page can play: a WAV of its bytes.
   ASSERT_FALSE(state["sounds"].empty());
   int serial = state["sounds"].back()["serial"].get<int>();
@@ -328,6 +389,69 @@ TEST(LivePanel, WindowPointsReachTheGaugeUnderThem) {
   EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
   EXPECT_FALSE(session.window_png(12345, png, &error));
   EXPECT_NE(error.find("unknown window"), std::string::npos);
+}
+
+// A window's picture goes to the page only when it differs from the one the
+// page names: a still panel costs no picture bytes, a changed one is sent.
+TEST(LivePanel, AWindowPictureIsSentOnlyWhenItChanged) {
+  register_bench_commands();
+  fs::path cfg =
+      fs::path(TEST_MODULES_DIR) / "sim" / "Aircraft" / "Moorhen K409" / "panel" / "panel.cfg";
+  LiveOptions options;
+  options.run.modules_dir = TEST_MODULES_DIR;
+  options.setup = cfg.string();
+  LiveSession session(options);
+  std::string error;
+  ASSERT_TRUE(session.start(&error)) << error;
+  for (int i = 0; i < 5; ++i) session.frame();
+
+  std::vector<uint8_t> png;
+  std::string first, tag;
+  ASSERT_TRUE(session.window_picture(30, "", png, first, &error)) << error;
+  EXPECT_FALSE(png.empty());
+  EXPECT_FALSE(first.empty());
+  std::vector<uint8_t> whole;
+  ASSERT_TRUE(session.window_png(30, whole, &error));
+  EXPECT_EQ(whole, png);
+
+  struct Case {
+    uint32_t window;
+    std::string have;
+    bool sent;
+  };
+  // The panel is still: the same tag is answered without a picture, any
+  // other (stale, foreign, another window's) with the whole picture.
+  std::string other;
+  ASSERT_TRUE(session.window_picture(31, "", png, other, &error)) << error;
+  const Case still[] = {
+      {30, first, false}, {30, "", true},     {30, "30-0000000000000000", true},
+      {31, first, true},  {31, other, false},
+  };
+  for (const Case& c : still) {
+    ASSERT_TRUE(session.window_picture(c.window, c.have, png, tag, &error)) << error;
+    EXPECT_EQ(!png.empty(), c.sent) << c.window << " " << c.have;
+    EXPECT_EQ(tag, c.window == 30 ? first : other);
+  }
+
+  // The battery master moves: its window is drawn anew and sent.
+  ASSERT_EQ(
+      session
+          .handle(json{{"kind", "press"}, {"window", 30}, {"x", 51}, {"y", 262}, {"button", "left"}}
+                      .dump())
+          .status,
+      200);
+  session.handle(R"({"kind":"release"})");
+  for (int i = 0; i < 10; ++i) session.frame();
+  ASSERT_TRUE(session.window_picture(30, first, png, tag, &error)) << error;
+  EXPECT_FALSE(png.empty());
+  EXPECT_NE(tag, first);
+  std::string changed = tag;
+  ASSERT_TRUE(session.window_picture(30, changed, png, tag, &error)) << error;
+  EXPECT_TRUE(png.empty());
+  EXPECT_EQ(tag, changed);
+
+  EXPECT_FALSE(session.window_picture(12345, "", png, tag, &error));
+  EXPECT_TRUE(tag.empty());
 }
 
 }  // namespace

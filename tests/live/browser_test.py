@@ -304,6 +304,15 @@ def main():
         check(bool(moved), "the airspeed needle moved with token 61")
         page.shot("live_panel_airspeed")
 
+        # The engine model's box, and a ranged token's slider.
+        page.js("document.getElementById('engine').click()")
+        wait_for("the engine running", lambda: state(port)["flight"].get("engine") is True)
+        slider = page.js("""(() => {
+          const s = document.querySelector('#tokens input[type=range][data-slider="128"]');
+          return s ? [Number(s.min), Number(s.max)] : null;
+        })()""")
+        check(slider == [0, 16383], f"the throttle token has a slider over its range: {slider}")
+
         # A bad message is refused with its reason.
         bad = json.dumps({"kind": "press", "gauge": "NOSUCH", "x": 1, "y": 1, "button": "left"})
         def post(body, content_type):

@@ -77,12 +77,20 @@ function figureFor(w) {
   // The next picture loads aside and replaces the shown one when complete,
   // so the window never blinks empty between frames.
   const next = new Image();
-  f = { figure, img, next, loading: false };
+  f = { figure, img, next, loading: false, picture: '', pending: '', url: null };
   next.addEventListener('load', () => {
     img.src = next.src;
+    if (f.url && f.url !== next.src) URL.revokeObjectURL(f.url);
+    f.url = next.src;
+    // Only a picture shown counts as held: one that failed to decode is
+    // asked for again.
+    f.picture = f.pending;
     f.loading = false;
   });
-  next.addEventListener('error', () => { f.loading = false; });
+  next.addEventListener('error', () => {
+    URL.revokeObjectURL(next.src);
+    f.loading = false;
+  });
   img.addEventListener('contextmenu', (e) => e.preventDefault());
   img.addEventListener('mousedown', (e) => {
     e.preventDefault();
@@ -122,6 +130,23 @@ document.addEventListener('mouseup', () => {
   send({ kind: 'release' }).then(refreshSoon);
 });
 
+// The page names the picture it holds; the bench answers 204 while the
+// window still looks the same, so a still panel sends no pictures.
+async function fetchPicture(f, id) {
+  try {
+    const r = await fetch('/api/window?id=' + id + '&have=' + encodeURIComponent(f.picture));
+    if (r.status !== 200) {
+      f.loading = false;
+      return;
+    }
+    const blob = await r.blob();
+    f.pending = r.headers.get('X-Picture') || '';
+    f.next.src = URL.createObjectURL(blob);
+  } catch (e) {
+    f.loading = false;
+  }
+}
+
 function drawWindows(windows, frames) {
   const panel = el('panel');
   const list = el('windows');
@@ -148,7 +173,7 @@ function drawWindows(windows, frames) {
       if (!f.loading && frames !== f.frames) {
         f.loading = true;
         f.frames = frames;
-        f.next.src = '/api/window?id=' + w.id + '&frame=' + frames;
+        fetchPicture(f, w.id);
       }
     } else if (f.figure.parentNode) {
       f.figure.remove();
@@ -163,7 +188,8 @@ function drawTokens(tokens) {
     if (!input) {
       const row = document.createElement('tr');
       const name = document.createElement('td');
-      name.textContent = t.token;
+      name.textContent = t.token + (t.name ? ' ' + t.name : '');
+      if (t.unit) name.title = t.unit;
       const cell = document.createElement('td');
       input = document.createElement('input');
       input.type = 'number';
@@ -175,12 +201,29 @@ function drawTokens(tokens) {
         send({ kind: 'token', token: t.token, value: v }).then(refreshSoon);
       });
       cell.append(input);
+      // A token the table gives a range also gets a slider over it.
+      if (typeof t.min === 'number' && typeof t.max === 'number' && t.max > t.min) {
+        const slider = document.createElement('input');
+        slider.type = 'range';
+        slider.min = t.min;
+        slider.max = t.max;
+        // A switch's 0/1 has no values between; a trim's short span does.
+        slider.step = t.unit !== '0/1' && t.max - t.min <= 2 ? 'any' : '1';
+        slider.dataset.slider = t.token;
+        slider.addEventListener('input', () => {
+          input.value = slider.value;
+          send({ kind: 'token', token: t.token, value: Number(slider.value) }).then(refreshSoon);
+        });
+        cell.append(slider);
+        input.slider = slider;
+      }
       row.append(name, cell);
       body.append(row);
       tokenRows.set(t.token, input);
     }
     // The field being edited keeps what the person is typing.
     if (document.activeElement !== input) input.value = String(+t.value.toFixed(6));
+    if (input.slider && document.activeElement !== input.slider) input.slider.value = t.value;
   }
 }
 
@@ -281,6 +324,7 @@ async function poll() {
     const state = await r.json();
     drawWindows(state.windows, state.frames);
     drawTokens(state.tokens);
+    drawModels(state.flight);
     playSounds(state.sounds);
     if (state.frames !== lastFrames && !statusLine.classList.contains('error'))
       say('running: ' + state.windows.filter((w) => w.open).length + ' windows open');
@@ -328,6 +372,17 @@ el('flight').addEventListener('submit', (e) => {
   if (Object.keys(m).length > 1) send(m).then(refreshSoon);
 });
 el('pause').addEventListener('change', (e) => send({ kind: 'flight', pause: e.target.checked }));
+el('engine').addEventListener('change', (e) =>
+  send({ kind: 'engine', on: e.target.checked }).then(refreshSoon));
+el('radio-world').addEventListener('change', (e) =>
+  send({ kind: 'radio', world: e.target.checked }).then(refreshSoon));
+
+// The boxes follow the bench, so a set-up's own engine or radio lines show.
+function drawModels(flight) {
+  if (!flight) return;
+  el('engine').checked = !!flight.engine;
+  el('radio-world').checked = !!flight.radio_world;
+}
 
 poll();
 setInterval(poll, 250);
