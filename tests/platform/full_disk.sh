@@ -15,7 +15,15 @@ fi
 folder=$dir
 # Wine maps the Linux root to drive Z:.
 if [ -n "$emulator" ]; then folder="Z:$dir"; fi
-GAUGES_FULL_DISK_DIR=$folder $emulator "$tests" --gtest_filter='ProfileFullDisk.*'
+log=$(mktemp)
+GAUGES_FULL_DISK_DIR=$folder $emulator "$tests" --gtest_filter='ProfileFullDisk.*' >"$log" 2>&1
 rc=$?
+cat "$log"
+# A renamed test or a skip inside would otherwise pass with nothing checked.
+if [ $rc -eq 0 ] && ! grep -q '^\[  PASSED  \] 1 test' "$log"; then
+  echo "full_disk.sh: the full-disk test did not run"
+  rc=1
+fi
+rm -f "$log"
 umount "$dir" && rmdir "$dir"
 exit $rc
