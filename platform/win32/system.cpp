@@ -8,6 +8,7 @@
 // clang-format on
 
 #include <cstring>
+#include <string>
 
 #include "platform/platform.h"
 
@@ -72,10 +73,53 @@ PLATFORM_API int32_t plat_profile_read_int(const char* section, const char* key,
   return int32_t(GetPrivateProfileIntA(section, key, fallback, path));
 }
 
+namespace {
+
+// The system's profile writer rewrites the file in place and, on a full disk,
+// reports success over a file cut to what fitted: a value kept in memory
+// would then never be written again while the old keys were gone. A cut
+// write fills the disk to its last allocation unit, so less than one unit
+// free after it means the result cannot be trusted.
+bool disk_filled_by(const std::string& folder) {
+  ULARGE_INTEGER free_bytes{};
+  if (!GetDiskFreeSpaceExA(folder.c_str(), &free_bytes, nullptr, nullptr)) return false;
+  DWORD sectors = 0, bytes = 0, free_clusters = 0, clusters = 0;
+  uint64_t unit = 4096;
+  if (GetDiskFreeSpaceA(folder.c_str(), &sectors, &bytes, &free_clusters, &clusters) && sectors &&
+      bytes)
+    unit = uint64_t(sectors) * bytes;
+  return free_bytes.QuadPart < unit;
+}
+
+}  // namespace
+
+// The edit goes to a copy beside the file, which replaces it only when whole:
+// a full disk or a failed call leaves the old file as it was.
 PLATFORM_API int plat_profile_write(const char* section, const char* key, const char* value,
                                     const char* path) {
   if (!section || !path) return 0;
-  return WritePrivateProfileStringA(section, key, value, path) ? 1 : 0;
+  const char* slash = std::strrchr(path, '\\');
+  if (const char* other = std::strrchr(path, '/'); other && (!slash || other > slash))
+    slash = other;
+  // A bare name is placed by the system in its own folder, where a copy made
+  // here would not be.
+  if (!slash) return WritePrivateProfileStringA(section, key, value, path) ? 1 : 0;
+  const std::string folder(path, size_t(slash - path + 1));
+  const std::string temp = std::string(path) + ".tmp";
+  DeleteFileA(temp.c_str());
+  if (GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES &&
+      !CopyFileA(path, temp.c_str(), FALSE)) {
+    DeleteFileA(temp.c_str());
+    return 0;
+  }
+  bool ok = WritePrivateProfileStringA(section, key, value, temp.c_str()) != FALSE;
+  // Flushes and drops the copy from the system's cache, so what is checked
+  // is on disk and a later copy of the same name is read afresh.
+  WritePrivateProfileStringA(nullptr, nullptr, nullptr, temp.c_str());
+  ok = ok && !disk_filled_by(folder) &&
+       MoveFileExA(temp.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  if (!ok) DeleteFileA(temp.c_str());
+  return ok ? 1 : 0;
 }
 
 PLATFORM_API uint32_t plat_tick_count() { return GetTickCount(); }

@@ -2,6 +2,9 @@
 // and writes through the system's own profile functions).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+
 #include "platform/platform.h"
 #include "support.h"
 
@@ -149,6 +152,56 @@ TEST_F(ProfileTest, WritingCreatesTheFileButNotItsFolder) {
   std::string nowhere = module_path(dir_, "\\NoFolder\\x.ini");
   EXPECT_EQ(plat_profile_write("Hobbsmeter", "thobbs1", "5", nowhere.c_str()), 0);
   EXPECT_EQ(plat_profile_write(nullptr, "k", "v", fresh.c_str()), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A full disk must never cost the hour meters or the navigator's setup: a
+// write either lands whole or fails and leaves the old file as it was. The
+// folder on a tiny file system comes from tests/platform/full_disk.sh (it
+// needs to mount one); run alone the test has nothing to fill and skips.
+TEST(ProfileFullDisk, AWriteThatDoesNotFitKeepsTheOldFile) {
+  const char* folder = std::getenv("GAUGES_FULL_DISK_DIR");
+  if (!folder || !*folder) GTEST_SKIP() << "no small file system to fill (full_disk.sh)";
+  std::filesystem::path dir = folder;
+  std::filesystem::path file = dir / "MH409.ini";
+  std::string old_text = "[Enginemeter]\r\n";
+  for (int i = 0; i < 60; ++i)
+    old_text += "hobbs" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+  write_file(file, old_text);
+  ASSERT_EQ(read_file(file), old_text);
+  std::string path = module_path(dir, "\\MH409.ini");
+
+  // Fill what is left; the file system refuses the rest.
+  {
+    FILE* f = fopen((dir / "filler").string().c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::string block(512, 'f');
+    while (fwrite(block.data(), 1, block.size(), f) == block.size() && fflush(f) == 0) {
+    }
+    fclose(f);
+  }
+
+  // Larger than the old file and the free space together.
+  std::string big(3 * 4096, '7');
+  int wrote = plat_profile_write("Enginemeter", "hobbs1", big.c_str(), path.c_str());
+  std::string after = read_file(file);
+  std::printf("full disk: write returned %d, file %zu bytes (was %zu)\n", wrote, after.size(),
+              old_text.size());
+  if (wrote) {
+    EXPECT_NE(after.find("hobbs1=" + big + "\r\n"), std::string::npos) << "reported written";
+  } else {
+    EXPECT_EQ(after, old_text) << "a failed write changed the file";
+  }
+  EXPECT_NE(after.find("hobbs59=59"), std::string::npos) << "the old keys were lost";
+
+  // With room again the same write lands.
+  std::filesystem::remove(dir / "filler");
+  EXPECT_EQ(plat_profile_write("Enginemeter", "hobbs1", "8", path.c_str()), 1);
+  EXPECT_EQ(plat_profile_read_int("Enginemeter", "hobbs1", 0, path.c_str()), 8);
+  EXPECT_EQ(plat_profile_read_int("Enginemeter", "hobbs59", 0, path.c_str()), 59);
 }
 
 }  // namespace
