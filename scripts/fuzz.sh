@@ -61,21 +61,27 @@ run_one() {
   done <"$build/tests/fuzz/seeds/$t.txt"
   local dict=()
   [ -f "tests/fuzz/dict/$t.dict" ] && dict=(-dict="tests/fuzz/dict/$t.dict")
-  local before
+  local before rc=0
   before=$(find "$crashes" -type f | wc -l)
   TMPDIR=$tmp ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$build/out/fuzz_$t" "${dict[@]}" -max_total_time="$seconds" -timeout=20 \
     -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
-    -artifact_prefix="$crashes/" "$corpus" >"$build/logs/$t.log" 2>&1 || true
+    -artifact_prefix="$crashes/" "$corpus" >"$build/logs/$t.log" 2>&1 || rc=$?
   rm -rf "$tmp"
-  local after runs took
+  local after runs took found
   after=$(find "$crashes" -type f | wc -l)
+  found=$((after - before))
+  # A target that died without leaving an input behind (the sanitizer's
+  # allocator out of memory aborts before libFuzzer writes one) still failed.
+  [ "$rc" -eq 0 ] || [ "$found" -gt 0 ] || found=1
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/logs/$t.log" | tail -1)
+  # Without final statistics the last progress line tells how far it got.
+  [ -n "$runs" ] || runs=$(sed -n 's/^#\([0-9]*\)[[:space:]].*/\1/p' "$build/logs/$t.log" | tail -1)
   took=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$build/logs/$t.log" | tail -1)
   # A run that stopped on a crash prints no "Done" line: its time is the log's.
   [ -n "$took" ] || took=$(($(date +%s) - $(stat -c %Y "$build/logs/$t.log.start")))
-  echo "$t ${runs:-0} $took $((after - before))" >"$build/logs/$t.summary"
+  echo "$t ${runs:-0} $took $found" >"$build/logs/$t.summary"
 }
 
 mkdir -p "$build/logs"
