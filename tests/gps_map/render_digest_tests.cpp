@@ -19,6 +19,7 @@
 #include "gps/screen/screen.h"
 #include "gps/state.h"
 #include "platform/portable/draw_control.h"
+#include "tests/gps_screen/bench_surface.h"
 
 namespace {
 
@@ -90,9 +91,9 @@ struct Case {
 // The digest of the second of two draws; `texts` gets how many texts it drew.
 uint64_t draw(const Case& c, World& world, double lat = kLat, double lon = kLon,
               int* texts = nullptr) {
-  std::vector<uint8_t> rgba(size_t(kWidth) * kHeight * 4);
-  plat_surface* bench = plat_draw_bench_surface(rgba.data(), kWidth, kHeight);
   std::unique_ptr<gps::gps_state> s(new gps::gps_state{});
+  gps_test::BenchSurface screen;
+  screen.open_surface(*s, kWidth, kHeight);
   s->powered = 1;
   s->sim.avionics_power = 1;
   s->config.brightness = 100;
@@ -119,10 +120,6 @@ uint64_t draw(const Case& c, World& world, double lat = kLat, double lon = kLon,
   s->sim.ground_speed = 112;
   s->track = 275;
   s->map_up = 275;
-  s->surface = plat_draw_surface(bench);
-  s->surface_w = kWidth;
-  s->surface_h = kHeight;
-  s->sx = s->sy = 1;
   s->centre_x = 135;
   s->centre_y = 40;
   s->map_x = 175;
@@ -130,13 +127,10 @@ uint64_t draw(const Case& c, World& world, double lat = kLat, double lon = kLon,
   for (int i = 0; i < navdb::layer_count; ++i) s->maps[i] = world.db;
   gps::screen_attach(*s);
   // Twice: the second draw finds whatever the first one left behind.
-  for (int i = 0; i < 2; ++i) {
-    plat_draw_bench_clear_texts(bench);
-    s->redraw = 1;
-    gps::screen_draw(*s);
-  }
+  for (int i = 0; i < 2; ++i) screen.redraw(*s);
+  plat_surface* bench = screen.bench;
   Digest d;
-  d.add(rgba.data(), rgba.size());
+  d.add(screen.rgba.data(), screen.rgba.size());
   for (int i = 0; i < plat_draw_bench_text_count(bench); ++i) {
     const plat_drawn_text* t = plat_draw_bench_text(bench, i);
     d.add(t->text, std::strlen(t->text));
@@ -145,8 +139,7 @@ uint64_t draw(const Case& c, World& world, double lat = kLat, double lon = kLon,
     d.add_value(t->colour);
   }
   if (texts) *texts = plat_draw_bench_text_count(bench);
-  gps::screen_release(*s);
-  plat_draw_bench_release(bench);
+  screen.close_surface(*s);
   return d.h;
 }
 

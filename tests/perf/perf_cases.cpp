@@ -25,6 +25,7 @@
 
 #include "gps/map/map.h"
 #include "gps/screen/screen.h"
+#include "tests/gps_screen/bench_surface.h"
 #include "gps/state.h"
 #include "platform/portable/draw_control.h"
 
@@ -35,11 +36,11 @@ constexpr int kWidth = 270, kHeight = 80;
 constexpr double kLatitude = 41.98, kLongitude = -87.90;
 
 struct Screen {
-  std::vector<uint8_t> rgba = std::vector<uint8_t>(size_t(kWidth) * kHeight * 4);
-  plat_surface* bench = plat_draw_bench_surface(rgba.data(), kWidth, kHeight);
   std::unique_ptr<gps::gps_state> s{new gps::gps_state{}};
+  gps_test::BenchSurface surface;
 
   Screen() {
+    surface.open_surface(*s, kWidth, kHeight);
     s->powered = 1;
     s->sim.avionics_power = 1;
     s->config.brightness = 100;
@@ -51,10 +52,6 @@ struct Screen {
     s->sim.ground_speed = 112;
     s->track = 275;
     s->map_up = 275;
-    s->surface = plat_draw_surface(bench);
-    s->surface_w = kWidth;
-    s->surface_h = kHeight;
-    s->sx = s->sy = 1;
     s->centre_x = 135;
     s->centre_y = 40;
     s->map_x = 175;
@@ -62,15 +59,8 @@ struct Screen {
     s->menu_function = -1;
     s->dto_target.course = s->dto_target.distance = 0;
   }
-  ~Screen() {
-    gps::screen_release(*s);
-    plat_draw_bench_release(bench);
-  }
-  void redraw() {
-    plat_draw_bench_clear_texts(bench);
-    s->redraw = 1;
-    gps::screen_draw(*s);
-  }
+  ~Screen() { surface.close_surface(*s); }
+  void redraw() { surface.redraw(*s); }
 };
 
 template <class F>
