@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 extern "C" {
 GAUGE_EXPORT_ATTR gf::ImportTableRecord ImportTable = {0x0000000Fu, nullptr, {0, 0}};
@@ -91,11 +90,117 @@ uint64_t rebase_digits(uint64_t value, uint32_t from, uint32_t to) {
 
 namespace {
 
-// Appends one formatted piece to `out` (of `size` bytes, `used` of them taken).
+// One conversion of a format as printf reads it. Texts are formatted on
+// every frame, most of them plain strings and whole numbers: those are written
+// here, and only the rest is handed to printf, rebuilt in a fixed buffer (the
+// heap has no place in a frame).
+enum class Length { kNone, kShort, kChar, kLong, kLongLong, kLongDouble, kSize, kUnknown };
+
+struct Spec {
+  const char* flags = nullptr;  // the flag letters as written
+  size_t flag_count = 0;
+  bool left = false;   // '-', or a negative width from the arguments
+  bool zeros = false;  // '0'
+  bool other = false;  // '+', ' ' or '#': only printf writes those
+  int width = 0;
+  int precision = -1;  // none
+  Length length = Length::kNone;
+  char conv = '\0';
+};
+
+bool is_real(char c) {
+  switch (c) {
+    case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': case 'a': case 'A':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The conversion for printf, or false when it would not fit (no printf
+// conversion is that long).
+bool printf_conversion(const Spec& spec, char (&text)[48]) {
+  size_t used = 0;
+  auto add = [&](char c) {
+    if (used + 1 >= sizeof text) return false;
+    text[used++] = c;
+    return true;
+  };
+  auto add_number = [&](int n) {
+    char digits[12];
+    size_t k = 0;
+    do {
+      digits[k++] = char('0' + n % 10);
+      n /= 10;
+    } while (n != 0 && k < sizeof digits);
+    while (k > 0)
+      if (!add(digits[--k])) return false;
+    return true;
+  };
+  bool ok = add('%');
+  for (size_t i = 0; ok && i < spec.flag_count; ++i) ok = add(spec.flags[i]);
+  // A width from the arguments that was negative is its '-' flag.
+  if (ok && spec.left) ok = add('-');
+  if (ok && spec.width > 0) ok = add_number(spec.width);
+  if (ok && spec.precision >= 0) ok = add('.') && add_number(spec.precision);
+  const char* length = "";
+  switch (spec.length) {
+    case Length::kShort: length = "h"; break;
+    case Length::kChar: length = "hh"; break;
+    case Length::kLong: length = "l"; break;
+    case Length::kLongLong: length = "ll"; break;
+    case Length::kSize: length = "z"; break;
+    // A long double is passed on as a double.
+    default: break;
+  }
+  for (const char* l = length; ok && *l; ++l) ok = add(*l);
+  ok = ok && add(spec.conv);
+  text[used] = '\0';
+  return ok;
+}
+
+void put(char* out, size_t size, size_t& used, char c, size_t count = 1) {
+  for (; count > 0 && used + 1 < size; --count) out[used++] = c;
+}
+
+// Sign (or none), then the body, padded to the field as printf pads it.
+void append_padded(char* out, size_t size, size_t& used, const Spec& spec, char sign,
+                   const char* body, size_t length) {
+  const size_t shown = length + (sign ? 1 : 0);
+  const size_t pad = size_t(spec.width) > shown ? size_t(spec.width) - shown : 0;
+  const bool zeros = spec.zeros && !spec.left;
+  if (!spec.left && !zeros) put(out, size, used, ' ', pad);
+  if (sign) put(out, size, used, sign);
+  if (zeros) put(out, size, used, '0', pad);
+  for (size_t i = 0; i < length && used + 1 < size; ++i) out[used++] = body[i];
+  if (spec.left) put(out, size, used, ' ', pad);
+  out[used] = '\0';
+}
+
+void append_whole(char* out, size_t size, size_t& used, const Spec& spec,
+                  unsigned long long magnitude, bool negative) {
+  char digits[24];
+  size_t n = sizeof digits;
+  const unsigned base = spec.conv == 'x' || spec.conv == 'X' ? 16 : 10;
+  const char* figures = spec.conv == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
+  // In 32 bits while the number fits: a 64-bit division is a library call
+  // on the 32-bit target.
+  for (; magnitude > 0xFFFFFFFFull; magnitude /= base) digits[--n] = figures[magnitude % base];
+  uint32_t small = uint32_t(magnitude);
+  do {
+    digits[--n] = figures[small % base];
+    small /= base;
+  } while (small != 0);
+  append_padded(out, size, used, spec, negative ? '-' : '\0', digits + n, sizeof digits - n);
+}
+
+// Appends one piece through printf to `out` (of `size` bytes, `used` taken).
+// A conversion longer than any printf takes is not handed on.
 template <typename T>
-void append_piece(char* out, size_t size, size_t& used, const std::string& conversion, T value) {
-  if (used + 1 >= size) return;
-  int n = std::snprintf(out + used, size - used, conversion.c_str(), value);
+void append_printf(char* out, size_t size, size_t& used, const Spec& spec, T value) {
+  char conversion[48];
+  if (used + 1 >= size || !printf_conversion(spec, conversion)) return;
+  int n = std::snprintf(out + used, size - used, conversion, value);
   if (n > 0) used = std::min(size - 1, used + size_t(n));
 }
 
@@ -117,57 +222,113 @@ void format_text(char* out, size_t size, const char* format, va_list args) {
       f += 2;
       continue;
     }
-    std::string conversion = "%";
-    ++f;
-    while (*f && std::strchr("-+ #0", *f)) conversion += *f++;
-    int width = 0;
+    Spec spec;
+    spec.flags = ++f;
+    for (;; ++f) {
+      if (*f == '-') spec.left = true;
+      else if (*f == '0') spec.zeros = true;
+      else if (*f == '+' || *f == ' ' || *f == '#') spec.other = true;
+      else break;
+    }
+    spec.flag_count = size_t(f - spec.flags);
     if (*f == '*') {
-      width = va_arg(args, int);
-      conversion += std::to_string(width);
+      int width = va_arg(args, int);
       ++f;
-    } else {
-      while (*f >= '0' && *f <= '9') {
-        width = width * 10 + (*f - '0');
-        conversion += *f++;
+      if (width < 0) {
+        spec.left = true;
+        width = width < -100000 ? 100000 : -width;
       }
+      spec.width = width;
+    } else {
+      for (; *f >= '0' && *f <= '9'; ++f)
+        if (spec.width < 100000) spec.width = spec.width * 10 + (*f - '0');
     }
     if (*f == '.') {
-      conversion += *f++;
+      ++f;
+      int precision = 0;
       if (*f == '*') {
-        conversion += std::to_string(va_arg(args, int));
+        // A negative precision from the arguments is as if none was given.
+        precision = va_arg(args, int);
         ++f;
       } else {
-        while (*f >= '0' && *f <= '9') conversion += *f++;
+        for (; *f >= '0' && *f <= '9'; ++f)
+          if (precision < 100000) precision = precision * 10 + (*f - '0');
       }
+      spec.precision = precision < 0 ? -1 : precision;
     }
-    std::string length;
-    while (*f && std::strchr("hlLqjzt", *f)) length += *f++;
-    const char conv = *f;
-    if (!conv) break;
+    // Length modifiers: at most two letters ("hh", "ll").
+    const char* length = f;
+    while (*f == 'h' || *f == 'l' || *f == 'L' || *f == 'q' || *f == 'j' || *f == 'z' ||
+           *f == 't')
+      ++f;
+    switch (f - length) {
+      case 0: spec.length = Length::kNone; break;
+      case 1:
+        spec.length = *length == 'h'   ? Length::kShort
+                      : *length == 'l' ? Length::kLong
+                      : *length == 'L' ? Length::kLongDouble
+                      : *length == 'z' ? Length::kSize
+                      : *length == 't' ? Length::kLong
+                                       : Length::kLongLong;  // q, j
+        break;
+      case 2:
+        spec.length = length[0] == 'h' && length[1] == 'h'   ? Length::kChar
+                      : length[0] == 'l' && length[1] == 'l' ? Length::kLongLong
+                                                             : Length::kUnknown;
+        break;
+      default: spec.length = Length::kUnknown; break;
+    }
+    spec.conv = *f;
+    // A length no printf knows, or a format that ends inside a conversion.
+    if (!spec.conv || spec.length == Length::kUnknown) break;
     ++f;
-    conversion += length;
-    conversion += conv;
-    if (std::strchr("fFeEgGaA", conv)) {
-      double v = length == "L" ? double(va_arg(args, long double)) : va_arg(args, double);
+    const bool is_signed = spec.conv == 'd' || spec.conv == 'i';
+    // Whole numbers written here when printf would write nothing else.
+    const bool plain_whole =
+        !spec.other && spec.precision < 0 &&
+        (is_signed || spec.conv == 'u' || spec.conv == 'x' || spec.conv == 'X');
+    auto whole = [&](auto v, unsigned long long as_unsigned) {
+      if (!plain_whole) return append_printf(out, size, used, spec, v);
+      const bool negative = is_signed && v < 0;
+      append_whole(out, size, used, spec,
+                   negative ? 0ull - (unsigned long long)(long long)v : as_unsigned, negative);
+    };
+    if (is_real(spec.conv)) {
+      double v = spec.length == Length::kLongDouble ? double(va_arg(args, long double))
+                                                    : va_arg(args, double);
       if (std::isfinite(v)) {
-        append_piece(out, size, used, length == "L" ? conversion.substr(0, conversion.size() - 2) + conv : conversion,
-                     v);
+        append_printf(out, size, used, spec, v);
       } else {
-        for (int i = std::max(std::abs(width), 1); i > 0 && used + 1 < size; --i) out[used++] = '-';
+        put(out, size, used, '-', size_t(std::max(spec.width, 1)));
         out[used] = '\0';
       }
-    } else if (std::strchr("diouxXc", conv)) {
-      if (length == "ll" || length == "q" || length == "j")
-        append_piece(out, size, used, conversion, va_arg(args, long long));
-      else if (length == "l" || length == "z" || length == "t")
-        append_piece(out, size, used, conversion, va_arg(args, long));
-      else
-        append_piece(out, size, used, conversion, va_arg(args, int));
-    } else if (conv == 's') {
+    } else if (is_signed || spec.conv == 'u' || spec.conv == 'x' || spec.conv == 'X' ||
+               spec.conv == 'o' || spec.conv == 'c') {
+      if (spec.length == Length::kLongLong) {
+        long long v = va_arg(args, long long);
+        whole(v, (unsigned long long)v);
+      } else if (spec.length == Length::kLong || spec.length == Length::kSize) {
+        long v = va_arg(args, long);
+        whole(v, (unsigned long)v);
+      } else {
+        int v = va_arg(args, int);
+        if (spec.length == Length::kNone)
+          whole(v, (unsigned)v);
+        else
+          append_printf(out, size, used, spec, v);  // h, hh: printf narrows
+      }
+    } else if (spec.conv == 's') {
       const char* text = va_arg(args, const char*);
-      append_piece(out, size, used, conversion, text ? text : "");
-    } else if (conv == 'p') {
-      append_piece(out, size, used, conversion, va_arg(args, void*));
+      if (!text) text = "";
+      if (!spec.other && !spec.zeros && spec.length == Length::kNone) {
+        size_t n = 0;
+        while (text[n] && (spec.precision < 0 || n < size_t(spec.precision))) ++n;
+        append_padded(out, size, used, spec, '\0', text, n);
+      } else {
+        append_printf(out, size, used, spec, text);
+      }
+    } else if (spec.conv == 'p') {
+      append_printf(out, size, used, spec, va_arg(args, void*));
     } else {
       break;  // %n or an unknown conversion: nothing is written through it
     }
@@ -186,15 +347,22 @@ void format_text(char* out, size_t size, const char* format, ...) {
 
 int write_text_v(StringElement* element, const char* format, va_list args) {
   if (!element || !element->text) return 0;
-  char local[512];
   if (!format) format = "";
-  format_text(local, sizeof local, format, args);
-  size_t len = std::strlen(local);
-  size_t limit = element->max_length > 0 ? static_cast<size_t>(element->max_length) : 0;
-  if (len > limit) len = limit;
-  std::memcpy(element->text, local, len);
-  element->text[len] = '\0';
-  return static_cast<int>(len);
+  // Written straight into the host's buffer, cut at the element's length
+  // (and at 511 characters, as the longest text a gauge formats).
+  const size_t limit = element->max_length > 0 ? static_cast<size_t>(element->max_length) : 0;
+  const size_t size = std::min(limit, size_t(511)) + 1;
+  // A plain string, the commonest text of all, needs no formatting.
+  if (format[0] == '%' && format[1] == 's' && format[2] == '\0') {
+    const char* text = va_arg(args, const char*);
+    size_t len = 0;
+    if (text)
+      for (; len + 1 < size && text[len]; ++len) element->text[len] = text[len];
+    element->text[len] = '\0';
+    return static_cast<int>(len);
+  }
+  format_text(element->text, size, format, args);
+  return static_cast<int>(std::strlen(element->text));
 }
 
 int write_text(StringElement* element, const char* format, ...) {

@@ -45,6 +45,35 @@ inline void show_if(Element* first, int n, bool shown) {
 }
 inline bool is_hidden(const Element* e) { return (e->image_flags & kHiddenFlag) != 0; }
 
+// The first N elements of a chain, found in one walk: a gauge that shows and
+// hides many of them on every update would otherwise walk the chain from its
+// start for each one. Indexes past the chain's end hold null and are ignored.
+template <int N>
+class ChainElements {
+ public:
+  explicit ChainElements(Element* first) {
+    Element* current = first;
+    for (int i = 0; i < N; ++i) {
+      at_[i] = current;
+      current = current && current->children ? current->children[0] : nullptr;
+    }
+  }
+  Element* operator[](int n) const { return n >= 0 && n < N ? at_[n] : nullptr; }
+  void show_if(int n, bool shown) const {
+    if (Element* e = (*this)[n]) {
+      if (shown)
+        e->image_flags &= ~kHiddenFlag;
+      else
+        e->image_flags |= kHiddenFlag;
+    }
+  }
+  void show(int n) const { show_if(n, true); }
+  void hide(int n) const { show_if(n, false); }
+
+ private:
+  Element* at_[N];
+};
+
 // Entry 0 of a gauge's element list, or null.
 Element* first_element(GaugeHeader* gauge);
 

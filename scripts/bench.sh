@@ -59,20 +59,19 @@ panel_args() {  # idle|animate frames -> the script's defines
     echo --define FRAMES=0 --define RUN=$((55 * $2))ms
   fi
 }
-panel() {  # idle|animate N -> per-frame module instructions and wall time
-  local kind=$1 n=$2 a b
-  a=$(module_ir "$out/gauge-bench" run "$perf/panel.bench" $(panel_args "$kind" "$n") --log /dev/null)
-  b=$(module_ir "$out/gauge-bench" run "$perf/panel.bench" $(panel_args "$kind" $((2 * n))) \
-      --log /dev/null)
+panel() {  # SCRIPT idle|animate N -> per-frame module instructions and wall time
+  local script=$perf/$1 kind=$2 n=$3 a b
+  a=$(module_ir "$out/gauge-bench" run "$script" $(panel_args "$kind" "$n") --log /dev/null)
+  b=$(module_ir "$out/gauge-bench" run "$script" $(panel_args "$kind" $((2 * n))) --log /dev/null)
   # Wall time over ten times the frames, so the bench's start-up, which
   # varies from run to run, is small beside them (bench included).
   local ir=$(( (b - a) / n )) walls=() w=$((10 * n))
   for _ in $(seq "$runs"); do
     local t0 t1 t2
     t0=$(date +%s%N)
-    fresh "$out/gauge-bench" run "$perf/panel.bench" $(panel_args "$kind" "$w") --log /dev/null >/dev/null
+    fresh "$out/gauge-bench" run "$script" $(panel_args "$kind" "$w") --log /dev/null >/dev/null
     t1=$(date +%s%N)
-    fresh "$out/gauge-bench" run "$perf/panel.bench" $(panel_args "$kind" $((2 * w))) --log /dev/null \
+    fresh "$out/gauge-bench" run "$script" $(panel_args "$kind" $((2 * w))) --log /dev/null \
       >/dev/null
     t2=$(date +%s%N)
     walls+=($(( ((t2 - t1) - (t1 - t0)) / w / 1000 )))
@@ -80,10 +79,15 @@ panel() {  # idle|animate N -> per-frame module instructions and wall time
   echo "$ir $(printf '%s\n' "${walls[@]}" | median)us"
 }
 if want panel; then
-  read -r ir wall < <(panel idle 200)
-  row "panel frame, idle" "$ir" "$wall" 8000
-  read -r ir wall < <(panel animate 100)
-  row "panel frame, GPS redrawing" "$ir" "$wall" 408000
+  # The two aircraft's panels hold every gauge of the three modules between
+  # them; the idle budget is for all of them together, about 100 a gauge.
+  read -r piston piston_wall < <(panel panel.bench idle 200)
+  read -r twin twin_wall < <(panel turboprop_panel.bench idle 200)
+  row "panel frame, idle" "$piston" "$piston_wall" -
+  row "turboprop panel frame, idle" "$twin" "$twin_wall" -
+  row "both panels idle (every gauge)" $((piston + twin)) - 15000
+  read -r ir wall < <(panel panel.bench animate 100)
+  row "panel frame, GPS redrawing" "$ir" "$wall" $((piston + 400000))
 fi
 
 # ---- the navigator's own cases: perf_cases repeats only module work

@@ -4,10 +4,13 @@
 // and only read the frequency back for their drums and the band lamp.
 #include "core/avionics/adf.h"
 
+#include <array>
+
 #include "core/avionics/radio_values.h"
 #include "core/controls/electrical.h"
 #include "core/services/sound.h"
 #include "gauge_frame/define.h"
+#include "gauge_frame/kept_text.h"
 
 namespace core {
 
@@ -208,46 +211,62 @@ gf::StringElement* text_of(gf::Element* element) {
   return reinterpret_cast<gf::StringElement*>(element);
 }
 
+// The two windows' texts, formatted again only when what they show changed:
+// power, what the window shows (0 frequency, 1 flight timer, 2 elapsed
+// timer) and the numbers it is made of.
+using WindowKey = std::array<uint32_t, 5>;
+gf::KeptText<WindowKey> active_text, standby_text;
+
 // A frequency as the windows show it: four digits before the point, so
 // 414.5 kHz reads 0414.5.
-void write_frequency(gf::StringElement* text, uint32_t kilohertz, uint32_t half) {
-  if (kilohertz > 999)
-    gf::write_text(text, "%u.%u", kilohertz, half);
-  else
-    gf::write_text(text, "0%u.%u", kilohertz, half);
+void format_frequency(char* out, size_t size, uint32_t kilohertz, uint32_t half) {
+  gf::format_text(out, size, kilohertz > 999 ? "%u.%u" : "0%u.%u", kilohertz, half);
 }
 
 double GAUGE_CALL kr87_active(gf::Element* element) {
-  gf::StringElement* text = text_of(element);
-  if (!powered()) {
-    gf::write_text(text, "%s", "");
-    return 0.0;
+  const bool on = powered();
+  uint32_t kilohertz = 0, half = 0;
+  if (on) {
+    gf::read_token_var(adf_frequency);
+    gf::read_token_var(adf_fraction);
+    kilohertz = decimal_of_bcd(low_word(adf_frequency));
+    half = half_digit(low_word(adf_fraction));
   }
-  gf::read_token_var(adf_frequency);
-  gf::read_token_var(adf_fraction);
-  write_frequency(text, decimal_of_bcd(low_word(adf_frequency)),
-                  half_digit(low_word(adf_fraction)));
+  active_text.show(text_of(element), {on, 0, kilohertz, half, 0},
+                   [&](char* out, size_t size) {
+                     if (on)
+                       format_frequency(out, size, kilohertz, half);
+                     else
+                       out[0] = '\0';
+                   });
   return 0.0;
 }
 
 // Hours and minutes, or minutes and seconds, with a leading space and the
 // separator that blinks while the timer runs.
-void write_timer(gf::StringElement* text, uint32_t high, uint32_t low, int32_t colon) {
+void format_timer(char* out, size_t size, uint32_t high, uint32_t low, int32_t colon) {
   const char* lead = high > 9 ? " " : " 0";
   const char* separator = colon == 0 ? (low < 10 ? " 0" : " ") : (low < 10 ? ":0" : ":");
-  gf::write_text(text, "%s%u%s%u", lead, high, separator, low);
+  gf::format_text(out, size, "%s%u%s%u", lead, high, separator, low);
 }
 
 double GAUGE_CALL kr87_standby(gf::Element* element) {
-  gf::StringElement* text = text_of(element);
-  if (!powered())
-    gf::write_text(text, "%s", "");
-  else if (core::kr87_mode_flt == 1)
-    write_timer(text, core::flt_hours, core::flt_minutes, core::flt_colon);
-  else if (core::kr87_mode_et == 1)
-    write_timer(text, core::et_minutes, core::et_seconds, core::et_colon);
-  else
-    write_frequency(text, core::adf_standby_freq, half_digit(core::adf_standby_fraction));
+  const bool on = powered();
+  WindowKey key{0, 0, 0, 0, 0};
+  if (on && core::kr87_mode_flt == 1)
+    key = {1, 1, core::flt_hours, core::flt_minutes, uint32_t(core::flt_colon)};
+  else if (on && core::kr87_mode_et == 1)
+    key = {1, 2, uint32_t(core::et_minutes), uint32_t(core::et_seconds), uint32_t(core::et_colon)};
+  else if (on)
+    key = {1, 0, core::adf_standby_freq, half_digit(core::adf_standby_fraction), 0};
+  standby_text.show(text_of(element), key, [&key](char* out, size_t size) {
+    if (!key[0])
+      out[0] = '\0';
+    else if (key[1] == 0)
+      format_frequency(out, size, key[2], key[3]);
+    else
+      format_timer(out, size, key[2], key[3], int32_t(key[4]));
+  });
   return 0.0;
 }
 

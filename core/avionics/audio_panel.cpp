@@ -126,9 +126,11 @@ enum AspElement {
   kTestReleased = 25,
 };
 
-void lamp(gf::Element* first, int button, bool lit) {
-  gf::show_if(first, button, !lit);
-  gf::show_if(first, button + 1, lit);
+using Chain = gf::ChainElements<kTestReleased + 1>;
+
+void lamp(const Chain& chain, int button, bool lit) {
+  chain.show_if(button, !lit);
+  chain.show_if(button + 1, lit);
 }
 
 // A NAV ident audio switched on elsewhere turns on both the radio's switch
@@ -152,7 +154,7 @@ void GAUGE_CALL callback(gf::GaugeHeader* gauge, int32_t service, uint32_t) {
     return;
   }
   if (service != gf::kServicePreUpdate) return;
-  gf::Element* first = gf::first_element(gauge);
+  const Chain chain(gf::first_element(gauge));
 
   for (int i = 0; i < 4; ++i) {
     double v = gf::read_float(*kWatched[i]);
@@ -165,30 +167,30 @@ void GAUGE_CALL callback(gf::GaugeHeader* gauge, int32_t service, uint32_t) {
   }
   bool power = gf::read_on(avionics_master) && gf::read_on(bus_powered);
 
-  gf::show_if(first, kTestPressed, asp_test_button != 0);
-  gf::show_if(first, kTestReleased, asp_test_button == 0);
+  chain.show_if(kTestPressed, asp_test_button != 0);
+  chain.show_if(kTestReleased, asp_test_button == 0);
 
   bool com1_transmits = gf::read_on(com1_transmit);
-  gf::show_if(first, kMicCom2, !com1_transmits);
-  gf::show_if(first, kMicCom1, com1_transmits);
+  chain.show_if(kMicCom2, !com1_transmits);
+  chain.show_if(kMicCom1, com1_transmits);
 
-  lamp(first, kTel, asp_tel_button == 1 && power);
-  lamp(first, kAdf, gf::read_on(adf_audio) && power);
-  lamp(first, kMarker, gf::read_on(marker_audio) && power);
-  lamp(first, kDme, gf::read_on(dme_audio) && power);
-  lamp(first, kNav2, asp_nav2_button == 1 && power);
-  lamp(first, kNav1, asp_nav1_button == 1 && power);
-  lamp(first, kCom2, gf::read_on(com2_transmit) && power && navcom2_power != 0.0);
-  lamp(first, kCom1, gf::read_on(com1_transmit) && power && navcom1_power != 0.0);
-  lamp(first, kComBoth, gf::read_on(receive_both) && power);
+  lamp(chain, kTel, asp_tel_button == 1 && power);
+  lamp(chain, kAdf, gf::read_on(adf_audio) && power);
+  lamp(chain, kMarker, gf::read_on(marker_audio) && power);
+  lamp(chain, kDme, gf::read_on(dme_audio) && power);
+  lamp(chain, kNav2, asp_nav2_button == 1 && power);
+  lamp(chain, kNav1, asp_nav1_button == 1 && power);
+  lamp(chain, kCom2, gf::read_on(com2_transmit) && power && navcom2_power != 0.0);
+  lamp(chain, kCom1, gf::read_on(com1_transmit) && power && navcom1_power != 0.0);
+  lamp(chain, kComBoth, gf::read_on(receive_both) && power);
 
   if (asp_test_button == 1) {
-    for (int n : {kLampA, kLampM, kLampO}) gf::show_element(first, n);
+    for (int n : {kLampA, kLampM, kLampO}) chain.show(n);
   } else {
     double marker = gf::read_float(marker_passed);
-    gf::show_if(first, kLampO, marker == 1.0);
-    gf::show_if(first, kLampM, marker == 2.0);
-    gf::show_if(first, kLampA, marker != 0.0 && marker != 1.0 && marker != 2.0);
+    chain.show_if(kLampO, marker == 1.0);
+    chain.show_if(kLampM, marker == 2.0);
+    chain.show_if(kLampA, marker != 0.0 && marker != 1.0 && marker != 2.0);
   }
 
   sync_ident(nav1_audio, nav1_ident_switch, asp_nav1_button);

@@ -3,12 +3,16 @@
 // nav/com radio is off reads as no DME.
 #include "core/avionics/dme.h"
 
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 #include "core/avionics/navcom.h"
 #include "core/avionics/radio_values.h"
 #include "core/services/sound.h"
 #include "gauge_frame/define.h"
+#include "gauge_frame/kept_text.h"
 
 namespace core {
 
@@ -66,59 +70,91 @@ gf::StringElement* text_of(gf::Element* element) {
   return reinterpret_cast<gf::StringElement*>(element);
 }
 
+uint64_t bits_of(double v) {
+  uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
+
+// Formatted again only when the distance or the power changed; the key
+// holds the distance's bits, since -0 and a NaN print as themselves.
+gf::KeptText<std::pair<uint64_t, bool>> distance_text;
+
 // The format is chosen by the value as it will be printed, so a distance
 // that rounds up to the next decade (9.96 -> 10.0, 99.96 -> 100) takes that
 // decade's format and fits its window.
 double GAUGE_CALL distance_window(gf::Element* element) {
-  gf::StringElement* text = text_of(element);
-  double d = core::dme_distance;
-  double tenths = std::round(d * 10.0) / 10.0;
-  if (!powered())
-    gf::write_text(text, "%s", "");
-  else if (d < 0.0)
-    gf::write_text(text, "%s", "----");
-  else if (tenths < 10.0)
-    gf::write_text(text, "0%1.1f", d);
-  else if (tenths < 100.0)
-    gf::write_text(text, "%2.1f", d);
-  else
-    gf::write_text(text, "%3.0f", d);
+  const double d = core::dme_distance;
+  const bool on = powered();
+  distance_text.show(text_of(element), {bits_of(d), on}, [d, on](char* out, size_t size) {
+    const double tenths = std::round(d * 10.0) / 10.0;
+    if (!on)
+      out[0] = '\0';
+    else if (d < 0.0)
+      gf::format_text(out, size, "%s", "----");
+    else if (tenths < 10.0)
+      gf::format_text(out, size, "0%1.1f", d);
+    else if (tenths < 100.0)
+      gf::format_text(out, size, "%2.1f", d);
+    else
+      gf::format_text(out, size, "%3.0f", d);
+  });
   return 0.0;
 }
 
 // Speed and time: the speed's format too goes by the speed as printed
 // (9.6 knots reads 010, not 0010).
-void write_speed_and_time(gf::StringElement* text) {
-  double speed = core::dme_speed;
-  double t = speed != 0.0 ? core::dme_distance / speed * 60.0 : 99.0;
+void format_speed_and_time(char* out, size_t size, double speed, double distance) {
+  double t = speed != 0.0 ? distance / speed * 60.0 : 99.0;
   if (t > 99.0) t = 99.0;
   double whole = std::round(speed);
   if (speed < 0.0)
-    gf::write_text(text, "%s", "---  --");
+    gf::format_text(out, size, "%s", "---  --");
   else if (whole < 10.0)
-    gf::write_text(text, "%s%1.0f%s%2.0f", "00", speed, "  ", t);
+    gf::format_text(out, size, "%s%1.0f%s%2.0f", "00", speed, "  ", t);
   else if (whole < 100.0)
-    gf::write_text(text, "%s%2.0f%s%2.0f", "0", speed, "  ", t);
+    gf::format_text(out, size, "%s%2.0f%s%2.0f", "0", speed, "  ", t);
   else if (speed > 999.0 || whole > 999.0)
-    gf::write_text(text, "%s%2.0f", "999  ", t);
+    gf::format_text(out, size, "%s%2.0f", "999  ", t);
   else
-    gf::write_text(text, "%3.0f%s%2.0f", speed, "  ", t);
+    gf::format_text(out, size, "%3.0f%s%2.0f", speed, "  ", t);
 }
 
+// What the window shows: off, speed and time, no radio, or a frequency; and
+// the numbers it is made of (reals by their bits).
+enum MainShows : uint64_t { kMainOff, kMainSpeedTime, kMainNoRadio, kMainFrequency };
+gf::KeptText<std::array<uint64_t, 3>> main_text;
+
 double GAUGE_CALL main_window(gf::Element* element) {
-  gf::StringElement* text = text_of(element);
-  if (!powered()) {
-    gf::write_text(text, "%s", "");
-  } else if (core::dme_function == kGroundSpeedTime) {
-    write_speed_and_time(text);
-  } else if (!source_radio_on()) {
-    gf::write_text(text, "%s", "------");
-  } else {
+  std::array<uint64_t, 3> key{kMainOff, 0, 0};
+  const bool on = powered();
+  if (on && core::dme_function == kGroundSpeedTime) {
+    key = {kMainSpeedTime, bits_of(core::dme_speed), bits_of(core::dme_distance)};
+  } else if (on && !source_radio_on()) {
+    key = {kMainNoRadio, 0, 0};
+  } else if (on) {
     gf::TokenVar& token = core::dme_nav_select == 2 ? nav2_frequency : nav1_frequency;
     gf::read_token_var(token);
-    uint32_t v = core::radio::low_word(token);
-    gf::write_text(text, "1%u%u.%u%u", (v >> 12) & 15, (v >> 8) & 15, (v >> 4) & 15, v & 15);
+    key = {kMainFrequency, core::radio::low_word(token), 0};
   }
+  main_text.show(text_of(element), key, [&key](char* out, size_t size) {
+    const uint64_t v = key[1];
+    switch (key[0]) {
+      case kMainSpeedTime:
+        format_speed_and_time(out, size, core::dme_speed, core::dme_distance);
+        break;
+      case kMainNoRadio:
+        gf::format_text(out, size, "%s", "------");
+        break;
+      case kMainFrequency:
+        gf::format_text(out, size, "1%u%u.%u%u", unsigned(v >> 12) & 15, unsigned(v >> 8) & 15,
+                        unsigned(v >> 4) & 15, unsigned(v) & 15);
+        break;
+      default:
+        out[0] = '\0';
+        break;
+    }
+  });
   return 0.0;
 }
 

@@ -144,11 +144,11 @@ void GAUGE_CALL callback(gf::GaugeHeader* gauge, int32_t service, uint32_t) {
       gf::read_token_var(tokens.com);
       gf::read_token_var(tokens.nav);
       core::navcom::squelch_loop(tokens, *side.kx155_loop, *side.power == 2.0);
-      gf::Element* first = gf::first_element(gauge);
+      const gf::ChainElements<kComTransferLit + 1> chain(gf::first_element(gauge));
       if (*side.power == 0.0) {
         for (int n :
              {kComStandby, kComActive, kNavStandby, kNavActive, kNavTransferLit, kComTransferLit})
-          gf::hide_element(first, n);
+          chain.hide(n);
         // Parked once, on the first update while off: the values read above
         // are the real ones, from before the off-values were sent.
         if (*side.saved_com == 0) {
@@ -160,12 +160,12 @@ void GAUGE_CALL callback(gf::GaugeHeader* gauge, int32_t service, uint32_t) {
           *side.saved_nav = core::navcom::decimal_of_bcd(core::navcom::bcd_of(tokens.nav));
         }
       } else {
-        for (int n : {kComStandby, kComActive, kNavStandby, kNavActive}) gf::show_element(first, n);
+        for (int n : {kComStandby, kComActive, kNavStandby, kNavActive}) chain.show(n);
         bool lit = core::avionics_lights == 1;
-        gf::show_if(first, kNavTransferLit, lit);
-        gf::show_if(first, kComTransferLit, lit);
+        chain.show_if(kNavTransferLit, lit);
+        chain.show_if(kComTransferLit, lit);
       }
-      gf::show_if(first, kIdentPulled, *side.ident_switch == 1);
+      chain.show_if(kIdentPulled, *side.ident_switch == 1);
       break;
     }
     case gf::kServiceRemove:

@@ -179,12 +179,12 @@ template <bool Cessna>
 void GAUGE_CALL callback(gf::GaugeHeader* gauge, int32_t service, uint32_t) {
   using namespace core;
   if (service != gf::kServicePreUpdate) return;
-  gf::Element* first = gf::first_element(gauge);
+  const gf::ChainElements<kLitFirst + 4> chain(gf::first_element(gauge));
   bool master = gf::read_on(avionics_master);
   bool lit = xpdr_function != 0.0 && master && avionics_lights == 1;
   for (int n = 0; n < 4; ++n) {
-    gf::show_if(first, kUnlitFirst + n, !lit);
-    gf::show_if(first, kLitFirst + n, lit);
+    chain.show_if(kUnlitFirst + n, !lit);
+    chain.show_if(kLitFirst + n, lit);
   }
 
   if (xpdr_second != read_second() && ++xpdr_second > 59) xpdr_second = 0;
@@ -216,7 +216,7 @@ void GAUGE_CALL callback(gf::GaugeHeader* gauge, int32_t service, uint32_t) {
   }
   if (xpdr_function == 0.0 || xpdr_function == 1.0) xpdr_reply_light = 0;
   if (!gf::read_on(avionics_master)) xpdr_reply_light = 0;
-  gf::show_if(first, kReplyLamp, xpdr_reply_light != 0);
+  chain.show_if(kReplyLamp, xpdr_reply_light != 0);
 }
 
 // ---- definitions -------------------------------------------------------------

@@ -101,8 +101,8 @@ void GAUGE_CALL flap2_callback(gf::GaugeHeader* gauge, int32_t service, uint32_t
     shown = 4;
   else if (value > 10900 && value < 11000)
     shown = 3;
-  gf::Element* first = gf::first_element(gauge);
-  for (int n = 2; n <= 5; ++n) gf::show_if(first, n, n == shown);
+  const gf::ChainElements<6> chain(gf::first_element(gauge));
+  for (int n = 2; n <= 5; ++n) chain.show_if(n, n == shown);
 }
 
 }  // namespace

@@ -62,8 +62,8 @@ void GAUGE_CALL hobbs_callback(gf::GaugeHeader* gauge, int32_t service, uint32_t
       meter_load(hobbs_meter);
       break;
     case gf::kServicePreUpdate: {
-      gf::Element* first = gf::first_element(gauge);
-      for (int n = 1; n <= 6; ++n) gf::show_if(first, n, hobbs_visible != 0.0);
+      const gf::ChainElements<7> chain(gf::first_element(gauge));
+      for (int n = 1; n <= 6; ++n) chain.show_if(n, hobbs_visible != 0.0);
       gf::read_token_var(hobbs_clock_second);
       gf::read_token_var(bus_powered);
       meter_update(hobbs_meter, hobbs_clock_second.value.f, bus_powered.value.f != 0.0);

@@ -2,6 +2,8 @@
 // the bounded text writer, the definition helpers and the standard routines.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -51,6 +53,11 @@ TEST(ElementUtilities, ChainIndexesFollowChildLists) {
   EXPECT_EQ(gf::element_at(first(), 99), nullptr);
   EXPECT_EQ(gf::element_at(nullptr, 0), nullptr);
   EXPECT_EQ(gf::element_at(nullptr, 2), nullptr);
+
+  // Found in one walk, the same elements, null before and past the end.
+  const gf::ChainElements<5> chain(first());
+  for (int n = -1; n < 7; ++n) EXPECT_EQ(chain[n], n < 0 ? nullptr : gf::element_at(first(), n)) << n;
+  EXPECT_EQ(gf::ChainElements<2>(nullptr)[1], nullptr);
 }
 
 TEST(ElementUtilities, HideAndShowTouchOnlyTheHiddenBit) {
@@ -66,6 +73,15 @@ TEST(ElementUtilities, HideAndShowTouchOnlyTheHiddenBit) {
   EXPECT_EQ(first_background.head.image_flags, 0x1u);
   EXPECT_EQ(first_icon.head.image_flags, 0x3u);
   EXPECT_EQ(first_slider.head.image_flags, 0x3u);
+
+  const gf::ChainElements<4> chain(first());
+  chain.show_if(2, false);
+  EXPECT_EQ(first_slider.head.image_flags, 0x3u | gf::kHiddenFlag);
+  chain.show(2);
+  chain.hide(3);  // past the end: nothing
+  chain.hide(-1);
+  EXPECT_EQ(first_slider.head.image_flags, 0x3u);
+  EXPECT_EQ(first_background.head.image_flags, 0x1u);
 }
 
 TEST(ElementUtilities, RebaseDigits) {
@@ -211,8 +227,59 @@ TEST(WriteText, NonFiniteRealsShowAsDashesTheFieldsWidth) {
       {text("%ld %lld %5s|%-3d|", 123456789L, 1234567890123LL, "ab", 4),
        "123456789 1234567890123    ab|4  |"},
       {text("%*d|%.*f", 4, 12, 2, 2.5), "  12|2.50"},
+      {text("%Lf|%hhd|%hd", 1.5L, 7, 300), "1.500000|7|300"},
+      {text("%5.1Lf|", static_cast<long double>(nan)), "-----|"},
+      // A length no printf knows stops the text there: nothing is read for it.
+      {text("a%llldb", 1LL), "a"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
+// Whole numbers and strings are written without printf; every field form a
+// gauge could use must still come out as printf writes it, cut the same way.
+TEST(WriteText, PlainPiecesAsPrintfWritesThem) {
+  const char* flags[] = {"", "-", "0", "-0", "+", " ", "#", "0+"};
+  const char* widths[] = {"", "1", "5", "12", "*"};
+  const char* precisions[] = {"", ".0", ".3", ".*"};
+  const int ints[] = {0, 1, -1, 42, -42, 255, INT_MAX, INT_MIN};
+  const long long longs[] = {0, -7, 1234567890123LL, LLONG_MIN, LLONG_MAX};
+  const char* texts[] = {"", "a", "hello world"};
+  for (size_t size : {size_t(64), size_t(4), size_t(1)}) {
+    char want[64], got[64];
+    auto same = [&](const std::string& format, auto... args) {
+      std::snprintf(want, size, format.c_str(), args...);
+      std::memset(got, 'x', sizeof got);
+      gf::format_text(got, size, format.c_str(), args...);
+      EXPECT_STREQ(got, want) << format << " in " << size;
+    };
+    for (const char* fl : flags)
+      for (const char* w : widths)
+        for (const char* p : precisions) {
+          const std::string spec = std::string("%") + fl + w + p;
+          const bool star_w = *w == '*', star_p = std::strchr(p, '*') != nullptr;
+          auto with_stars = [&](const std::string& format, auto value) {
+            if (star_w && star_p) {
+              same(format, 7, 2, value);
+              same(format, -7, -1, value);
+            } else if (star_w) {
+              same(format, 7, value);
+              same(format, -7, value);
+            } else if (star_p) {
+              same(format, 2, value);
+            } else {
+              same(format, value);
+            }
+          };
+          if (!std::strchr(fl, '0') && !std::strchr(fl, '+') && !std::strchr(fl, ' ') &&
+              !std::strchr(fl, '#'))
+            for (const char* t : texts) with_stars("|" + spec + "s|", t);
+          for (char conv : {'d', 'i', 'u', 'x', 'X'}) {
+            for (int v : ints) with_stars("<" + spec + conv + ">", v);
+            for (long long v : longs) with_stars(spec + "ll" + conv, v);
+            for (int v : ints) with_stars(spec + "l" + conv, long(v));
+          }
+        }
+  }
 }
 
 // A services table that records which element each routine was given.
