@@ -78,6 +78,13 @@ Element* first_element(GaugeHeader* gauge) {
 uint64_t rebase_digits(uint64_t value, uint32_t from, uint32_t to) {
   // Iterative form of "r + to * rebase(q)": same digits, no recursion depth.
   if (from < 2 || to < 2) return 0;
+  // In 32 bits while the numbers fit: a 64-bit division is a library call
+  // on the 32-bit target, and transponder codes are converted every frame.
+  if (value <= 0xFFFFu && from >= 8 && from <= 16 && to <= 16) {  // six digits at most
+    uint32_t v = uint32_t(value), result = 0, place = 1;
+    for (; v != 0; v /= from, place *= to) result += (v % from) * place;
+    return result;
+  }
   uint64_t result = 0;
   uint64_t place = 1;
   while (value != 0) {

@@ -98,6 +98,13 @@ TEST(ElementUtilities, RebaseDigits) {
       // Nine and more decimal digits stay exact in 64 bits.
       {123456789, 10, 16, 0x123456789ull},
       {9999999999ull, 10, 16, 0x9999999999ull},
+      // Either side of the short form's edges: octal codes, 16-bit values.
+      {0x7700, 16, 8, 07700},
+      {07777, 8, 16, 0x7777},
+      {0xFFFF, 16, 16, 0xFFFF},
+      {0xFFFF, 8, 16, 0x177777},
+      {0x10000, 8, 16, 0x200000},
+      {0xFFFF, 2, 16, 0x1111111111111111ull},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(gf::rebase_digits(c.value, c.from, c.to), c.expected)
