@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <optional>
+#include <string_view>
 
 #include "platform/portable/control.h"
 #include "platform/portable/faults.h"
@@ -28,40 +30,47 @@ bool blank(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
-std::string trim(const std::string& s) {
+// Every read parses the whole file again (as Windows reads it): the pieces of
+// a line are views into it, not copies.
+std::string_view trim(std::string_view s) {
   size_t b = 0, e = s.size();
   while (b < e && blank(s[b])) ++b;
   while (e > b && blank(s[e - 1])) --e;
   return s.substr(b, e - b);
 }
 
-bool same_name(const std::string& a, const std::string& b) {
-  return strcasecmp(a.c_str(), b.c_str()) == 0;
+// Names compare as C strings without case: a NUL byte ends a name.
+bool same_name(std::string_view a, std::string_view b) {
+  a = a.substr(0, std::min(a.size(), size_t(std::find(a.begin(), a.end(), '\0') - a.begin())));
+  b = b.substr(0, std::min(b.size(), size_t(std::find(b.begin(), b.end(), '\0') - b.begin())));
+  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
 // What a line is: a section header, a key (with or without a value), or nothing.
 struct Parsed {
   enum Kind { kNone, kSection, kKey } kind = kNone;
-  std::string name;
-  std::optional<std::string> value;
+  std::string_view name;
+  bool has_value = false;
+  std::string_view value;
 };
 
-Parsed parse(const std::string& line) {
+Parsed parse(std::string_view line) {
   Parsed p;
-  std::string t = trim(line);
+  std::string_view t = trim(line);
   if (t.empty()) return p;
   if (t[0] == '[') {
     size_t close = t.find(']');
     p.kind = Parsed::kSection;
-    p.name = trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+    p.name = trim(t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
     return p;
   }
   p.kind = Parsed::kKey;
   size_t eq = t.find('=');
-  if (eq == std::string::npos) {
+  if (eq == std::string_view::npos) {
     p.name = t;
   } else {
     p.name = trim(t.substr(0, eq));
+    p.has_value = true;
     p.value = trim(t.substr(eq + 1));
   }
   return p;
@@ -69,12 +78,23 @@ Parsed parse(const std::string& line) {
 
 enum class Loaded { kOk, kMissing, kFailed };
 
+// A file as read: its bytes and a view of each line (without its line end).
+struct FileText {
+  std::string all;
+  struct View {
+    std::string_view text;
+    bool crlf = false;
+  };
+  std::vector<View> lines;
+};
+
 // A file that is there but cannot be read is not an empty one: a write over
 // it would keep only its own line. `bom` (when asked) tells whether the file
 // began with a UTF-8 byte order mark, so that a write can put it back: without
 // it the file's first line would read differently afterwards.
-Loaded load(const char* path, std::vector<Line>& lines, bool* bom = nullptr) {
-  lines.clear();
+Loaded load(const char* path, FileText& file_text, bool* bom = nullptr) {
+  file_text.all.clear();
+  file_text.lines.clear();
   if (bom) *bom = false;
   const std::string file = host_path(path);
   FILE* f = nullptr;
@@ -83,7 +103,7 @@ Loaded load(const char* path, std::vector<Line>& lines, bool* bom = nullptr) {
   else
     f = fopen(file.c_str(), "rb");
   if (!f) return errno == ENOENT || errno == ENOTDIR ? Loaded::kMissing : Loaded::kFailed;
-  std::string all;
+  std::string& all = file_text.all;
   char buf[4096];
   size_t n;
   bool failed = fault_now(kFaultRead);
@@ -96,16 +116,16 @@ Loaded load(const char* path, std::vector<Line>& lines, bool* bom = nullptr) {
     start = 3;
     if (bom) *bom = true;
   }
-  while (start < all.size()) {
-    size_t end = all.find('\n', start);
-    if (end == std::string::npos) end = all.size();
-    Line line;
-    line.text = all.substr(start, end - start);
+  const std::string_view text(all);
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    FileText::View line{text.substr(start, end - start)};
     if (!line.text.empty() && line.text.back() == '\r') {
-      line.text.pop_back();
+      line.text.remove_suffix(1);
       line.crlf = true;
     }
-    lines.push_back(std::move(line));
+    file_text.lines.push_back(line);
     start = end + 1;
   }
   return Loaded::kOk;
@@ -131,8 +151,8 @@ bool save(const char* path, const std::vector<Line>& lines, bool bom) {
 }
 
 // Line index range [begin, end) of the first section `name`, begin = its header.
-bool find_section(const std::vector<Line>& lines, const std::string& name, size_t& begin,
-                  size_t& end) {
+template <class Lines>
+bool find_section(const Lines& lines, std::string_view name, size_t& begin, size_t& end) {
   for (size_t i = 0; i < lines.size(); ++i) {
     Parsed p = parse(lines[i].text);
     if (p.kind != Parsed::kSection || !same_name(p.name, name)) continue;
@@ -174,22 +194,22 @@ uint32_t copy_value(const std::string& value, char* out, uint32_t size) {
   return n;
 }
 
-std::string strip_quotes(const std::string& v) {
+std::string strip_quotes(std::string_view v) {
   if (v.size() >= 2 && (v[0] == '"' || v[0] == '\'') && v.back() == v[0])
-    return v.substr(1, v.size() - 2);
-  return v;
+    return std::string(v.substr(1, v.size() - 2));
+  return std::string(v);
 }
 
 // The value of section/key, or nothing when the file, section or key is missing.
-std::optional<std::string> lookup(const std::vector<Line>& lines, const std::string& section,
-                                  const std::string& key) {
+std::optional<std::string> lookup(const std::vector<FileText::View>& lines,
+                                  std::string_view section, std::string_view key) {
   size_t begin, end;
   if (!find_section(lines, section, begin, end)) return std::nullopt;
   for (size_t i = begin + 1; i < end; ++i) {
     Parsed p = parse(lines[i].text);
     if (p.kind == Parsed::kKey && same_name(p.name, key)) {
-      if (!p.value) return std::nullopt;
-      return strip_quotes(*p.value);
+      if (!p.has_value) return std::nullopt;
+      return strip_quotes(p.value);
     }
   }
   return std::nullopt;
@@ -202,14 +222,15 @@ PLATFORM_API uint32_t plat_profile_read(const char* section, const char* key, co
   if (!out || size == 0) return 0;
   out[0] = '\0';
   if (!path) return 0;
-  std::vector<Line> lines;
-  bool loaded = load(path, lines) == Loaded::kOk;
+  FileText file;
+  bool loaded = load(path, file) == Loaded::kOk;
+  const std::vector<FileText::View>& lines = file.lines;
 
   if (!section) {  // the names of all sections
     std::vector<std::string> names;
-    for (const Line& l : lines) {
+    for (const FileText::View& l : lines) {
       Parsed p = parse(l.text);
-      if (p.kind == Parsed::kSection) names.push_back(p.name);
+      if (p.kind == Parsed::kSection) names.emplace_back(p.name);
     }
     return copy_list(names, out, size);
   }
@@ -219,7 +240,7 @@ PLATFORM_API uint32_t plat_profile_read(const char* section, const char* key, co
     if (loaded && find_section(lines, trim(section), begin, end)) {
       for (size_t i = begin + 1; i < end; ++i) {
         Parsed p = parse(lines[i].text);
-        if (p.kind == Parsed::kKey) names.push_back(p.name);
+        if (p.kind == Parsed::kKey) names.emplace_back(p.name);
       }
     }
     return copy_list(names, out, size);
@@ -255,10 +276,13 @@ PLATFORM_API int plat_profile_write(const char* section, const char* key, const 
                                     const char* path) {
   if (!section || !path) return 0;
   std::lock_guard<std::recursive_mutex> g(lock());  // one writer at a time
-  std::vector<Line> lines;
+  FileText file;
   bool bom = false;
-  if (load(path, lines, &bom) == Loaded::kFailed) return 0;
-  const std::string want_section = trim(section);
+  if (load(path, file, &bom) == Loaded::kFailed) return 0;
+  std::vector<Line> lines;
+  lines.reserve(file.lines.size() + 3);
+  for (const FileText::View& l : file.lines) lines.push_back({std::string(l.text), l.crlf});
+  const std::string want_section(trim(section));
   size_t begin = 0, end = 0;
   bool have_section = find_section(lines, want_section, begin, end);
 
@@ -267,7 +291,7 @@ PLATFORM_API int plat_profile_write(const char* section, const char* key, const 
     lines.erase(lines.begin() + long(begin), lines.begin() + long(end));
     return save(path, lines, bom) ? 1 : 0;
   }
-  const std::string want_key = trim(key);
+  const std::string want_key(trim(key));
   size_t key_line = 0;
   bool have_key = false;
   if (have_section) {
@@ -287,7 +311,7 @@ PLATFORM_API int plat_profile_write(const char* section, const char* key, const 
 
   Line entry{want_key + "=" + value, true};
   if (have_key) {
-    entry.text = parse(lines[key_line].text).name + "=" + value;
+    entry.text = std::string(parse(lines[key_line].text).name) + "=" + value;
     entry.crlf = lines[key_line].crlf;
     lines[key_line] = entry;
   } else if (have_section) {
