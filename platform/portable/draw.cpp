@@ -50,6 +50,12 @@ struct StoredText {
 
 }  // namespace
 
+namespace {
+struct ClipRun {
+  int32_t left, right;
+};
+}  // namespace
+
 struct plat_surface {
   uint8_t* rgba = nullptr;
   int32_t width = 0, height = 0;
@@ -62,13 +68,17 @@ struct plat_surface {
   int32_t x = 0, y = 0;  // current position
   bool clipped = false;
   pd::region clip;
-  std::vector<uint8_t> clip_mask;  // one byte a pixel while clipped
-  // A screen combines several regions into one clip before it draws, so the
-  // mask is built at the first pixel drawn after a change, once.
+  // While clipped, the clip as runs of pixels along each row: row y shows
+  // clip_runs[clip_rows[y].first .. clip_rows[y].second). A screen combines
+  // several regions into one clip before it draws, so the runs are built at
+  // the first pixel drawn after a change, once.
   bool clip_stale = false;
-  // A clip that is one rectangle needs no mask: spans are cut to it.
-  bool clip_is_rect = false;
-  pd::rect32 clip_rect{0, 0, 0, 0};
+  std::vector<ClipRun> clip_runs;
+  std::vector<std::pair<int32_t, int32_t>> clip_rows;
+  pd::rect32 clip_box{0, 0, 0, 0};  // the runs' bounds
+  // The pixel word of the last fill of some size: most text is drawn over it.
+  bool has_ground = false;
+  uint32_t ground = 0;
   std::deque<StoredText> texts;  // a deque keeps the views' strings in place
 };
 
@@ -87,8 +97,39 @@ std::unordered_set<plat_draw_object*>& objects() {
   return *s;
 }
 
-bool live(plat_surface* s) { return s && surfaces().count(s); }
-bool live(plat_draw_object* o) { return o && objects().count(o); }
+// A screen passes the same surface and a handful of objects to every call:
+// those found last are remembered, and forgotten again when they are freed.
+plat_surface* g_known_surface = nullptr;
+constexpr size_t kKnownObjects = 16;
+plat_draw_object* g_known_objects[kKnownObjects] = {};
+size_t known_slot(const plat_draw_object* o) {
+  return (reinterpret_cast<uintptr_t>(o) >> 4) % kKnownObjects;
+}
+
+bool live(plat_surface* s) {
+  if (!s) return false;
+  if (s == g_known_surface) return true;
+  if (!surfaces().count(s)) return false;
+  g_known_surface = s;
+  return true;
+}
+bool live(plat_draw_object* o) {
+  if (!o) return false;
+  plat_draw_object*& known = g_known_objects[known_slot(o)];
+  if (o == known) return true;
+  if (!objects().count(o)) return false;
+  known = o;
+  return true;
+}
+void forget(plat_surface* s) {
+  if (g_known_surface == s) g_known_surface = nullptr;
+  surfaces().erase(s);
+}
+void forget(plat_draw_object* o) {
+  plat_draw_object*& known = g_known_objects[known_slot(o)];
+  if (known == o) known = nullptr;
+  objects().erase(o);
+}
 
 plat_draw_object* make_stock(plat_draw_object* o) {
   o->stock = true;
@@ -132,99 +173,109 @@ StockObjects& stock() {
 
 // ---- pixels ---------------------------------------------------------------------------
 
-void rebuild_clip_mask(plat_surface* s);
+// Pixels are RGBA bytes; as a word (x86 is little-endian) red is the low byte.
+uint32_t pixel_word(uint32_t colour) {
+  return plat_red(colour) | plat_green(colour) << 8 | plat_blue(colour) << 16 | 0xFF000000u;
+}
+uint32_t load(const uint8_t* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+void store(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
+
+void rebuild_clip_runs(plat_surface* s) {
+  s->clip_runs.clear();
+  s->clip_rows.assign(size_t(s->height), {0, 0});
+  bool any = false;
+  pd::rect32& box = s->clip_box;
+  box = {0, 0, 0, 0};
+  s->clip.for_each_run([&](pd::rect32 c) {
+    const int32_t l = std::max(c.left, 0), r = std::min(c.right, s->width);
+    const int32_t t = std::max(c.top, 0), b = std::min(c.bottom, s->height);
+    if (l >= r || t >= b) return;
+    // Runs come band by band, left to right, so a row's runs follow each other.
+    const int32_t at = int32_t(s->clip_runs.size());
+    s->clip_runs.push_back({l, r});
+    for (int32_t y = t; y < b; ++y) {
+      std::pair<int32_t, int32_t>& row = s->clip_rows[size_t(y)];
+      if (row.first == row.second) row.first = at;
+      row.second = at + 1;
+    }
+    box = any ? pd::rect32{std::min(box.left, l), std::min(box.top, t), std::max(box.right, r),
+                           std::max(box.bottom, b)}
+              : pd::rect32{l, t, r, b};
+    any = true;
+  });
+}
 
 void ensure_clip(plat_surface* s) {
   if (!s->clip_stale) return;
   s->clip_stale = false;
-  rebuild_clip_mask(s);
+  rebuild_clip_runs(s);
+}
+
+// Calls fn(a, b) for each part of pixels [a, b) of row y (both on the
+// surface) that the clip shows, left to right.
+template <class Fn>
+void for_visible(plat_surface* s, int32_t y, int32_t a, int32_t b, Fn fn) {
+  if (!s->clipped) return fn(a, b);
+  ensure_clip(s);
+  const std::pair<int32_t, int32_t> row = s->clip_rows[size_t(y)];
+  for (int32_t k = row.first; k < row.second; ++k) {
+    const ClipRun run = s->clip_runs[size_t(k)];
+    const int32_t l = std::max(a, run.left), r = std::min(b, run.right);
+    if (l < r) fn(l, r);
+  }
 }
 
 bool visible(plat_surface* s, int32_t x, int32_t y) {
   if (x < 0 || y < 0 || x >= s->width || y >= s->height) return false;
   if (!s->clipped) return true;
   ensure_clip(s);
-  return s->clip_mask[size_t(y) * size_t(s->width) + size_t(x)] != 0;
+  const std::pair<int32_t, int32_t> row = s->clip_rows[size_t(y)];
+  for (int32_t k = row.first; k < row.second; ++k)
+    if (x >= s->clip_runs[size_t(k)].left && x < s->clip_runs[size_t(k)].right) return true;
+  return false;
+}
+
+uint8_t* pixel_at(plat_surface* s, int32_t x, int32_t y) {
+  return s->rgba + (size_t(y) * size_t(s->width) + size_t(x)) * 4;
 }
 
 void put(plat_surface* s, int32_t x, int32_t y, uint32_t colour) {
-  if (!visible(s, x, y)) return;
-  uint8_t* p = s->rgba + (size_t(y) * size_t(s->width) + size_t(x)) * 4;
-  p[0] = uint8_t(plat_red(colour));
-  p[1] = uint8_t(plat_green(colour));
-  p[2] = uint8_t(plat_blue(colour));
-  p[3] = 255;
+  if (visible(s, x, y)) store(pixel_at(s, x, y), pixel_word(colour));
 }
 
-// A pixel known to be on the surface and inside the clip.
-void blend_unclipped(plat_surface* s, int32_t x, int32_t y, const uint32_t (&c)[3],
-                     uint32_t coverage) {
-  uint8_t* p = s->rgba + (size_t(y) * size_t(s->width) + size_t(x)) * 4;
-  if (coverage >= 255) {
-    p[0] = uint8_t(c[0]);
-    p[1] = uint8_t(c[1]);
-    p[2] = uint8_t(c[2]);
-  } else {
-    for (int i = 0; i < 3; ++i)
-      p[i] = uint8_t((p[i] * (255 - coverage) + c[i] * coverage + 127) / 255);
-  }
-  p[3] = 255;
-}
-
-// Pixels [x0, x1) of row y, written as one run of memory where the clip
-// lets the whole run through.
-void span(plat_surface* s, int32_t y, int64_t x0, int64_t x1, uint32_t colour) {
-  if (y < 0 || y >= s->height) return;
-  int32_t a = int32_t(std::max<int64_t>(x0, 0));
-  int32_t b = int32_t(std::min<int64_t>(x1, s->width));
-  if (a >= b) return;
-  const uint8_t pixel[4] = {uint8_t(plat_red(colour)), uint8_t(plat_green(colour)),
-                            uint8_t(plat_blue(colour)), 255};
-  uint8_t* row = s->rgba + size_t(y) * size_t(s->width) * 4;
-  const uint8_t* mask = nullptr;
-  if (s->clipped) {
-    ensure_clip(s);
-    if (s->clip_is_rect) {
-      if (y < s->clip_rect.top || y >= s->clip_rect.bottom) return;
-      a = std::max(a, s->clip_rect.left);
-      b = std::min(b, s->clip_rect.right);
-    } else {
-      mask = s->clip_mask.data() + size_t(y) * size_t(s->width);
-    }
-  }
-  if (mask) {
-    for (int32_t x = a; x < b; ++x)
-      if (mask[x]) std::memcpy(row + size_t(x) * 4, pixel, 4);
+// Pixels [a, b) of one row set to one word: short runs a word at a time,
+// longer ones doubled from what is already written.
+void fill_run(uint8_t* row, int32_t a, int32_t b, uint32_t word) {
+  uint8_t* first = row + size_t(a) * 4;
+  const size_t n = size_t(b - a);
+  if (n <= 16) {
+    for (size_t i = 0; i < n; ++i) store(first + 4 * i, word);
     return;
   }
-  if (a >= b) return;
-  // One pixel, then the run doubled from what is already written.
-  uint8_t* first = row + size_t(a) * 4;
-  const size_t bytes = size_t(b - a) * 4;
-  std::memcpy(first, pixel, 4);
+  const size_t bytes = n * 4;
+  store(first, word);
   for (size_t done = 4; done < bytes; done *= 2)
     std::memcpy(first + done, first, std::min(done, bytes - done));
+}
+
+// Pixels [x0, x1) of row y, each part that the clip shows as one run of memory.
+void span(plat_surface* s, int32_t y, int64_t x0, int64_t x1, uint32_t colour) {
+  if (y < 0 || y >= s->height) return;
+  const int32_t a = int32_t(std::max<int64_t>(x0, 0));
+  const int32_t b = int32_t(std::min<int64_t>(x1, s->width));
+  if (a >= b) return;
+  const uint32_t word = pixel_word(colour);
+  uint8_t* row = pixel_at(s, 0, y);
+  for_visible(s, y, a, b, [&](int32_t l, int32_t r) { fill_run(row, l, r, word); });
 }
 
 void fill_box(plat_surface* s, pd::rect32 r, uint32_t colour) {
   const int32_t top = std::max(r.top, 0), bottom = std::min(r.bottom, s->height);
   for (int32_t y = top; y < bottom; ++y) span(s, y, r.left, r.right, colour);
-}
-
-void rebuild_clip_mask(plat_surface* s) {
-  s->clip_is_rect = s->clip.kind() == PLAT_REGION_SIMPLE;
-  if (s->clip_is_rect) {
-    const pd::rect32 b = s->clip.bounds();
-    s->clip_rect = {std::max(b.left, 0), std::max(b.top, 0), std::min(b.right, s->width),
-                    std::min(b.bottom, s->height)};
-  }
-  s->clip_mask.assign(size_t(s->width) * size_t(s->height), 0);
-  s->clip.for_each_rect([&](pd::rect32 c) {
-    const int32_t l = std::max(c.left, 0), r = std::min(c.right, s->width);
-    const int32_t t = std::max(c.top, 0), b = std::min(c.bottom, s->height);
-    for (int32_t y = t; y < b; ++y)
-      std::fill_n(s->clip_mask.begin() + ptrdiff_t(y) * s->width + l, std::max(0, r - l), 1);
-  });
 }
 
 // ---- lines -----------------------------------------------------------------------------
@@ -289,6 +340,24 @@ int64_t ceil_div(int64_t p, int64_t q) { return p >= 0 ? (p + q - 1) / q : -((-p
 void line(plat_surface* s, int64_t x0, int64_t y0, int64_t x1, int64_t y1,
           const plat_draw_object* pen) {
   if (pen->style == PLAT_PEN_NULL) return;
+  // A solid thin line along an axis is a run of a row or a column: the same
+  // pixels as the steps below give, without stepping.
+  if (pen->style == PLAT_PEN_SOLID && pen->width <= 1) {
+    if (y0 == y1) {
+      if (x0 != x1 && y0 >= 0 && y0 < s->height)
+        span(s, int32_t(y0), x0 < x1 ? x0 : x1 + 1, x0 < x1 ? x1 : x0 + 1, pen->colour);
+      return;
+    }
+    if (x0 == x1) {
+      if (x0 < 0 || x0 >= s->width) return;
+      const int32_t top = int32_t(std::max<int64_t>(y0 < y1 ? y0 : y1 + 1, 0));
+      const int32_t bottom = int32_t(std::min<int64_t>(y0 < y1 ? y1 : y0 + 1, s->height));
+      const uint32_t word = pixel_word(pen->colour);
+      for (int32_t y = top; y < bottom; ++y)
+        if (visible(s, int32_t(x0), y)) store(pixel_at(s, int32_t(x0), y), word);
+      return;
+    }
+  }
   if (!limit_segment(x0, y0, x1, y1)) return;
   const int64_t dx = x1 - x0, dy = y1 - y0;
   const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
@@ -378,18 +447,107 @@ const pd::FontInstance& font_of(plat_surface* s) { return *s->font->font; }
 int32_t extent_of(plat_surface* s, const char* text, size_t n) {
   pd::FontInstance& f = *s->font->font;
   int64_t w = 0;
-  for (size_t i = 0; i < n; ++i) w += f.glyph_for(pd::cp1252_to_unicode(uint8_t(text[i]))).advance;
+  for (size_t i = 0; i < n; ++i) w += f.ansi(uint8_t(text[i])).advance;
   return int32_t(std::min<int64_t>(w, INT32_MAX));
 }
 
-// One line of text with its cell's top-left corner at (x, y); `limit`
-// (when given) cuts the glyphs as DrawText's rectangle does.
+// The text colour as two lanes of 16 bits (red and blue) and green alone.
+struct TextColour {
+  uint32_t word;  // as a pixel
+  uint32_t red_blue, green;
+  explicit TextColour(uint32_t colour)
+      : word(pixel_word(colour)),
+        red_blue(plat_red(colour) | plat_blue(colour) << 16),
+        green(plat_green(colour)) {}
+};
+
+// The pixel word `under` with the text colour blended over it by `coverage`:
+// each channel (under (255 - coverage) + text coverage + 127) / 255. Red and
+// blue go through in one word, a lane of 16 bits each, which no sum of the
+// formula overflows; x / 255 is (x + (x >> 8) + 1) >> 8 for every such sum.
+inline uint32_t blended(uint32_t under, const TextColour& c, uint32_t coverage) {
+  const uint32_t keep = 255 - coverage;
+  uint32_t rb = (under & 0x00FF00FFu) * keep + c.red_blue * coverage + 0x007F007Fu;
+  uint32_t g = ((under >> 8) & 0xFFu) * keep + c.green * coverage + 127;
+  rb = ((rb + ((rb >> 8) & 0x00FF00FFu) + 0x00010001u) >> 8) & 0x00FF00FFu;
+  g = (g + (g >> 8) + 1) >> 8;
+  return rb | g << 8 | 0xFF000000u;
+}
+
+// The glyph's pixels in the text colour over `under`, made now unless one of
+// the glyph's two kept ones is it.
+const uint32_t* tint_of(const pd::Glyph& g, const TextColour& c, uint32_t under) {
+  const uint32_t text = c.word;
+  pd::GlyphTints& t = g.tints;
+  if (t.ink.empty()) {
+    t.ink.assign(size_t(g.rows) * 2, 0);
+    for (int32_t r = 0; r < g.rows; ++r) {
+      const uint8_t* cov = g.coverage.data() + size_t(r) * size_t(g.width);
+      int32_t first = 0, end = g.width;
+      while (first < end && !cov[first]) ++first;
+      while (end > first && !cov[end - 1]) --end;
+      t.ink[size_t(r) * 2] = uint16_t(first);
+      t.ink[size_t(r) * 2 + 1] = uint16_t(end);
+    }
+  }
+  for (int i = 0; i < 2; ++i) {
+    const pd::GlyphTints::Tint& k = t.slots[i];
+    if (k.made && k.text == text && k.under == under) {
+      t.older = uint8_t(1 - i);
+      return k.pixels.data();
+    }
+  }
+  pd::GlyphTints::Tint& k = t.slots[t.older];
+  t.older = uint8_t(1 - t.older);
+  k.made = true;
+  k.text = text;
+  k.under = under;
+  k.pixels.resize(g.coverage.size());
+  for (size_t i = 0; i < g.coverage.size(); ++i)
+    k.pixels[i] = g.coverage[i] ? blended(under, c, g.coverage[i]) : under;
+  return k.pixels.data();
+}
+
+// Rows [r0, r1) and columns [c0, c1) of a glyph whose bitmap's corner lies
+// at (gx, gy), all of them on the surface. Where a pixel is the colour the
+// glyph's tint was made over, the tint's word is its result (a pixel the
+// glyph does not cover keeps its colour that way too); any other pixel is
+// blended.
+void draw_glyph(plat_surface* s, const pd::Glyph& g, int32_t gx, int32_t gy, int32_t r0, int32_t r1,
+                int32_t c0, int32_t c1, const TextColour& c) {
+  // Tinted over what the surface was last filled with (a screen's background,
+  // a highlight's box), or else over the glyph's first pixel.
+  const uint32_t under = s->has_ground ? s->ground : load(pixel_at(s, gx + c0, gy + r0));
+  const uint32_t* tint = tint_of(g, c, under);
+  const uint16_t* ink = g.tints.ink.data();
+  for (int32_t r = r0; r < r1; ++r) {
+    const int32_t first = std::max<int32_t>(c0, ink[2 * r]),
+                  end = std::min<int32_t>(c1, ink[2 * r + 1]);
+    if (first >= end) continue;
+    const uint8_t* cov = g.coverage.data() + size_t(r) * size_t(g.width);
+    const int32_t py = gy + r;
+    uint8_t* row = pixel_at(s, 0, py);
+    for_visible(s, py, gx + first, gx + end, [&](int32_t a, int32_t b) {
+      const uint32_t* from = tint + size_t(r) * size_t(g.width);
+      uint8_t* p = row + size_t(a) * 4;
+      for (int32_t k = a - gx; k < b - gx; ++k, p += 4) {
+        const uint32_t d = load(p);
+        if (d == under)
+          store(p, from[k]);
+        else if (cov[k])
+          store(p, blended(d, c, cov[k]));
+      }
+    });
+  }
+}
+
+// One line of text `extent` wide with its cell's top-left corner at (x, y);
+// `limit` (when given) cuts the glyphs as DrawText's rectangle does.
 void draw_line(plat_surface* s, const char* text, size_t n, int32_t x, int32_t y,
-               const pd::rect32* limit) {
+               const pd::rect32* limit, int32_t extent) {
   pd::FontInstance& f = *s->font->font;
-  const int32_t extent = extent_of(s, text, n);
   // The box every pixel must lie in: the surface, the layout rectangle and
-  // a clip that is one rectangle; a clip of several takes its mask per pixel.
+  // the clip's bounds (its runs cut each row further).
   int64_t box_left = 0, box_top = 0, box_right = s->width, box_bottom = s->height;
   if (limit) {
     box_left = std::max<int64_t>(box_left, limit->left);
@@ -407,40 +565,28 @@ void draw_line(plat_surface* s, const char* text, size_t n, int32_t x, int32_t y
     for (int64_t py = std::max<int64_t>(top, 0); py < std::min<int64_t>(bottom, s->height); ++py)
       span(s, int32_t(py), left, right, s->background_colour);
   }
-  const uint8_t* mask = nullptr;
   if (s->clipped) {
     ensure_clip(s);
-    if (s->clip_is_rect) {
-      box_left = std::max<int64_t>(box_left, s->clip_rect.left);
-      box_top = std::max<int64_t>(box_top, s->clip_rect.top);
-      box_right = std::min<int64_t>(box_right, s->clip_rect.right);
-      box_bottom = std::min<int64_t>(box_bottom, s->clip_rect.bottom);
-    } else {
-      mask = s->clip_mask.data();
-    }
+    box_left = std::max<int64_t>(box_left, s->clip_box.left);
+    box_top = std::max<int64_t>(box_top, s->clip_box.top);
+    box_right = std::min<int64_t>(box_right, s->clip_box.right);
+    box_bottom = std::min<int64_t>(box_bottom, s->clip_box.bottom);
   }
-  const uint32_t colour[3] = {plat_red(s->text_colour), plat_green(s->text_colour),
-                              plat_blue(s->text_colour)};
+  if (box_left >= box_right || box_top >= box_bottom) return;
+  const TextColour colour(s->text_colour);
   const int64_t baseline = int64_t(y) + f.ascent;
   int64_t pen = x;
   for (size_t i = 0; i < n && pen < INT32_MAX; ++i) {
-    const pd::Glyph& g = f.glyph_for(pd::cp1252_to_unicode(uint8_t(text[i])));
+    const pd::Glyph& g = f.ansi(uint8_t(text[i]));
     const int64_t gx = pen + g.left, gy = baseline - g.top;
+    pen += g.advance;
     const int64_t r0 = std::max<int64_t>(0, box_top - gy);
     const int64_t r1 = std::min<int64_t>(g.rows, box_bottom - gy);
     const int64_t c0 = std::max<int64_t>(0, box_left - gx);
     const int64_t c1 = std::min<int64_t>(g.width, box_right - gx);
-    for (int64_t r = r0; r < r1; ++r) {
-      const uint8_t* cov = g.coverage.data() + size_t(r) * size_t(g.width);
-      const int32_t py = int32_t(gy + r);
-      for (int64_t c = c0; c < c1; ++c) {
-        if (!cov[c]) continue;
-        const int32_t px = int32_t(gx + c);
-        if (mask && !mask[size_t(py) * size_t(s->width) + size_t(px)]) continue;
-        blend_unclipped(s, px, py, colour, cov[c]);
-      }
-    }
-    pen += g.advance;
+    if (r0 >= r1 || c0 >= c1) continue;
+    draw_glyph(s, g, int32_t(gx), int32_t(gy), int32_t(r0), int32_t(r1), int32_t(c0), int32_t(c1),
+               colour);
   }
 }
 
@@ -452,7 +598,7 @@ struct TextLine {
 // one is dropped) and, with word breaking, between words that would overrun
 // `width`. A single word wider than the line stays whole, as in GDI.
 std::vector<TextLine> break_lines(plat_surface* s, const char* text, size_t n, bool words,
-                                   int32_t width) {
+                                  int32_t width) {
   std::vector<TextLine> lines;
   size_t start = 0;
   while (start <= n) {
@@ -549,7 +695,7 @@ PLATFORM_API void plat_draw_bench_release(plat_surface* s) {
   --s->pen->selected;
   --s->brush->selected;
   --s->font->selected;
-  surfaces().erase(s);
+  forget(s);
   delete s;
 }
 
@@ -630,7 +776,7 @@ PLATFORM_API int plat_draw_delete(plat_draw_object* o) {
   if (o->stock) return 1;
   // A surface would be left drawing with a freed object.
   if (o->selected > 0) return 0;
-  objects().erase(o);
+  forget(o);
   delete o;
   return 1;
 }
@@ -652,7 +798,13 @@ PLATFORM_API int32_t plat_draw_set_background_mode(plat_surface* s, int32_t mode
 
 PLATFORM_API int plat_draw_fill_rect(plat_surface* s, const plat_rect* r, plat_draw_object* b) {
   if (!live(s) || !r || !live(b) || b->kind != kBrush) return 0;
-  if (!b->null_brush) fill_box(s, {r->left, r->top, r->right, r->bottom}, b->colour);
+  if (b->null_brush) return 1;
+  fill_box(s, {r->left, r->top, r->right, r->bottom}, b->colour);
+  // Smaller fills are symbols and bars, seldom what a text lands on.
+  if (int64_t(r->right) - r->left >= 16 && int64_t(r->bottom) - r->top >= 8) {
+    s->has_ground = true;
+    s->ground = pixel_word(b->colour);
+  }
   return 1;
 }
 
@@ -734,7 +886,8 @@ PLATFORM_API int32_t plat_draw_text(plat_surface* s, const char* text, int32_t l
       x = int64_t(rect->right) - extent;
     x = std::clamp<int64_t>(x, INT32_MIN / 2, INT32_MAX / 2);
     const int32_t ly = int32_t(std::clamp<int64_t>(y, INT32_MIN / 2, INT32_MAX / 2));
-    draw_line(s, line_text, lines[k].length, int32_t(x), ly, clip ? &limit : nullptr);
+    draw_line(s, line_text, lines[k].length, int32_t(x), ly, clip ? &limit : nullptr,
+              int32_t(extent));
     const plat_rect box{int32_t(x), ly, int32_t(std::min<int64_t>(x + extent, INT32_MAX)),
                         int32_t(std::min<int64_t>(int64_t(ly) + f.height, INT32_MAX))};
     if (k == 0) {
@@ -756,8 +909,8 @@ PLATFORM_API int plat_draw_text_out(plat_surface* s, int32_t x, int32_t y, const
                                     int32_t length) {
   if (!live(s) || !text) return 0;
   const size_t n = length_of(text, length);
-  draw_line(s, text, n, x, y, nullptr);
   const int32_t extent = extent_of(s, text, n);
+  draw_line(s, text, n, x, y, nullptr, extent);
   const plat_rect cell{x, y, int32_t(std::min<int64_t>(int64_t(x) + extent, INT32_MAX)),
                        int32_t(std::min<int64_t>(int64_t(y) + font_of(s).height, INT32_MAX))};
   if (n) record(s, text, n, 1, cell, cell, 0);
@@ -806,7 +959,8 @@ PLATFORM_API int32_t plat_draw_select_clip(plat_surface* s, plat_draw_object* r,
     s->clipped = false;
     s->clip_stale = false;
     s->clip = pd::region();
-    s->clip_mask.clear();
+    s->clip_runs.clear();
+    s->clip_rows.clear();
     return PLAT_REGION_SIMPLE;
   }
   if (!live(r) || r->kind != kRegion) return 0;
