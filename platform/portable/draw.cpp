@@ -3,6 +3,8 @@
 // bench can read what a screen says.
 #include "platform/draw.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -76,10 +78,7 @@ struct plat_surface {
   std::vector<ClipRun> clip_runs;
   std::vector<std::pair<int32_t, int32_t>> clip_rows;
   pd::rect32 clip_box{0, 0, 0, 0};  // the runs' bounds
-  // The pixel word of the last fill of some size: most text is drawn over it.
-  bool has_ground = false;
-  uint32_t ground = 0;
-  std::deque<StoredText> texts;  // a deque keeps the views' strings in place
+  std::deque<StoredText> texts;     // a deque keeps the views' strings in place
 };
 
 namespace {
@@ -174,15 +173,15 @@ StockObjects& stock() {
 // ---- pixels ---------------------------------------------------------------------------
 
 // Pixels are RGBA bytes; as a word (x86 is little-endian) red is the low byte.
-uint32_t pixel_word(uint32_t colour) {
+inline uint32_t pixel_word(uint32_t colour) {
   return plat_red(colour) | plat_green(colour) << 8 | plat_blue(colour) << 16 | 0xFF000000u;
 }
-uint32_t load(const uint8_t* p) {
+inline uint32_t load(const uint8_t* p) {
   uint32_t v;
   std::memcpy(&v, p, 4);
   return v;
 }
-void store(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
+inline void store(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
 
 void rebuild_clip_runs(plat_surface* s) {
   s->clip_runs.clear();
@@ -209,7 +208,7 @@ void rebuild_clip_runs(plat_surface* s) {
   });
 }
 
-void ensure_clip(plat_surface* s) {
+inline void ensure_clip(plat_surface* s) {
   if (!s->clip_stale) return;
   s->clip_stale = false;
   rebuild_clip_runs(s);
@@ -218,7 +217,7 @@ void ensure_clip(plat_surface* s) {
 // Calls fn(a, b) for each part of pixels [a, b) of row y (both on the
 // surface) that the clip shows, left to right.
 template <class Fn>
-void for_visible(plat_surface* s, int32_t y, int32_t a, int32_t b, Fn fn) {
+inline void for_visible(plat_surface* s, int32_t y, int32_t a, int32_t b, Fn fn) {
   if (!s->clipped) return fn(a, b);
   ensure_clip(s);
   const std::pair<int32_t, int32_t> row = s->clip_rows[size_t(y)];
@@ -229,27 +228,42 @@ void for_visible(plat_surface* s, int32_t y, int32_t a, int32_t b, Fn fn) {
   }
 }
 
-bool visible(plat_surface* s, int32_t x, int32_t y) {
-  if (x < 0 || y < 0 || x >= s->width || y >= s->height) return false;
+inline bool visible(plat_surface* s, int32_t x, int32_t y) {
+  if (uint32_t(x) >= uint32_t(s->width) || uint32_t(y) >= uint32_t(s->height)) return false;
   if (!s->clipped) return true;
   ensure_clip(s);
   const std::pair<int32_t, int32_t> row = s->clip_rows[size_t(y)];
+  const ClipRun* runs = s->clip_runs.data();
   for (int32_t k = row.first; k < row.second; ++k)
-    if (x >= s->clip_runs[size_t(k)].left && x < s->clip_runs[size_t(k)].right) return true;
+    if (x >= runs[k].left && x < runs[k].right) return true;
   return false;
 }
 
-uint8_t* pixel_at(plat_surface* s, int32_t x, int32_t y) {
+// Whether the clip shows every pixel of [left, right) x [top, bottom), all on
+// the surface: rows that share their runs lie in one band of the clip, so
+// the first and last rows tell.
+inline bool inside_clip(plat_surface* s, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  if (!s->clipped) return true;
+  ensure_clip(s);
+  const std::pair<int32_t, int32_t> row = s->clip_rows[size_t(top)];
+  if (row != s->clip_rows[size_t(bottom - 1)]) return false;
+  const ClipRun* runs = s->clip_runs.data();
+  for (int32_t k = row.first; k < row.second; ++k)
+    if (left >= runs[k].left && right <= runs[k].right) return true;
+  return false;
+}
+
+inline uint8_t* pixel_at(plat_surface* s, int32_t x, int32_t y) {
   return s->rgba + (size_t(y) * size_t(s->width) + size_t(x)) * 4;
 }
 
-void put(plat_surface* s, int32_t x, int32_t y, uint32_t colour) {
+inline void put(plat_surface* s, int32_t x, int32_t y, uint32_t colour) {
   if (visible(s, x, y)) store(pixel_at(s, x, y), pixel_word(colour));
 }
 
 // Pixels [a, b) of one row set to one word: short runs a word at a time,
 // longer ones doubled from what is already written.
-void fill_run(uint8_t* row, int32_t a, int32_t b, uint32_t word) {
+inline void fill_run(uint8_t* row, int32_t a, int32_t b, uint32_t word) {
   uint8_t* first = row + size_t(a) * 4;
   const size_t n = size_t(b - a);
   if (n <= 16) {
@@ -453,12 +467,9 @@ int32_t extent_of(plat_surface* s, const char* text, size_t n) {
 
 // The text colour as two lanes of 16 bits (red and blue) and green alone.
 struct TextColour {
-  uint32_t word;  // as a pixel
   uint32_t red_blue, green;
   explicit TextColour(uint32_t colour)
-      : word(pixel_word(colour)),
-        red_blue(plat_red(colour) | plat_blue(colour) << 16),
-        green(plat_green(colour)) {}
+      : red_blue(plat_red(colour) | plat_blue(colour) << 16), green(plat_green(colour)) {}
 };
 
 // The pixel word `under` with the text colour blended over it by `coverage`:
@@ -474,69 +485,104 @@ inline uint32_t blended(uint32_t under, const TextColour& c, uint32_t coverage) 
   return rb | g << 8 | 0xFF000000u;
 }
 
-// The glyph's pixels in the text colour over `under`, made now unless one of
-// the glyph's two kept ones is it.
-const uint32_t* tint_of(const pd::Glyph& g, const TextColour& c, uint32_t under) {
-  const uint32_t text = c.word;
-  pd::GlyphTints& t = g.tints;
-  if (t.ink.empty()) {
-    t.ink.assign(size_t(g.rows) * 2, 0);
-    for (int32_t r = 0; r < g.rows; ++r) {
-      const uint8_t* cov = g.coverage.data() + size_t(r) * size_t(g.width);
-      int32_t first = 0, end = g.width;
-      while (first < end && !cov[first]) ++first;
-      while (end > first && !cov[end - 1]) --end;
-      t.ink[size_t(r) * 2] = uint16_t(first);
-      t.ink[size_t(r) * 2 + 1] = uint16_t(end);
-    }
+// The glyph's rows as draw_glyph reads them, made at its first use.
+const pd::GlyphRows& rows_of(const pd::Glyph& g) {
+  pd::GlyphRows& k = g.paint;
+  if (!k.ink.empty() || g.rows <= 0) return k;
+  k.ink.assign(size_t(g.rows) * 2, 0);
+  k.stride = (g.width + 3) / 4 * 4 + 4;
+  k.padded.assign(size_t(g.rows) * size_t(k.stride), 0);
+  for (int32_t r = 0; r < g.rows; ++r) {
+    const uint8_t* cov = g.coverage.data() + size_t(r) * size_t(g.width);
+    std::copy_n(cov, g.width, k.padded.begin() + ptrdiff_t(r) * k.stride);
+    int32_t first = 0, end = g.width;
+    while (first < end && !cov[first]) ++first;
+    while (end > first && !cov[end - 1]) --end;
+    k.ink[size_t(r) * 2] = uint16_t(first);
+    k.ink[size_t(r) * 2 + 1] = uint16_t(end);
   }
-  for (int i = 0; i < 2; ++i) {
-    const pd::GlyphTints::Tint& k = t.slots[i];
-    if (k.made && k.text == text && k.under == under) {
-      t.older = uint8_t(1 - i);
-      return k.pixels.data();
-    }
-  }
-  pd::GlyphTints::Tint& k = t.slots[t.older];
-  t.older = uint8_t(1 - t.older);
-  k.made = true;
-  k.text = text;
-  k.under = under;
-  k.pixels.resize(g.coverage.size());
-  for (size_t i = 0; i < g.coverage.size(); ++i)
-    k.pixels[i] = g.coverage[i] ? blended(under, c, g.coverage[i]) : under;
-  return k.pixels.data();
+  return k;
 }
 
+// blended() for four pixels at once, in lanes of 16 bits: the same sums, and
+// the alpha lane kept where nothing covers and made 255 where anything does.
+// A pixel of coverage 0 comes out as it went in.
+struct Blend4 {
+  __m128i over, zero, full, half, one, alpha;
+  explicit Blend4(const TextColour& c)
+      : over(_mm_set_epi16(0, int16_t(c.red_blue >> 16), int16_t(c.green),
+                           int16_t(c.red_blue & 0xFF), 0, int16_t(c.red_blue >> 16),
+                           int16_t(c.green), int16_t(c.red_blue & 0xFF))),
+        zero(_mm_setzero_si128()),
+        full(_mm_set1_epi16(255)),
+        half(_mm_set1_epi16(127)),
+        one(_mm_set1_epi16(1)),
+        alpha(_mm_set1_epi32(int32_t(0xFF000000u))) {}
+
+  __m128i lanes(__m128i d, __m128i v) const {
+    __m128i x = _mm_add_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(full, v)), _mm_mullo_epi16(over, v));
+    x = _mm_add_epi16(x, half);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), one), 8);
+  }
+  void apply(uint8_t* p, uint32_t coverage4) const {
+    __m128i v = _mm_cvtsi32_si128(int32_t(coverage4));
+    v = _mm_unpacklo_epi8(v, v);
+    v = _mm_unpacklo_epi16(v, v);  // each pixel's coverage in its four bytes
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i lo = lanes(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(v, zero));
+    const __m128i hi = lanes(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(v, zero));
+    const __m128i covered = _mm_andnot_si128(_mm_cmpeq_epi8(v, zero), alpha);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
+                     _mm_or_si128(_mm_packus_epi16(lo, hi), covered));
+  }
+};
+
 // Rows [r0, r1) and columns [c0, c1) of a glyph whose bitmap's corner lies
-// at (gx, gy), all of them on the surface. Where a pixel is the colour the
-// glyph's tint was made over, the tint's word is its result (a pixel the
-// glyph does not cover keeps its colour that way too); any other pixel is
-// blended.
+// at (gx, gy), all of them on the surface. Four pixels at a time where the
+// rest of the row beyond the part drawn is uncovered (the pixels past it come
+// out as they were, whether the clip shows them or not) and the surface's row
+// holds all four; pixel by pixel elsewhere.
 void draw_glyph(plat_surface* s, const pd::Glyph& g, int32_t gx, int32_t gy, int32_t r0, int32_t r1,
-                int32_t c0, int32_t c1, const TextColour& c) {
-  // Tinted over what the surface was last filled with (a screen's background,
-  // a highlight's box), or else over the glyph's first pixel.
-  const uint32_t under = s->has_ground ? s->ground : load(pixel_at(s, gx + c0, gy + r0));
-  const uint32_t* tint = tint_of(g, c, under);
-  const uint16_t* ink = g.tints.ink.data();
+                int32_t c0, int32_t c1, const TextColour& c, const Blend4& four) {
+  const pd::GlyphRows& k = rows_of(g);
+  const uint16_t* ink = k.ink.data();
+  if (c0 == 0 && c1 == g.width && int64_t(gx) + g.width + 3 <= s->width &&
+      inside_clip(s, gx, gy + r0, gx + g.width, gy + r1)) {
+    // The whole glyph shows and its rows' last words lie on the surface.
+    for (int32_t r = r0; r < r1; ++r) {
+      const int32_t first = ink[2 * r], end = ink[2 * r + 1];
+      const uint8_t* cov = k.padded.data() + size_t(r) * size_t(k.stride) + first;
+      uint8_t* p = pixel_at(s, gx + first, gy + r);
+      for (int32_t x = first; x < end; x += 4, cov += 4, p += 16) {
+        uint32_t coverage4;
+        std::memcpy(&coverage4, cov, 4);
+        if (coverage4) four.apply(p, coverage4);
+      }
+    }
+    return;
+  }
   for (int32_t r = r0; r < r1; ++r) {
-    const int32_t first = std::max<int32_t>(c0, ink[2 * r]),
-                  end = std::min<int32_t>(c1, ink[2 * r + 1]);
+    const int32_t first = std::max<int32_t>(c0, ink[2 * r]);
+    const int32_t end = std::min<int32_t>(c1, ink[2 * r + 1]);
     if (first >= end) continue;
-    const uint8_t* cov = g.coverage.data() + size_t(r) * size_t(g.width);
+    const uint8_t* cov = k.padded.data() + size_t(r) * size_t(k.stride);
     const int32_t py = gy + r;
     uint8_t* row = pixel_at(s, 0, py);
+    const int32_t ink_end = ink[2 * r + 1];
     for_visible(s, py, gx + first, gx + end, [&](int32_t a, int32_t b) {
-      const uint32_t* from = tint + size_t(r) * size_t(g.width);
-      uint8_t* p = row + size_t(a) * 4;
-      for (int32_t k = a - gx; k < b - gx; ++k, p += 4) {
-        const uint32_t d = load(p);
-        if (d == under)
-          store(p, from[k]);
-        else if (cov[k])
-          store(p, blended(d, c, cov[k]));
+      int32_t x = a;
+      if (b - gx >= ink_end) {
+        for (; x < b && x + 4 <= s->width; x += 4) {
+          uint32_t coverage4;
+          std::memcpy(&coverage4, cov + (x - gx), 4);
+          if (coverage4) four.apply(row + size_t(x) * 4, coverage4);
+        }
       }
+      for (; x < b; ++x)
+        if (const uint8_t v = cov[x - gx]) {
+          uint8_t* p = row + size_t(x) * 4;
+          store(p, blended(load(p), c, v));
+        }
     });
   }
 }
@@ -574,6 +620,7 @@ void draw_line(plat_surface* s, const char* text, size_t n, int32_t x, int32_t y
   }
   if (box_left >= box_right || box_top >= box_bottom) return;
   const TextColour colour(s->text_colour);
+  const Blend4 four(colour);
   const int64_t baseline = int64_t(y) + f.ascent;
   int64_t pen = x;
   for (size_t i = 0; i < n && pen < INT32_MAX; ++i) {
@@ -586,7 +633,7 @@ void draw_line(plat_surface* s, const char* text, size_t n, int32_t x, int32_t y
     const int64_t c1 = std::min<int64_t>(g.width, box_right - gx);
     if (r0 >= r1 || c0 >= c1) continue;
     draw_glyph(s, g, int32_t(gx), int32_t(gy), int32_t(r0), int32_t(r1), int32_t(c0), int32_t(c1),
-               colour);
+               colour, four);
   }
 }
 
@@ -798,13 +845,7 @@ PLATFORM_API int32_t plat_draw_set_background_mode(plat_surface* s, int32_t mode
 
 PLATFORM_API int plat_draw_fill_rect(plat_surface* s, const plat_rect* r, plat_draw_object* b) {
   if (!live(s) || !r || !live(b) || b->kind != kBrush) return 0;
-  if (b->null_brush) return 1;
-  fill_box(s, {r->left, r->top, r->right, r->bottom}, b->colour);
-  // Smaller fills are symbols and bars, seldom what a text lands on.
-  if (int64_t(r->right) - r->left >= 16 && int64_t(r->bottom) - r->top >= 8) {
-    s->has_ground = true;
-    s->ground = pixel_word(b->colour);
-  }
+  if (!b->null_brush) fill_box(s, {r->left, r->top, r->right, r->bottom}, b->colour);
   return 1;
 }
 

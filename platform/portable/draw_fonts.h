@@ -12,28 +12,22 @@ namespace plat_draw_portable {
 // Windows ANSI (code page 1252) to Unicode.
 uint32_t cp1252_to_unicode(uint8_t c);
 
-// A glyph's pixels already blended in one text colour over one colour, as
-// RGBA words: where a text lands on that colour (a screen's background), the
-// drawing copies them instead of blending each pixel again. Kept for the two
-// pairs asked for last; a copied or reassigned glyph starts without any, since
-// its coverage may be about to change.
-struct GlyphTints {
-  struct Tint {
-    bool made = false;
-    uint32_t text = 0, under = 0;
-    std::vector<uint32_t> pixels;  // width x rows; `under` itself where nothing covers
-  };
-  Tint slots[2];
-  uint8_t older = 0;  // the slot to replace next
-  // Per row, the columns [first, end) that hold every covered pixel, found
-  // with the first tint.
-  std::vector<uint16_t> ink;
+// What the drawing surface keeps of a glyph to paint it quickly, made at its
+// first use: per row, the columns [first, end) holding every covered pixel,
+// and the coverage again with rows padded by zeros to a whole number of
+// words, so that four pixels are read at once anywhere in a row. A copied or
+// reassigned glyph starts without any, since its coverage may be about to
+// change.
+struct GlyphRows {
+  std::vector<uint16_t> ink;  // first, end of each row
+  std::vector<uint8_t> padded;
+  int32_t stride = 0;
 
-  GlyphTints() = default;
-  GlyphTints(const GlyphTints&) {}
-  GlyphTints& operator=(const GlyphTints&) {
-    slots[0].made = slots[1].made = false;
+  GlyphRows() = default;
+  GlyphRows(const GlyphRows&) {}
+  GlyphRows& operator=(const GlyphRows&) {
     ink.clear();
+    padded.clear();
     return *this;
   }
 };
@@ -44,7 +38,7 @@ struct Glyph {
   int32_t width = 0, rows = 0;
   int32_t advance = 0;            // whole pixels, as GDI advances
   std::vector<uint8_t> coverage;  // width x rows, 0..255
-  mutable GlyphTints tints;       // filled by the drawing surface
+  mutable GlyphRows paint;        // filled by the drawing surface
 };
 
 class FontInstance {
