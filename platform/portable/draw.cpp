@@ -240,17 +240,23 @@ inline bool visible(plat_surface* s, int32_t x, int32_t y) {
 }
 
 // Whether the clip shows every pixel of [left, right) x [top, bottom), all on
-// the surface: rows that share their runs lie in one band of the clip, so
-// the first and last rows tell.
+// the surface. Rows of one band of the clip share their runs, so a row like
+// the one above it needs no second look.
 inline bool inside_clip(plat_surface* s, int32_t left, int32_t top, int32_t right, int32_t bottom) {
   if (!s->clipped) return true;
   ensure_clip(s);
-  const std::pair<int32_t, int32_t> row = s->clip_rows[size_t(top)];
-  if (row != s->clip_rows[size_t(bottom - 1)]) return false;
   const ClipRun* runs = s->clip_runs.data();
-  for (int32_t k = row.first; k < row.second; ++k)
-    if (left >= runs[k].left && right <= runs[k].right) return true;
-  return false;
+  std::pair<int32_t, int32_t> seen{-1, -1};
+  for (int32_t y = top; y < bottom; ++y) {
+    const std::pair<int32_t, int32_t> row = s->clip_rows[size_t(y)];
+    if (row == seen) continue;
+    bool in = false;
+    for (int32_t k = row.first; k < row.second && !in; ++k)
+      in = left >= runs[k].left && right <= runs[k].right;
+    if (!in) return false;
+    seen = row;
+  }
+  return true;
 }
 
 inline uint8_t* pixel_at(plat_surface* s, int32_t x, int32_t y) {
