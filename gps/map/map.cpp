@@ -175,85 +175,6 @@ bool longitude_window(const gpsnav::Position& here, double reach, double& west, 
   return true;
 }
 
-// A first look at a record before map_point's trigonometry: where the map's
-// projection puts it, from a few products instead of a dozen transcendental
-// functions, close enough to tell a point that is off the map by more than a
-// margin. map_point places a point at `angle` of great circle along the
-// direction that the local east and north parts (e, n) of its unit vector
-// point to, at a distance proportional to the angle; (e, n) has the length
-// sin(angle), so the point this look finds lies on the same ray from the
-// centre, no further out. The map area is a box around the centre: a point
-// found outside the box (grown by the margin) is outside it where map_point
-// puts it too. Records further than kSieveReach radians north, south, east or
-// west of the aircraft, where the series below lose their precision, go to
-// map_point without a first look.
-constexpr double kSieveReach = 0.3;
-
-struct Sieve {
-  bool on = false;
-  double lat_deg = 0, lon_deg = 0, sin_lat = 0, cos_lat = 0;
-  double right_x = 0, right_y = 0, up_x = 0, up_y = 0;  // screen axes in (e, n), pixels
-  double centre_x = 0, centre_y = 0;
-  double lo_x = 0, hi_x = 0, lo_y = 0, hi_y = 0;
-
-  // True when the record is surely off the map.
-  bool off_map(double lat_deg_r, double lon_deg_r) const {
-    const double dlat = (lat_deg_r - lat_deg) / gpsnav::kDegPerRad;
-    double dlon_deg = lon_deg_r - lon_deg;
-    if (dlon_deg > 180) dlon_deg -= 360;
-    if (dlon_deg < -180) dlon_deg += 360;
-    const double dlon = dlon_deg / gpsnav::kDegPerRad;
-    // Written so that a difference that is no number is never off the map.
-    if (!(std::fabs(dlat) <= kSieveReach && std::fabs(dlon) <= kSieveReach)) return false;
-    // Taylor series: within kSieveReach, sine off by under 5e-8, cosine by
-    // under 1e-6 (the first term left out bounds each).
-    const double a2 = dlat * dlat, b2 = dlon * dlon;
-    const double sin_a = dlat * (1 - a2 / 6 * (1 - a2 / 20)), cos_a = 1 - a2 / 2 * (1 - a2 / 12);
-    const double sin_b = dlon * (1 - b2 / 6 * (1 - b2 / 20)), cos_b = 1 - b2 / 2 * (1 - b2 / 12);
-    const double sin_lat_r = sin_lat * cos_a + cos_lat * sin_a;
-    const double cos_lat_r = cos_lat * cos_a - sin_lat * sin_a;
-    const double e = cos_lat_r * sin_b;
-    const double n = cos_lat * sin_lat_r - sin_lat * cos_lat_r * cos_b;
-    const double x = centre_x + e * right_x + n * right_y;
-    const double y = centre_y - (e * up_x + n * up_y);
-    return x < lo_x || x > hi_x || y < lo_y || y > hi_y;
-  }
-};
-
-Sieve sieve_of(const Projection& pr, const gpsnav::Position& here) {
-  Sieve v;
-  const double scale = pr.radius * gpsnav::kNmPerRad / pr.range;  // pixels a radian
-  const double up = pr.up / gpsnav::kDegPerRad;
-  if (!std::isfinite(scale) || !std::isfinite(up) || !std::isfinite(here.lat_rad) ||
-      !std::isfinite(here.lon_deg) || !std::isfinite(pr.centre_x) || !std::isfinite(pr.centre_y))
-    return v;
-  v.lat_deg = here.lat_deg;
-  v.lon_deg = here.lon_deg;
-  v.sin_lat = std::sin(here.lat_rad);
-  v.cos_lat = std::cos(here.lat_rad);
-  const double cu = std::cos(up), su = std::sin(up);
-  // Bearing b shows at screen angle 90 + up - b: to the right e cos up - n sin up,
-  // upwards e sin up + n cos up.
-  v.right_x = scale * cu;
-  v.right_y = -scale * su;
-  v.up_x = scale * su;
-  v.up_y = scale * cu;
-  v.centre_x = pr.centre_x;
-  v.centre_y = pr.centre_y;
-  // map_point truncates twice (under a pixel each) and keeps x in (70 sx,
-  // width - 1), y in [1, height - 1); the series and the unit's rounded
-  // constants move a point by far less than scale * 1e-5.
-  const double margin = 4 + scale * 1e-5;
-  v.lo_x = 70.0f * pr.sx - margin;
-  v.hi_x = pr.width + margin;
-  v.lo_y = -margin;
-  v.hi_y = pr.height + margin;
-  // The ray argument needs the centre inside the box.
-  v.on = v.centre_x >= v.lo_x && v.centre_x <= v.hi_x && v.centre_y >= v.lo_y &&
-         v.centre_y <= v.hi_y && std::isfinite(margin);
-  return v;
-}
-
 // The records of one cell a draw must look at: those of the strips the
 // longitude window crosses (the window taken round the date line) whose
 // latitude lies within `lat_reach` of the aircraft's, and those the strips
@@ -468,6 +389,62 @@ Projection projection_of(const gps_state& s) {
   pr.width = s.surface_w;
   pr.height = s.surface_h;
   return pr;
+}
+
+bool Sieve::off_map(double lat_deg_r, double lon_deg_r) const {
+  const double dlat = (lat_deg_r - lat_deg) / gpsnav::kDegPerRad;
+  double dlon_deg = lon_deg_r - lon_deg;
+  if (dlon_deg > 180) dlon_deg -= 360;
+  if (dlon_deg < -180) dlon_deg += 360;
+  const double dlon = dlon_deg / gpsnav::kDegPerRad;
+  // Written so that a difference that is no number is never off the map.
+  if (!(std::fabs(dlat) <= kSieveReach && std::fabs(dlon) <= kSieveReach)) return false;
+  // Taylor series: within kSieveReach, sine off by under 5e-8, cosine by
+  // under 1e-6 (the first term left out bounds each).
+  const double a2 = dlat * dlat, b2 = dlon * dlon;
+  const double sin_a = dlat * (1 - a2 / 6 * (1 - a2 / 20)), cos_a = 1 - a2 / 2 * (1 - a2 / 12);
+  const double sin_b = dlon * (1 - b2 / 6 * (1 - b2 / 20)), cos_b = 1 - b2 / 2 * (1 - b2 / 12);
+  const double sin_lat_r = sin_lat * cos_a + cos_lat * sin_a;
+  const double cos_lat_r = cos_lat * cos_a - sin_lat * sin_a;
+  const double e = cos_lat_r * sin_b;
+  const double n = cos_lat * sin_lat_r - sin_lat * cos_lat_r * cos_b;
+  const double x = centre_x + e * right_x + n * right_y;
+  const double y = centre_y - (e * up_x + n * up_y);
+  return x < lo_x || x > hi_x || y < lo_y || y > hi_y;
+}
+
+Sieve sieve_of(const Projection& pr, const gpsnav::Position& here) {
+  Sieve v;
+  const double scale = pr.radius * gpsnav::kNmPerRad / pr.range;  // pixels a radian
+  const double up = pr.up / gpsnav::kDegPerRad;
+  if (!std::isfinite(scale) || !std::isfinite(up) || !std::isfinite(here.lat_rad) ||
+      !std::isfinite(here.lon_deg) || !std::isfinite(pr.centre_x) || !std::isfinite(pr.centre_y))
+    return v;
+  v.lat_deg = here.lat_deg;
+  v.lon_deg = here.lon_deg;
+  v.sin_lat = std::sin(here.lat_rad);
+  v.cos_lat = std::cos(here.lat_rad);
+  const double cu = std::cos(up), su = std::sin(up);
+  // Bearing b shows at screen angle 90 + up - b: to the right e cos up - n sin up,
+  // upwards e sin up + n cos up.
+  v.right_x = scale * cu;
+  v.right_y = -scale * su;
+  v.up_x = scale * su;
+  v.up_y = scale * cu;
+  v.centre_x = pr.centre_x;
+  v.centre_y = pr.centre_y;
+  // map_point truncates twice (under a pixel each) and keeps x in (70 sx,
+  // width - 1), y in [1, height - 1); the series and the unit's rounded
+  // constants move a point by far less than scale * 1e-5.
+  const double margin = 4 + scale * 1e-5;
+  v.lo_x = 70.0f * pr.sx - margin;
+  v.hi_x = pr.width + margin;
+  v.lo_y = -margin;
+  v.hi_y = pr.height + margin;
+  // The ray argument needs the centre inside the box.
+  v.on = v.centre_x >= v.lo_x && v.centre_x <= v.hi_x && v.centre_y >= v.lo_y &&
+         v.centre_y <= v.hi_y && std::isfinite(margin);
+  return v;
 }
 
 bool map_point(const Projection& pr, double lat_rad, double lon_rad, int32_t& x, int32_t& y,

@@ -282,20 +282,34 @@ inline void fill_run(uint8_t* row, int32_t a, int32_t b, uint32_t word) {
     std::memcpy(first + done, first, std::min(done, bytes - done));
 }
 
-// Pixels [x0, x1) of row y, each part that the clip shows as one run of memory.
+// Pixels [a, b) of row y, all on the surface, each part that the clip shows
+// as one run of memory.
+inline void span_on(plat_surface* s, int32_t y, int32_t a, int32_t b, uint32_t word) {
+  uint8_t* row = pixel_at(s, 0, y);
+  if (!s->clipped) return fill_run(row, a, b, word);
+  ensure_clip(s);
+  const std::pair<int32_t, int32_t> runs = s->clip_rows[size_t(y)];
+  for (int32_t k = runs.first; k < runs.second; ++k) {
+    const ClipRun run = s->clip_runs[size_t(k)];
+    const int32_t l = std::max(a, run.left), r = std::min(b, run.right);
+    if (l < r) fill_run(row, l, r, word);
+  }
+}
+
+// Pixels [x0, x1) of row y.
 void span(plat_surface* s, int32_t y, int64_t x0, int64_t x1, uint32_t colour) {
   if (y < 0 || y >= s->height) return;
   const int32_t a = int32_t(std::max<int64_t>(x0, 0));
   const int32_t b = int32_t(std::min<int64_t>(x1, s->width));
-  if (a >= b) return;
-  const uint32_t word = pixel_word(colour);
-  uint8_t* row = pixel_at(s, 0, y);
-  for_visible(s, y, a, b, [&](int32_t l, int32_t r) { fill_run(row, l, r, word); });
+  if (a < b) span_on(s, y, a, b, pixel_word(colour));
 }
 
 void fill_box(plat_surface* s, pd::rect32 r, uint32_t colour) {
   const int32_t top = std::max(r.top, 0), bottom = std::min(r.bottom, s->height);
-  for (int32_t y = top; y < bottom; ++y) span(s, y, r.left, r.right, colour);
+  const int32_t a = std::max(r.left, 0), b = std::min(r.right, s->width);
+  if (a >= b) return;
+  const uint32_t word = pixel_word(colour);
+  for (int32_t y = top; y < bottom; ++y) span_on(s, y, a, b, word);
 }
 
 // ---- lines -----------------------------------------------------------------------------
