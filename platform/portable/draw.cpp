@@ -386,9 +386,17 @@ void line(plat_surface* s, int64_t x0, int64_t y0, int64_t x1, int64_t y1,
       if (x0 < 0 || x0 >= s->width) return;
       const int32_t top = int32_t(std::max<int64_t>(y0 < y1 ? y0 : y1 + 1, 0));
       const int32_t bottom = int32_t(std::min<int64_t>(y0 < y1 ? y1 : y0 + 1, s->height));
+      if (top >= bottom) return;
       const uint32_t word = pixel_word(pen->colour);
-      for (int32_t y = top; y < bottom; ++y)
-        if (visible(s, int32_t(x0), y)) store(pixel_at(s, int32_t(x0), y), word);
+      const int32_t x = int32_t(x0);
+      uint8_t* p = pixel_at(s, x, top);
+      const size_t pitch = size_t(s->width) * 4;
+      if (inside_clip(s, x, top, x + 1, bottom)) {
+        for (int32_t y = top; y < bottom; ++y, p += pitch) store(p, word);
+      } else {
+        for (int32_t y = top; y < bottom; ++y, p += pitch)
+          if (visible(s, x, y)) store(p, word);
+      }
       return;
     }
   }
