@@ -175,11 +175,13 @@ bool longitude_window(const gpsnav::Position& here, double reach, double& west, 
   return true;
 }
 
-// The records of one cell a draw must visit, in the file's order: those of
-// the strips the longitude window crosses (the window taken round the date
-// line), and those the strips could not place. Without strips, all of them.
-void records_to_visit(navdb::MapDb& db, int32_t cell, int32_t count, bool windowed, double west,
-                      double east, std::vector<int32_t>& out) {
+// The records of one cell a draw must look at: those of the strips the
+// longitude window crosses (the window taken round the date line) whose
+// latitude lies within `lat_reach` of the aircraft's, and those the strips
+// could not place. Without strips, all of them.
+void records_to_visit(navdb::MapDb& db, int32_t cell, const navdb::map_record* records,
+                      int32_t count, bool windowed, double west, double east, double lat_deg,
+                      double lat_reach, std::vector<int32_t>& out) {
   out.clear();
   const navdb::CellIndex* index = windowed ? navdb::cell_index(db, cell) : nullptr;
   if (!index) {
@@ -188,6 +190,9 @@ void records_to_visit(navdb::MapDb& db, int32_t cell, int32_t count, bool window
   }
   double cell_west, width;
   navdb::cell_span(db.cells[cell].number, cell_west, width);
+  // A little wide: the caller's own test decides.
+  const double south = lat_deg - lat_reach - 1e-9, north = lat_deg + lat_reach + 1e-9;
+  const int32_t* order = index->order;
   auto strips = [&](double a, double b) {
     a = std::max(a, cell_west);
     b = std::min(b, cell_west + width);
@@ -196,20 +201,27 @@ void records_to_visit(navdb::MapDb& db, int32_t cell, int32_t count, bool window
     int k1 = int((b - cell_west) / width * navdb::kStrips);
     k0 = std::clamp(k0, 0, navdb::kStrips - 1);
     k1 = std::clamp(k1, 0, navdb::kStrips - 1);
-    for (int32_t at = index->start[k0]; at < index->start[k1 + 1]; ++at)
-      out.push_back(index->order[at]);
+    for (int k = k0; k <= k1; ++k) {
+      // South to north, a latitude that is no number last (never shown).
+      const int32_t* first =
+          std::partition_point(order + index->start[k], order + index->start[k + 1],
+                               [&](int32_t r) { return records[r].latitude < south; });
+      for (const int32_t* at = first; at < order + index->start[k + 1]; ++at) {
+        if (!(records[*at].latitude <= north)) break;
+        out.push_back(*at);
+      }
+    }
   };
   strips(west, east);
   if (west < -180) strips(west + 360, 180);
   if (east > 180) strips(-180, east - 360);
-  for (int32_t at = index->start[navdb::kStrips]; at < count; ++at) out.push_back(index->order[at]);
-  // On plain pointers: the vector's own iterators would compare through a
-  // library object that the loader keeps for good, and a module holding one
-  // can no longer be unloaded.
-  int32_t* first = out.data();
-  std::sort(first, first + out.size());
-  out.resize(size_t(std::unique(first, first + out.size()) - first));
+  for (int32_t at = index->start[navdb::kStrips]; at < count; ++at) out.push_back(order[at]);
 }
+
+// A record that lands on the map.
+struct Landing {
+  int32_t record, x, y;
+};
 
 void draw_layers(Painter& p, const Projection& pr, const HostPlan& plan) {
   gps_state& s = p.s;
@@ -221,13 +233,17 @@ void draw_layers(Painter& p, const Projection& pr, const HostPlan& plan) {
   const double lat_reach = map_reach(pr) * range / 60.0;
   double west = 0, east = 0;
   const bool windowed = longitude_window(here, lat_reach, west, east);
-  // Kept between draws, so a draw allocates nothing once it has grown.
+  const Sieve sieve = windowed ? sieve_of(pr, here) : Sieve{};
+  const uint32_t text = p.text_colour(), background = p.background_colour();
+  // Kept between draws, so a draw allocates nothing once they have grown.
   static std::vector<int32_t> visit;
+  static std::vector<Landing> landing;
   for (const LayerInfo& layer : kLayers) {
     const int32_t symbol_range = c.symbol_range[layer.setting];
     const int32_t ident_range = c.ident_range[layer.setting];
     if (symbol_range <= 0 && ident_range <= 0) continue;
     const bool symbols = symbol_range >= range, idents = ident_range >= range;
+    p.select_pen(s.objects.text_pen);
     p.select_font(s.objects.map_font);
     p.use_text_colour();
     for (int32_t cell : cells) {
@@ -242,7 +258,9 @@ void draw_layers(Painter& p, const Projection& pr, const HostPlan& plan) {
       // Neither symbols nor names at this range: nothing of the layer shows
       // (a direct-to waypoint's own label is drawn with the direct-to line).
       if (!symbols && !idents) continue;
-      records_to_visit(s.maps[layer.db], cell, count, windowed, west, east, visit);
+      records_to_visit(s.maps[layer.db], cell, records, count, windowed, west, east, here.lat_deg,
+                       lat_reach, visit);
+      landing.clear();
       for (int32_t i : visit) {
         const navdb::map_record& r = records[i];
         if (layer.db == navdb::layer_airports && c.apt_declutter && r.declutter == 0) continue;
@@ -250,17 +268,31 @@ void draw_layers(Painter& p, const Projection& pr, const HostPlan& plan) {
         // or south than the map reaches is off the screen without the
         // trigonometry.
         if (std::fabs(r.latitude - here.lat_deg) > lat_reach) continue;
+        if (sieve.on && sieve.off_map(r.latitude, r.longitude)) continue;
         int32_t x, y;
         if (!map_point(pr, r.latitude / gpsnav::kDegPerRad, r.longitude / gpsnav::kDegPerRad, x, y))
           continue;
+        landing.push_back({i, x, y});
+      }
+      // Drawn in the file's order, so overlapping symbols and labels are
+      // painted as the file lists them. On plain pointers: the vector's own
+      // iterators would compare through a library object that the loader
+      // keeps for good, and a module holding one can no longer be unloaded.
+      Landing* first = landing.data();
+      Landing* last = first + landing.size();
+      std::sort(first, last,
+                [](const Landing& a, const Landing& b) { return a.record < b.record; });
+      last = std::unique(first, last,
+                         [](const Landing& a, const Landing& b) { return a.record == b.record; });
+      for (const Landing* l = first; l < last; ++l) {
+        const navdb::map_record& r = records[l->record];
         if (plan.active && in_host_plan(s, plan, r.ident)) continue;
-        if (symbols)
-          draw_symbol(p, layer.symbol, x, y, idents ? r.ident : "");
-        else if (idents)
-          draw_label(p, x, y, r.ident);
+        if (symbols) draw_symbol_shape(p, layer.symbol, l->x, l->y, text, background);
+        if (idents && r.ident[0]) draw_symbol_label(p, l->x, l->y, r.ident);
       }
     }
   }
+  if (p.font) p.select_font(p.font);
 }
 
 void draw_direct_to(Painter& p) {
@@ -357,6 +389,62 @@ Projection projection_of(const gps_state& s) {
   pr.width = s.surface_w;
   pr.height = s.surface_h;
   return pr;
+}
+
+bool Sieve::off_map(double lat_deg_r, double lon_deg_r) const {
+  const double dlat = (lat_deg_r - lat_deg) / gpsnav::kDegPerRad;
+  double dlon_deg = lon_deg_r - lon_deg;
+  if (dlon_deg > 180) dlon_deg -= 360;
+  if (dlon_deg < -180) dlon_deg += 360;
+  const double dlon = dlon_deg / gpsnav::kDegPerRad;
+  // Written so that a difference that is no number is never off the map.
+  if (!(std::fabs(dlat) <= kSieveReach && std::fabs(dlon) <= kSieveReach)) return false;
+  // Taylor series: within kSieveReach, sine off by under 5e-8, cosine by
+  // under 1e-6 (the first term left out bounds each).
+  const double a2 = dlat * dlat, b2 = dlon * dlon;
+  const double sin_a = dlat * (1 - a2 / 6 * (1 - a2 / 20)), cos_a = 1 - a2 / 2 * (1 - a2 / 12);
+  const double sin_b = dlon * (1 - b2 / 6 * (1 - b2 / 20)), cos_b = 1 - b2 / 2 * (1 - b2 / 12);
+  const double sin_lat_r = sin_lat * cos_a + cos_lat * sin_a;
+  const double cos_lat_r = cos_lat * cos_a - sin_lat * sin_a;
+  const double e = cos_lat_r * sin_b;
+  const double n = cos_lat * sin_lat_r - sin_lat * cos_lat_r * cos_b;
+  const double x = centre_x + e * right_x + n * right_y;
+  const double y = centre_y - (e * up_x + n * up_y);
+  return x < lo_x || x > hi_x || y < lo_y || y > hi_y;
+}
+
+Sieve sieve_of(const Projection& pr, const gpsnav::Position& here) {
+  Sieve v;
+  const double scale = pr.radius * gpsnav::kNmPerRad / pr.range;  // pixels a radian
+  const double up = pr.up / gpsnav::kDegPerRad;
+  if (!std::isfinite(scale) || !std::isfinite(up) || !std::isfinite(here.lat_rad) ||
+      !std::isfinite(here.lon_deg) || !std::isfinite(pr.centre_x) || !std::isfinite(pr.centre_y))
+    return v;
+  v.lat_deg = here.lat_deg;
+  v.lon_deg = here.lon_deg;
+  v.sin_lat = std::sin(here.lat_rad);
+  v.cos_lat = std::cos(here.lat_rad);
+  const double cu = std::cos(up), su = std::sin(up);
+  // Bearing b shows at screen angle 90 + up - b: to the right e cos up - n sin up,
+  // upwards e sin up + n cos up.
+  v.right_x = scale * cu;
+  v.right_y = -scale * su;
+  v.up_x = scale * su;
+  v.up_y = scale * cu;
+  v.centre_x = pr.centre_x;
+  v.centre_y = pr.centre_y;
+  // map_point truncates twice (under a pixel each) and keeps x in (70 sx,
+  // width - 1), y in [1, height - 1); the series and the unit's rounded
+  // constants move a point by far less than scale * 1e-5.
+  const double margin = 4 + scale * 1e-5;
+  v.lo_x = 70.0f * pr.sx - margin;
+  v.hi_x = pr.width + margin;
+  v.lo_y = -margin;
+  v.hi_y = pr.height + margin;
+  // The ray argument needs the centre inside the box.
+  v.on = v.centre_x >= v.lo_x && v.centre_x <= v.hi_x && v.centre_y >= v.lo_y &&
+         v.centre_y <= v.hi_y && std::isfinite(margin);
+  return v;
 }
 
 bool map_point(const Projection& pr, double lat_rad, double lon_rad, int32_t& x, int32_t& y,

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "gps/nav/nav.h"
 #include "gps/state.h"
 #include "platform/draw.h"
 
@@ -41,6 +42,35 @@ Projection projection_of(const gps_state& s);
 // unless the position is no number.
 bool map_point(const Projection& pr, double lat_rad, double lon_rad, int32_t& x, int32_t& y,
                bool* placed = nullptr);
+
+// A first look at a record before map_point's trigonometry: where the map's
+// projection puts it, from a few products instead of a dozen transcendental
+// functions, close enough to tell a point that is off the map by more than a
+// margin. map_point places a point at `angle` of great circle along the
+// direction that the local east and north parts (e, n) of its unit vector
+// point to, at a distance proportional to the angle; (e, n) has the length
+// sin(angle), so the point this look finds lies on the same ray from the
+// centre, no further out. The map area is a box around the centre: a point
+// found outside the box (grown by the margin) is outside it where map_point
+// puts it too. Records further than kSieveReach radians north, south, east or
+// west of the aircraft, where the series it sums lose their precision, go to
+// map_point without a first look.
+constexpr double kSieveReach = 0.3;
+
+struct Sieve {
+  bool on = false;
+  double lat_deg = 0, lon_deg = 0, sin_lat = 0, cos_lat = 0;
+  double right_x = 0, right_y = 0, up_x = 0, up_y = 0;  // screen axes in (e, n), pixels
+  double centre_x = 0, centre_y = 0;
+  double lo_x = 0, hi_x = 0, lo_y = 0, hi_y = 0;
+
+  // True when the record (degrees) is surely off the map.
+  bool off_map(double lat_deg_r, double lon_deg_r) const;
+};
+
+// The first look of a draw at `here`: `on` false where it cannot be told
+// (a number that is no number, a centre outside the map area).
+Sieve sieve_of(const Projection& pr, const gpsnav::Position& here);
 
 // Cuts the segment (x0, y0)-(x1, y1) to a box well around the surface, so
 // that an end thousands of miles away still gives a line the rasteriser takes

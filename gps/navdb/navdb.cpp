@@ -1,7 +1,9 @@
 #include "gps/navdb/navdb.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -136,6 +138,18 @@ CellIndex* build_cell_index(const MapCell& cell) {
   }
   for (int32_t r = 0; r < cell.count; ++r)
     index->order[next[strip_of(cell.records[r].longitude, west, width)]++] = r;
+  // South to north within a strip, so that a draw takes only the latitudes it
+  // reaches; the file's order among equals keeps the sort's result fixed.
+  const map_record* records = cell.records;
+  auto north_of = [records](int32_t a, int32_t b) {
+    const double la = records[a].latitude, lb = records[b].latitude;
+    const bool na = std::isnan(la), nb = std::isnan(lb);
+    if (na != nb) return nb;
+    if (!na && la != lb) return la < lb;
+    return a < b;
+  };
+  for (int k = 0; k < kStrips; ++k)
+    std::sort(index->order + index->start[k], index->order + index->start[k + 1], north_of);
   return index;
 }
 

@@ -63,17 +63,20 @@ struct map_record {
 static_assert(sizeof(map_record) == kMapRecordBytes, "map record is 32 bytes");
 
 // Longitude strips of a cell: the map visits only the records of the strips
-// that reach the screen. A cell covers 30 degrees of longitude (the polar cap
-// all 360), cut into kStrips strips of equal width.
+// that reach the screen, and of those only the ones within its reach north
+// and south. A cell covers 30 degrees of longitude (the polar cap all 360),
+// cut into kStrips strips of equal width.
 constexpr int kStrips = 60;
 
 struct CellIndex {
   // Where each strip's records start in `order`; strip k holds order[start[k]
-  // .. start[k + 1]). Records whose longitude is no number or lies outside
-  // the cell's own span follow at order[start[kStrips] .. count): every draw
-  // visits them, as it did before there was an index.
+  // .. start[k + 1]), south to north (records of one latitude in file order,
+  // a latitude that is no number last). Records whose longitude is no number
+  // or lies outside the cell's own span follow at order[start[kStrips] ..
+  // count) in file order: every draw visits them, as it did before there was
+  // an index.
   int32_t start[kStrips + 1];
-  int32_t* order;  // record numbers, ascending within each strip
+  int32_t* order;  // record numbers
 };
 
 struct MapCell {

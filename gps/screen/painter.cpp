@@ -136,11 +136,9 @@ const plat_rect& row_rect(const gps_state& s, int row) {
 
 // ---- map symbols ----------------------------------------------------------------------
 
-void draw_symbol(Painter& p, MapSymbol symbol, int32_t x, int32_t y, const char* label) {
-  gps_state& s = p.s;
-  const DrawObjects& o = s.objects;
-  const uint32_t text = p.text_colour(), background = p.background_colour();
-  p.select_pen(o.text_pen);
+void draw_symbol_shape(Painter& p, MapSymbol symbol, int32_t x, int32_t y, uint32_t text,
+                       uint32_t background) {
+  const DrawObjects& o = p.s.objects;
   auto corners = [&](int32_t d) {
     plat_draw_set_pixel(p.surface, x - d, y - d, background);
     plat_draw_set_pixel(p.surface, x + d, y - d, background);
@@ -185,12 +183,22 @@ void draw_symbol(Painter& p, MapSymbol symbol, int32_t x, int32_t y, const char*
       break;
     }
   }
-  if (!label || !label[0]) return;
-  p.select_font(o.map_font);
-  p.use_text_colour();
+}
+
+void draw_symbol_label(Painter& p, int32_t x, int32_t y, const char* label) {
   int32_t w = 0, h = 0;
   plat_draw_text_extent(p.surface, label, -1, &w, &h);
   plat_draw_text_out(p.surface, x - w / 2, y - 3 - h, label, -1);
+}
+
+void draw_symbol(Painter& p, MapSymbol symbol, int32_t x, int32_t y, const char* label) {
+  const DrawObjects& o = p.s.objects;
+  p.select_pen(o.text_pen);
+  draw_symbol_shape(p, symbol, x, y, p.text_colour(), p.background_colour());
+  if (!label || !label[0]) return;
+  p.select_font(o.map_font);
+  p.use_text_colour();
+  draw_symbol_label(p, x, y, label);
   if (p.font) p.select_font(p.font);
 }
 

@@ -3,6 +3,8 @@
 // bench can read what a screen says.
 #include "platform/draw.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -50,6 +52,12 @@ struct StoredText {
 
 }  // namespace
 
+namespace {
+struct ClipRun {
+  int32_t left, right;
+};
+}  // namespace
+
 struct plat_surface {
   uint8_t* rgba = nullptr;
   int32_t width = 0, height = 0;
@@ -62,14 +70,15 @@ struct plat_surface {
   int32_t x = 0, y = 0;  // current position
   bool clipped = false;
   pd::region clip;
-  std::vector<uint8_t> clip_mask;  // one byte a pixel while clipped
-  // A screen combines several regions into one clip before it draws, so the
-  // mask is built at the first pixel drawn after a change, once.
+  // While clipped, the clip as runs of pixels along each row: row y shows
+  // clip_runs[clip_rows[y].first .. clip_rows[y].second). A screen combines
+  // several regions into one clip before it draws, so the runs are built at
+  // the first pixel drawn after a change, once.
   bool clip_stale = false;
-  // A clip that is one rectangle needs no mask: spans are cut to it.
-  bool clip_is_rect = false;
-  pd::rect32 clip_rect{0, 0, 0, 0};
-  std::deque<StoredText> texts;  // a deque keeps the views' strings in place
+  std::vector<ClipRun> clip_runs;
+  std::vector<std::pair<int32_t, int32_t>> clip_rows;
+  pd::rect32 clip_box{0, 0, 0, 0};  // the runs' bounds
+  std::deque<StoredText> texts;     // a deque keeps the views' strings in place
 };
 
 namespace {
@@ -87,8 +96,39 @@ std::unordered_set<plat_draw_object*>& objects() {
   return *s;
 }
 
-bool live(plat_surface* s) { return s && surfaces().count(s); }
-bool live(plat_draw_object* o) { return o && objects().count(o); }
+// A screen passes the same surface and a handful of objects to every call:
+// those found last are remembered, and forgotten again when they are freed.
+plat_surface* g_known_surface = nullptr;
+constexpr size_t kKnownObjects = 16;
+plat_draw_object* g_known_objects[kKnownObjects] = {};
+size_t known_slot(const plat_draw_object* o) {
+  return (reinterpret_cast<uintptr_t>(o) >> 4) % kKnownObjects;
+}
+
+bool live(plat_surface* s) {
+  if (!s) return false;
+  if (s == g_known_surface) return true;
+  if (!surfaces().count(s)) return false;
+  g_known_surface = s;
+  return true;
+}
+bool live(plat_draw_object* o) {
+  if (!o) return false;
+  plat_draw_object*& known = g_known_objects[known_slot(o)];
+  if (o == known) return true;
+  if (!objects().count(o)) return false;
+  known = o;
+  return true;
+}
+void forget(plat_surface* s) {
+  if (g_known_surface == s) g_known_surface = nullptr;
+  surfaces().erase(s);
+}
+void forget(plat_draw_object* o) {
+  plat_draw_object*& known = g_known_objects[known_slot(o)];
+  if (known == o) known = nullptr;
+  objects().erase(o);
+}
 
 plat_draw_object* make_stock(plat_draw_object* o) {
   o->stock = true;
@@ -132,99 +172,144 @@ StockObjects& stock() {
 
 // ---- pixels ---------------------------------------------------------------------------
 
-void rebuild_clip_mask(plat_surface* s);
+// Pixels are RGBA bytes; as a word (x86 is little-endian) red is the low byte.
+inline uint32_t pixel_word(uint32_t colour) {
+  return plat_red(colour) | plat_green(colour) << 8 | plat_blue(colour) << 16 | 0xFF000000u;
+}
+inline uint32_t load(const uint8_t* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+inline void store(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
 
-void ensure_clip(plat_surface* s) {
+void rebuild_clip_runs(plat_surface* s) {
+  s->clip_runs.clear();
+  s->clip_rows.assign(size_t(s->height), {0, 0});
+  bool any = false;
+  pd::rect32& box = s->clip_box;
+  box = {0, 0, 0, 0};
+  s->clip.for_each_run([&](pd::rect32 c) {
+    const int32_t l = std::max(c.left, 0), r = std::min(c.right, s->width);
+    const int32_t t = std::max(c.top, 0), b = std::min(c.bottom, s->height);
+    if (l >= r || t >= b) return;
+    // Runs come band by band, left to right, so a row's runs follow each other.
+    const int32_t at = int32_t(s->clip_runs.size());
+    s->clip_runs.push_back({l, r});
+    for (int32_t y = t; y < b; ++y) {
+      std::pair<int32_t, int32_t>& row = s->clip_rows[size_t(y)];
+      if (row.first == row.second) row.first = at;
+      row.second = at + 1;
+    }
+    box = any ? pd::rect32{std::min(box.left, l), std::min(box.top, t), std::max(box.right, r),
+                           std::max(box.bottom, b)}
+              : pd::rect32{l, t, r, b};
+    any = true;
+  });
+}
+
+inline void ensure_clip(plat_surface* s) {
   if (!s->clip_stale) return;
   s->clip_stale = false;
-  rebuild_clip_mask(s);
+  rebuild_clip_runs(s);
 }
 
-bool visible(plat_surface* s, int32_t x, int32_t y) {
-  if (x < 0 || y < 0 || x >= s->width || y >= s->height) return false;
+// Calls fn(a, b) for each part of pixels [a, b) of row y (both on the
+// surface) that the clip shows, left to right.
+template <class Fn>
+inline void for_visible(plat_surface* s, int32_t y, int32_t a, int32_t b, Fn fn) {
+  if (!s->clipped) return fn(a, b);
+  ensure_clip(s);
+  const std::pair<int32_t, int32_t> row = s->clip_rows[size_t(y)];
+  for (int32_t k = row.first; k < row.second; ++k) {
+    const ClipRun run = s->clip_runs[size_t(k)];
+    const int32_t l = std::max(a, run.left), r = std::min(b, run.right);
+    if (l < r) fn(l, r);
+  }
+}
+
+inline bool visible(plat_surface* s, int32_t x, int32_t y) {
+  if (uint32_t(x) >= uint32_t(s->width) || uint32_t(y) >= uint32_t(s->height)) return false;
   if (!s->clipped) return true;
   ensure_clip(s);
-  return s->clip_mask[size_t(y) * size_t(s->width) + size_t(x)] != 0;
+  const std::pair<int32_t, int32_t> row = s->clip_rows[size_t(y)];
+  const ClipRun* runs = s->clip_runs.data();
+  for (int32_t k = row.first; k < row.second; ++k)
+    if (x >= runs[k].left && x < runs[k].right) return true;
+  return false;
 }
 
-void put(plat_surface* s, int32_t x, int32_t y, uint32_t colour) {
-  if (!visible(s, x, y)) return;
-  uint8_t* p = s->rgba + (size_t(y) * size_t(s->width) + size_t(x)) * 4;
-  p[0] = uint8_t(plat_red(colour));
-  p[1] = uint8_t(plat_green(colour));
-  p[2] = uint8_t(plat_blue(colour));
-  p[3] = 255;
-}
-
-// A pixel known to be on the surface and inside the clip.
-void blend_unclipped(plat_surface* s, int32_t x, int32_t y, const uint32_t (&c)[3],
-                     uint32_t coverage) {
-  uint8_t* p = s->rgba + (size_t(y) * size_t(s->width) + size_t(x)) * 4;
-  if (coverage >= 255) {
-    p[0] = uint8_t(c[0]);
-    p[1] = uint8_t(c[1]);
-    p[2] = uint8_t(c[2]);
-  } else {
-    for (int i = 0; i < 3; ++i)
-      p[i] = uint8_t((p[i] * (255 - coverage) + c[i] * coverage + 127) / 255);
+// Whether the clip shows every pixel of [left, right) x [top, bottom), all on
+// the surface. Rows of one band of the clip share their runs, so a row like
+// the one above it needs no second look.
+inline bool inside_clip(plat_surface* s, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  if (!s->clipped) return true;
+  ensure_clip(s);
+  const ClipRun* runs = s->clip_runs.data();
+  std::pair<int32_t, int32_t> seen{-1, -1};
+  for (int32_t y = top; y < bottom; ++y) {
+    const std::pair<int32_t, int32_t> row = s->clip_rows[size_t(y)];
+    if (row == seen) continue;
+    bool in = false;
+    for (int32_t k = row.first; k < row.second && !in; ++k)
+      in = left >= runs[k].left && right <= runs[k].right;
+    if (!in) return false;
+    seen = row;
   }
-  p[3] = 255;
+  return true;
 }
 
-// Pixels [x0, x1) of row y, written as one run of memory where the clip
-// lets the whole run through.
-void span(plat_surface* s, int32_t y, int64_t x0, int64_t x1, uint32_t colour) {
-  if (y < 0 || y >= s->height) return;
-  int32_t a = int32_t(std::max<int64_t>(x0, 0));
-  int32_t b = int32_t(std::min<int64_t>(x1, s->width));
-  if (a >= b) return;
-  const uint8_t pixel[4] = {uint8_t(plat_red(colour)), uint8_t(plat_green(colour)),
-                            uint8_t(plat_blue(colour)), 255};
-  uint8_t* row = s->rgba + size_t(y) * size_t(s->width) * 4;
-  const uint8_t* mask = nullptr;
-  if (s->clipped) {
-    ensure_clip(s);
-    if (s->clip_is_rect) {
-      if (y < s->clip_rect.top || y >= s->clip_rect.bottom) return;
-      a = std::max(a, s->clip_rect.left);
-      b = std::min(b, s->clip_rect.right);
-    } else {
-      mask = s->clip_mask.data() + size_t(y) * size_t(s->width);
-    }
-  }
-  if (mask) {
-    for (int32_t x = a; x < b; ++x)
-      if (mask[x]) std::memcpy(row + size_t(x) * 4, pixel, 4);
+inline uint8_t* pixel_at(plat_surface* s, int32_t x, int32_t y) {
+  return s->rgba + (size_t(y) * size_t(s->width) + size_t(x)) * 4;
+}
+
+inline void put(plat_surface* s, int32_t x, int32_t y, uint32_t colour) {
+  if (visible(s, x, y)) store(pixel_at(s, x, y), pixel_word(colour));
+}
+
+// Pixels [a, b) of one row set to one word: short runs a word at a time,
+// longer ones doubled from what is already written.
+inline void fill_run(uint8_t* row, int32_t a, int32_t b, uint32_t word) {
+  uint8_t* first = row + size_t(a) * 4;
+  const size_t n = size_t(b - a);
+  if (n <= 16) {
+    for (size_t i = 0; i < n; ++i) store(first + 4 * i, word);
     return;
   }
-  if (a >= b) return;
-  // One pixel, then the run doubled from what is already written.
-  uint8_t* first = row + size_t(a) * 4;
-  const size_t bytes = size_t(b - a) * 4;
-  std::memcpy(first, pixel, 4);
+  const size_t bytes = n * 4;
+  store(first, word);
   for (size_t done = 4; done < bytes; done *= 2)
     std::memcpy(first + done, first, std::min(done, bytes - done));
 }
 
-void fill_box(plat_surface* s, pd::rect32 r, uint32_t colour) {
-  const int32_t top = std::max(r.top, 0), bottom = std::min(r.bottom, s->height);
-  for (int32_t y = top; y < bottom; ++y) span(s, y, r.left, r.right, colour);
+// Pixels [a, b) of row y, all on the surface, each part that the clip shows
+// as one run of memory.
+inline void span_on(plat_surface* s, int32_t y, int32_t a, int32_t b, uint32_t word) {
+  uint8_t* row = pixel_at(s, 0, y);
+  if (!s->clipped) return fill_run(row, a, b, word);
+  ensure_clip(s);
+  const std::pair<int32_t, int32_t> runs = s->clip_rows[size_t(y)];
+  for (int32_t k = runs.first; k < runs.second; ++k) {
+    const ClipRun run = s->clip_runs[size_t(k)];
+    const int32_t l = std::max(a, run.left), r = std::min(b, run.right);
+    if (l < r) fill_run(row, l, r, word);
+  }
 }
 
-void rebuild_clip_mask(plat_surface* s) {
-  s->clip_is_rect = s->clip.kind() == PLAT_REGION_SIMPLE;
-  if (s->clip_is_rect) {
-    const pd::rect32 b = s->clip.bounds();
-    s->clip_rect = {std::max(b.left, 0), std::max(b.top, 0), std::min(b.right, s->width),
-                    std::min(b.bottom, s->height)};
-  }
-  s->clip_mask.assign(size_t(s->width) * size_t(s->height), 0);
-  s->clip.for_each_rect([&](pd::rect32 c) {
-    const int32_t l = std::max(c.left, 0), r = std::min(c.right, s->width);
-    const int32_t t = std::max(c.top, 0), b = std::min(c.bottom, s->height);
-    for (int32_t y = t; y < b; ++y)
-      std::fill_n(s->clip_mask.begin() + ptrdiff_t(y) * s->width + l, std::max(0, r - l), 1);
-  });
+// Pixels [x0, x1) of row y.
+void span(plat_surface* s, int32_t y, int64_t x0, int64_t x1, uint32_t colour) {
+  if (y < 0 || y >= s->height) return;
+  const int32_t a = int32_t(std::max<int64_t>(x0, 0));
+  const int32_t b = int32_t(std::min<int64_t>(x1, s->width));
+  if (a < b) span_on(s, y, a, b, pixel_word(colour));
+}
+
+void fill_box(plat_surface* s, pd::rect32 r, uint32_t colour) {
+  const int32_t top = std::max(r.top, 0), bottom = std::min(r.bottom, s->height);
+  const int32_t a = std::max(r.left, 0), b = std::min(r.right, s->width);
+  if (a >= b) return;
+  const uint32_t word = pixel_word(colour);
+  for (int32_t y = top; y < bottom; ++y) span_on(s, y, a, b, word);
 }
 
 // ---- lines -----------------------------------------------------------------------------
@@ -289,6 +374,32 @@ int64_t ceil_div(int64_t p, int64_t q) { return p >= 0 ? (p + q - 1) / q : -((-p
 void line(plat_surface* s, int64_t x0, int64_t y0, int64_t x1, int64_t y1,
           const plat_draw_object* pen) {
   if (pen->style == PLAT_PEN_NULL) return;
+  // A solid thin line along an axis is a run of a row or a column: the same
+  // pixels as the steps below give, without stepping.
+  if (pen->style == PLAT_PEN_SOLID && pen->width <= 1) {
+    if (y0 == y1) {
+      if (x0 != x1 && y0 >= 0 && y0 < s->height)
+        span(s, int32_t(y0), x0 < x1 ? x0 : x1 + 1, x0 < x1 ? x1 : x0 + 1, pen->colour);
+      return;
+    }
+    if (x0 == x1) {
+      if (x0 < 0 || x0 >= s->width) return;
+      const int32_t top = int32_t(std::max<int64_t>(y0 < y1 ? y0 : y1 + 1, 0));
+      const int32_t bottom = int32_t(std::min<int64_t>(y0 < y1 ? y1 : y0 + 1, s->height));
+      if (top >= bottom) return;
+      const uint32_t word = pixel_word(pen->colour);
+      const int32_t x = int32_t(x0);
+      uint8_t* p = pixel_at(s, x, top);
+      const size_t pitch = size_t(s->width) * 4;
+      if (inside_clip(s, x, top, x + 1, bottom)) {
+        for (int32_t y = top; y < bottom; ++y, p += pitch) store(p, word);
+      } else {
+        for (int32_t y = top; y < bottom; ++y, p += pitch)
+          if (visible(s, x, y)) store(p, word);
+      }
+      return;
+    }
+  }
   if (!limit_segment(x0, y0, x1, y1)) return;
   const int64_t dx = x1 - x0, dy = y1 - y0;
   const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
@@ -378,18 +489,139 @@ const pd::FontInstance& font_of(plat_surface* s) { return *s->font->font; }
 int32_t extent_of(plat_surface* s, const char* text, size_t n) {
   pd::FontInstance& f = *s->font->font;
   int64_t w = 0;
-  for (size_t i = 0; i < n; ++i) w += f.glyph_for(pd::cp1252_to_unicode(uint8_t(text[i]))).advance;
+  for (size_t i = 0; i < n; ++i) w += f.ansi(uint8_t(text[i])).advance;
   return int32_t(std::min<int64_t>(w, INT32_MAX));
 }
 
-// One line of text with its cell's top-left corner at (x, y); `limit`
-// (when given) cuts the glyphs as DrawText's rectangle does.
+// The text colour as two lanes of 16 bits (red and blue) and green alone.
+struct TextColour {
+  uint32_t red_blue, green;
+  explicit TextColour(uint32_t colour)
+      : red_blue(plat_red(colour) | plat_blue(colour) << 16), green(plat_green(colour)) {}
+};
+
+// The pixel word `under` with the text colour blended over it by `coverage`:
+// each channel (under (255 - coverage) + text coverage + 127) / 255. Red and
+// blue go through in one word, a lane of 16 bits each, which no sum of the
+// formula overflows; x / 255 is (x + (x >> 8) + 1) >> 8 for every such sum.
+inline uint32_t blended(uint32_t under, const TextColour& c, uint32_t coverage) {
+  const uint32_t keep = 255 - coverage;
+  uint32_t rb = (under & 0x00FF00FFu) * keep + c.red_blue * coverage + 0x007F007Fu;
+  uint32_t g = ((under >> 8) & 0xFFu) * keep + c.green * coverage + 127;
+  rb = ((rb + ((rb >> 8) & 0x00FF00FFu) + 0x00010001u) >> 8) & 0x00FF00FFu;
+  g = (g + (g >> 8) + 1) >> 8;
+  return rb | g << 8 | 0xFF000000u;
+}
+
+// The glyph's rows as draw_glyph reads them, made at its first use.
+const pd::GlyphRows& rows_of(const pd::Glyph& g) {
+  pd::GlyphRows& k = g.paint;
+  if (!k.ink.empty() || g.rows <= 0) return k;
+  k.ink.assign(size_t(g.rows) * 2, 0);
+  k.stride = (g.width + 3) / 4 * 4 + 4;
+  k.padded.assign(size_t(g.rows) * size_t(k.stride), 0);
+  for (int32_t r = 0; r < g.rows; ++r) {
+    const uint8_t* cov = g.coverage.data() + size_t(r) * size_t(g.width);
+    std::copy_n(cov, g.width, k.padded.begin() + ptrdiff_t(r) * k.stride);
+    int32_t first = 0, end = g.width;
+    while (first < end && !cov[first]) ++first;
+    while (end > first && !cov[end - 1]) --end;
+    k.ink[size_t(r) * 2] = uint16_t(first);
+    k.ink[size_t(r) * 2 + 1] = uint16_t(end);
+  }
+  return k;
+}
+
+// blended() for four pixels at once, in lanes of 16 bits: the same sums, and
+// the alpha lane kept where nothing covers and made 255 where anything does.
+// A pixel of coverage 0 comes out as it went in.
+struct Blend4 {
+  __m128i over, zero, full, half, one, alpha;
+  explicit Blend4(const TextColour& c)
+      : over(_mm_set_epi16(0, int16_t(c.red_blue >> 16), int16_t(c.green),
+                           int16_t(c.red_blue & 0xFF), 0, int16_t(c.red_blue >> 16),
+                           int16_t(c.green), int16_t(c.red_blue & 0xFF))),
+        zero(_mm_setzero_si128()),
+        full(_mm_set1_epi16(255)),
+        half(_mm_set1_epi16(127)),
+        one(_mm_set1_epi16(1)),
+        alpha(_mm_set1_epi32(int32_t(0xFF000000u))) {}
+
+  __m128i lanes(__m128i d, __m128i v) const {
+    __m128i x = _mm_add_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(full, v)), _mm_mullo_epi16(over, v));
+    x = _mm_add_epi16(x, half);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), one), 8);
+  }
+  void apply(uint8_t* p, uint32_t coverage4) const {
+    __m128i v = _mm_cvtsi32_si128(int32_t(coverage4));
+    v = _mm_unpacklo_epi8(v, v);
+    v = _mm_unpacklo_epi16(v, v);  // each pixel's coverage in its four bytes
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i lo = lanes(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(v, zero));
+    const __m128i hi = lanes(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(v, zero));
+    const __m128i covered = _mm_andnot_si128(_mm_cmpeq_epi8(v, zero), alpha);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
+                     _mm_or_si128(_mm_packus_epi16(lo, hi), covered));
+  }
+};
+
+// Rows [r0, r1) and columns [c0, c1) of a glyph whose bitmap's corner lies
+// at (gx, gy), all of them on the surface. Four pixels at a time where the
+// rest of the row beyond the part drawn is uncovered (the pixels past it come
+// out as they were, whether the clip shows them or not) and the surface's row
+// holds all four; pixel by pixel elsewhere.
+void draw_glyph(plat_surface* s, const pd::Glyph& g, int32_t gx, int32_t gy, int32_t r0, int32_t r1,
+                int32_t c0, int32_t c1, const TextColour& c, const Blend4& four) {
+  const pd::GlyphRows& k = rows_of(g);
+  const uint16_t* ink = k.ink.data();
+  if (c0 == 0 && c1 == g.width && int64_t(gx) + g.width + 3 <= s->width &&
+      inside_clip(s, gx, gy + r0, gx + g.width, gy + r1)) {
+    // The whole glyph shows and its rows' last words lie on the surface.
+    for (int32_t r = r0; r < r1; ++r) {
+      const int32_t first = ink[2 * r], end = ink[2 * r + 1];
+      const uint8_t* cov = k.padded.data() + size_t(r) * size_t(k.stride) + first;
+      uint8_t* p = pixel_at(s, gx + first, gy + r);
+      for (int32_t x = first; x < end; x += 4, cov += 4, p += 16) {
+        uint32_t coverage4;
+        std::memcpy(&coverage4, cov, 4);
+        if (coverage4) four.apply(p, coverage4);
+      }
+    }
+    return;
+  }
+  for (int32_t r = r0; r < r1; ++r) {
+    const int32_t first = std::max<int32_t>(c0, ink[2 * r]);
+    const int32_t end = std::min<int32_t>(c1, ink[2 * r + 1]);
+    if (first >= end) continue;
+    const uint8_t* cov = k.padded.data() + size_t(r) * size_t(k.stride);
+    const int32_t py = gy + r;
+    uint8_t* row = pixel_at(s, 0, py);
+    const int32_t ink_end = ink[2 * r + 1];
+    for_visible(s, py, gx + first, gx + end, [&](int32_t a, int32_t b) {
+      int32_t x = a;
+      if (b - gx >= ink_end) {
+        for (; x < b && x + 4 <= s->width; x += 4) {
+          uint32_t coverage4;
+          std::memcpy(&coverage4, cov + (x - gx), 4);
+          if (coverage4) four.apply(row + size_t(x) * 4, coverage4);
+        }
+      }
+      for (; x < b; ++x)
+        if (const uint8_t v = cov[x - gx]) {
+          uint8_t* p = row + size_t(x) * 4;
+          store(p, blended(load(p), c, v));
+        }
+    });
+  }
+}
+
+// One line of text `extent` wide with its cell's top-left corner at (x, y);
+// `limit` (when given) cuts the glyphs as DrawText's rectangle does.
 void draw_line(plat_surface* s, const char* text, size_t n, int32_t x, int32_t y,
-               const pd::rect32* limit) {
+               const pd::rect32* limit, int32_t extent) {
   pd::FontInstance& f = *s->font->font;
-  const int32_t extent = extent_of(s, text, n);
   // The box every pixel must lie in: the surface, the layout rectangle and
-  // a clip that is one rectangle; a clip of several takes its mask per pixel.
+  // the clip's bounds (its runs cut each row further).
   int64_t box_left = 0, box_top = 0, box_right = s->width, box_bottom = s->height;
   if (limit) {
     box_left = std::max<int64_t>(box_left, limit->left);
@@ -407,40 +639,29 @@ void draw_line(plat_surface* s, const char* text, size_t n, int32_t x, int32_t y
     for (int64_t py = std::max<int64_t>(top, 0); py < std::min<int64_t>(bottom, s->height); ++py)
       span(s, int32_t(py), left, right, s->background_colour);
   }
-  const uint8_t* mask = nullptr;
   if (s->clipped) {
     ensure_clip(s);
-    if (s->clip_is_rect) {
-      box_left = std::max<int64_t>(box_left, s->clip_rect.left);
-      box_top = std::max<int64_t>(box_top, s->clip_rect.top);
-      box_right = std::min<int64_t>(box_right, s->clip_rect.right);
-      box_bottom = std::min<int64_t>(box_bottom, s->clip_rect.bottom);
-    } else {
-      mask = s->clip_mask.data();
-    }
+    box_left = std::max<int64_t>(box_left, s->clip_box.left);
+    box_top = std::max<int64_t>(box_top, s->clip_box.top);
+    box_right = std::min<int64_t>(box_right, s->clip_box.right);
+    box_bottom = std::min<int64_t>(box_bottom, s->clip_box.bottom);
   }
-  const uint32_t colour[3] = {plat_red(s->text_colour), plat_green(s->text_colour),
-                              plat_blue(s->text_colour)};
+  if (box_left >= box_right || box_top >= box_bottom) return;
+  const TextColour colour(s->text_colour);
+  const Blend4 four(colour);
   const int64_t baseline = int64_t(y) + f.ascent;
   int64_t pen = x;
   for (size_t i = 0; i < n && pen < INT32_MAX; ++i) {
-    const pd::Glyph& g = f.glyph_for(pd::cp1252_to_unicode(uint8_t(text[i])));
+    const pd::Glyph& g = f.ansi(uint8_t(text[i]));
     const int64_t gx = pen + g.left, gy = baseline - g.top;
+    pen += g.advance;
     const int64_t r0 = std::max<int64_t>(0, box_top - gy);
     const int64_t r1 = std::min<int64_t>(g.rows, box_bottom - gy);
     const int64_t c0 = std::max<int64_t>(0, box_left - gx);
     const int64_t c1 = std::min<int64_t>(g.width, box_right - gx);
-    for (int64_t r = r0; r < r1; ++r) {
-      const uint8_t* cov = g.coverage.data() + size_t(r) * size_t(g.width);
-      const int32_t py = int32_t(gy + r);
-      for (int64_t c = c0; c < c1; ++c) {
-        if (!cov[c]) continue;
-        const int32_t px = int32_t(gx + c);
-        if (mask && !mask[size_t(py) * size_t(s->width) + size_t(px)]) continue;
-        blend_unclipped(s, px, py, colour, cov[c]);
-      }
-    }
-    pen += g.advance;
+    if (r0 >= r1 || c0 >= c1) continue;
+    draw_glyph(s, g, int32_t(gx), int32_t(gy), int32_t(r0), int32_t(r1), int32_t(c0), int32_t(c1),
+               colour, four);
   }
 }
 
@@ -452,7 +673,7 @@ struct TextLine {
 // one is dropped) and, with word breaking, between words that would overrun
 // `width`. A single word wider than the line stays whole, as in GDI.
 std::vector<TextLine> break_lines(plat_surface* s, const char* text, size_t n, bool words,
-                                   int32_t width) {
+                                  int32_t width) {
   std::vector<TextLine> lines;
   size_t start = 0;
   while (start <= n) {
@@ -549,7 +770,7 @@ PLATFORM_API void plat_draw_bench_release(plat_surface* s) {
   --s->pen->selected;
   --s->brush->selected;
   --s->font->selected;
-  surfaces().erase(s);
+  forget(s);
   delete s;
 }
 
@@ -630,7 +851,7 @@ PLATFORM_API int plat_draw_delete(plat_draw_object* o) {
   if (o->stock) return 1;
   // A surface would be left drawing with a freed object.
   if (o->selected > 0) return 0;
-  objects().erase(o);
+  forget(o);
   delete o;
   return 1;
 }
@@ -734,7 +955,8 @@ PLATFORM_API int32_t plat_draw_text(plat_surface* s, const char* text, int32_t l
       x = int64_t(rect->right) - extent;
     x = std::clamp<int64_t>(x, INT32_MIN / 2, INT32_MAX / 2);
     const int32_t ly = int32_t(std::clamp<int64_t>(y, INT32_MIN / 2, INT32_MAX / 2));
-    draw_line(s, line_text, lines[k].length, int32_t(x), ly, clip ? &limit : nullptr);
+    draw_line(s, line_text, lines[k].length, int32_t(x), ly, clip ? &limit : nullptr,
+              int32_t(extent));
     const plat_rect box{int32_t(x), ly, int32_t(std::min<int64_t>(x + extent, INT32_MAX)),
                         int32_t(std::min<int64_t>(int64_t(ly) + f.height, INT32_MAX))};
     if (k == 0) {
@@ -756,8 +978,8 @@ PLATFORM_API int plat_draw_text_out(plat_surface* s, int32_t x, int32_t y, const
                                     int32_t length) {
   if (!live(s) || !text) return 0;
   const size_t n = length_of(text, length);
-  draw_line(s, text, n, x, y, nullptr);
   const int32_t extent = extent_of(s, text, n);
+  draw_line(s, text, n, x, y, nullptr, extent);
   const plat_rect cell{x, y, int32_t(std::min<int64_t>(int64_t(x) + extent, INT32_MAX)),
                        int32_t(std::min<int64_t>(int64_t(y) + font_of(s).height, INT32_MAX))};
   if (n) record(s, text, n, 1, cell, cell, 0);
@@ -806,7 +1028,8 @@ PLATFORM_API int32_t plat_draw_select_clip(plat_surface* s, plat_draw_object* r,
     s->clipped = false;
     s->clip_stale = false;
     s->clip = pd::region();
-    s->clip_mask.clear();
+    s->clip_runs.clear();
+    s->clip_rows.clear();
     return PLAT_REGION_SIMPLE;
   }
   if (!live(r) || r->kind != kRegion) return 0;

@@ -9,12 +9,36 @@
 
 namespace plat_draw_portable {
 
+// Windows ANSI (code page 1252) to Unicode.
+uint32_t cp1252_to_unicode(uint8_t c);
+
+// What the drawing surface keeps of a glyph to paint it quickly, made at its
+// first use: per row, the columns [first, end) holding every covered pixel,
+// and the coverage again with rows padded by zeros to a whole number of
+// words, so that four pixels are read at once anywhere in a row. A copied or
+// reassigned glyph starts without any, since its coverage may be about to
+// change.
+struct GlyphRows {
+  std::vector<uint16_t> ink;  // first, end of each row
+  std::vector<uint8_t> padded;
+  int32_t stride = 0;
+
+  GlyphRows() = default;
+  GlyphRows(const GlyphRows&) {}
+  GlyphRows& operator=(const GlyphRows&) {
+    ink.clear();
+    padded.clear();
+    return *this;
+  }
+};
+
 struct Glyph {
   int32_t left = 0;  // bitmap origin relative to the pen position
   int32_t top = 0;   // rows above the baseline
   int32_t width = 0, rows = 0;
   int32_t advance = 0;            // whole pixels, as GDI advances
   std::vector<uint8_t> coverage;  // width x rows, 0..255
+  mutable GlyphRows paint;        // filled by the drawing surface
 };
 
 class FontInstance {
@@ -26,13 +50,19 @@ class FontInstance {
   // Never null; a character no face of the font has gets an empty Glyph of
   // the average width, so text keeps its place.
   virtual const Glyph& glyph_for(uint32_t codepoint) = 0;
+  // The glyph of a Windows ANSI character; after its first use it is found by
+  // the character's number alone (glyph_for's glyphs stay where they are).
+  const Glyph& ansi(uint8_t c) {
+    if (const Glyph* g = ansi_[c]) return *g;
+    return *(ansi_[c] = &glyph_for(cp1252_to_unicode(c)));
+  }
+
+ private:
+  const Glyph* ansi_[256] = {};
 };
 
 // The font for a face name, cell height (CreateFont's sign rules) and weight.
 // Shared: equal requests get the same instance.
 std::shared_ptr<FontInstance> open_font(const std::string& face, int32_t height, int32_t weight);
-
-// Windows ANSI (code page 1252) to Unicode.
-uint32_t cp1252_to_unicode(uint8_t c);
 
 }  // namespace plat_draw_portable

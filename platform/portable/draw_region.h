@@ -38,6 +38,20 @@ class region {
       for (size_t i = 0; i + 1 < xs_.size(); ++i)
         if (cell(i, j)) fn(rect32{xs_[i], ys_[j], xs_[i + 1], ys_[j + 1]});
   }
+  // Calls fn(rect32) for every run of inside cells along a row of the grid:
+  // bands top to bottom, runs left to right within a band, runs never touching.
+  template <class Fn>
+  void for_each_run(Fn fn) const {
+    if (xs_.size() < 2) return;
+    const size_t nx = xs_.size() - 1;
+    for (size_t j = 0; j + 1 < ys_.size(); ++j)
+      for (size_t i = 0; i < nx; ++i) {
+        if (!cell(i, j)) continue;
+        const size_t first = i;
+        while (i + 1 < nx && cell(i + 1, j)) ++i;
+        fn(rect32{xs_[first], ys_[j], xs_[i + 1], ys_[j + 1]});
+      }
+  }
 
  private:
   bool cell(size_t i, size_t j) const { return in_[j * (xs_.size() - 1) + i] != 0; }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -900,6 +901,121 @@ TEST(BenchSurface, DeletingASelectedObjectIsRefused) {
   EXPECT_EQ(plat_draw_delete(plat_draw_null_brush()), 1);
   const plat_rect r{0, 0, 10, 10};
   EXPECT_EQ(plat_draw_fill_rect(cv.surface(), &r, plat_draw_null_brush()), 1);
+}
+
+// Text over a background of every colour, drawn where its glyphs show whole
+// and where the clip, the layout rectangle or the surface's edge cut them:
+// each pixel comes out alike, the formula's blend of the text colour over what
+// was there, and nothing outside what shows is touched, alpha included.
+TEST(BenchSurface, TextBlendsAlikeWhereverItIsCut) {
+  constexpr int kW = 96, kH = 30;
+  constexpr const char* kText = "KM08WQ";
+  // A background that depends only on the place relative to the text, so
+  // texts drawn at different places meet the same pixels.
+  auto background = [](int dx, int dy) {
+    uint32_t h = uint32_t(dx) * 73856093u ^ uint32_t(dy) * 19349663u;
+    h = (h ^ (h >> 13)) * 0x5bd1e995u;
+    return h ^ (h >> 15);
+  };
+  struct Surface {
+    std::vector<uint8_t> rgba = std::vector<uint8_t>(size_t(kW) * kH * 4);
+    plat_surface* s = nullptr;
+    int tx = 0;
+    Surface(int text_x, int text_y, const std::function<uint32_t(int, int)>& bg) : tx(text_x) {
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+          const uint32_t v = bg(x - text_x, y - text_y);
+          std::memcpy(&rgba[(size_t(y) * kW + x) * 4], &v, 4);  // alpha of every value too
+        }
+      s = plat_draw_surface(plat_draw_bench_surface(rgba.data(), kW, kH));
+    }
+    ~Surface() { plat_draw_bench_release(s); }
+    uint32_t at(int x, int y) const {
+      uint32_t v;
+      std::memcpy(&v, &rgba[(size_t(y) * kW + x) * 4], 4);
+      return v;
+    }
+  };
+  plat_draw_object* font = plat_draw_create_font("Quartz", 20, PLAT_FONT_NORMAL);
+  auto draw = [&](Surface& f, int x, int y, const plat_rect* rect) {
+    plat_draw_object* old = plat_draw_select(f.s, font);
+    plat_draw_set_background_mode(f.s, PLAT_BK_TRANSPARENT);
+    plat_draw_set_text_colour(f.s, plat_rgb(40, 50, 210));
+    if (rect)
+      plat_draw_text(f.s, kText, -1, rect, PLAT_DT_SINGLELINE);
+    else
+      plat_draw_text_out(f.s, x, y, kText, -1);
+    plat_draw_select(f.s, old);
+  };
+  // Whole, well inside the surface.
+  Surface whole(10, 4, background);
+  draw(whole, 10, 4, nullptr);
+  const int w = extent(whole.s, kText);
+  ASSERT_GT(w, 40);
+  ASSERT_LT(10 + w + 4, kW);
+  int changed = 0, covered = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const uint32_t before = background(x - 10, y - 4), after = whole.at(x, y);
+      if (after != before) ++changed;
+      // What changed is covered, and a covered pixel is opaque.
+      if (after != before) {
+        EXPECT_EQ(after >> 24, 0xFFu) << x << "," << y;
+      }
+      if (after >> 24 == 0xFF && before >> 24 != 0xFF) ++covered;
+    }
+  EXPECT_GT(changed, 100) << "the text drew";
+  EXPECT_GT(covered, 50);
+
+  // The same text under a clip of several boxes, under its layout rectangle,
+  // and against the surface's right edge: every pixel that shows is the whole
+  // text's, every other one is as it was.
+  struct Cut {
+    const char* name;
+    int x, y;
+    plat_rect clip_out;      // taken out of the clip, empty for none
+    int layout_w, layout_h;  // drawn into a rectangle this size at (x, y), 0: text out
+  } const cuts[] = {
+      {"clip with a gap", 10, 4, {22, 0, 31, 12}, 0, 0},
+      {"clip with a hole", 10, 4, {35, 8, 37, 9}, 0, 0},
+      {"layout rectangle", 10, 4, {0, 0, 0, 0}, w - 5, 11},
+      {"right edge", kW - w + 9, 2, {0, 0, 0, 0}, 0, 0},
+      {"left edge", -7, 5, {0, 0, 0, 0}, 0, 0},
+      {"right edge, clipped", kW - w + 2, 3, {kW - 12, 0, kW - 9, kH}, 0, 0},
+  };
+  for (const Cut& c : cuts) {
+    SCOPED_TRACE(c.name);
+    Surface cut(c.x, c.y, background);
+    if (c.clip_out.right > c.clip_out.left) {
+      plat_draw_object* all = plat_draw_create_rect_region(0, 0, kW, kH);
+      plat_draw_object* out = plat_draw_create_rect_region(c.clip_out.left, c.clip_out.top,
+                                                           c.clip_out.right, c.clip_out.bottom);
+      plat_draw_select_clip(cut.s, all, PLAT_RGN_COPY);
+      plat_draw_select_clip(cut.s, out, PLAT_RGN_DIFF);
+      plat_draw_delete(all);
+      plat_draw_delete(out);
+    }
+    const plat_rect layout{c.x, c.y, c.x + c.layout_w, c.y + c.layout_h};
+    draw(cut, c.x, c.y, c.layout_w ? &layout : nullptr);
+    int shown = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const int wx = x - c.x + 10, wy = y - c.y + 4;  // the same pixel of the whole text
+        const bool in_whole = wx >= 0 && wx < kW && wy >= 0 && wy < kH;
+        bool shows = true;
+        if (c.clip_out.right > c.clip_out.left)
+          shows = !(x >= c.clip_out.left && x < c.clip_out.right && y >= c.clip_out.top &&
+                    y < c.clip_out.bottom);
+        if (c.layout_w)
+          shows = x >= layout.left && x < layout.right && y >= layout.top && y < layout.bottom;
+        const uint32_t expected =
+            shows && in_whole ? whole.at(wx, wy) : background(x - c.x, y - c.y);
+        if (shows && in_whole && expected != background(x - c.x, y - c.y)) ++shown;
+        ASSERT_EQ(cut.at(x, y), expected) << x << "," << y;
+      }
+    EXPECT_GT(shown, 20) << "some of the text shows";
+  }
+  plat_draw_delete(font);
 }
 
 TEST(BenchSurface, BadBuffersMakeNoSurface) {

@@ -6,18 +6,20 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "gps/map/map.h"
-#include "tests/gps_screen/bench_screen.h"
 #include "gps/nav/nav.h"
 #include "gps/screen/screen.h"
 #include "gps/state.h"
 #include "platform/portable/draw_control.h"
+#include "tests/gps_screen/bench_screen.h"
 
 namespace {
 
@@ -221,6 +223,96 @@ TEST(MapGeometry, RangeTableWithDamagedIndexesAtItsEnds) {
   EXPECT_EQ(map::range_nm(-1), 5);
   EXPECT_EQ(map::range_nm(16), 200);
   EXPECT_EQ(map::range_nm(INT32_MIN), 5);
+}
+
+// The first look before the trigonometry passes over only points that
+// map_point puts off the map: everywhere on the globe the strips are used
+// (the date line, far north and south), at every range, turned every way,
+// on surfaces of the design size, larger and stretched. Points are strewn
+// densely over and around the map area, so many lie within a pixel of its
+// edges.
+TEST(MapGeometry, FirstLookPassesOverOnlyPointsOffTheMap) {
+  struct Place {
+    double lat, lon;
+  } const places[] = {{41.98, -87.9}, {0.0, 179.95}, {-33.9, 151.2}, {78.0, 15.0}, {-70.0, -60.0}};
+  struct Surface {
+    int32_t w, h;
+  } const surfaces[] = {{270, 80}, {540, 160}, {400, 80}};
+  const double ups[] = {0, 47.5, 90, 183.2, 275, 359.9};
+  uint32_t seed = 7;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return double(seed >> 8) / double(1u << 24);
+  };
+  long long looked = 0, passed_over = 0;
+  for (const Place& place : places)
+    for (int32_t index = 0; index <= gps::kRangeIndexMax; index += 3)
+      for (double up : ups)
+        for (const Surface& surface : surfaces) {
+          map::Projection pr{};
+          const float sx = float(surface.w) / 270.0f, sy = float(surface.h) / 80.0f;
+          gpsnav::Position here{place.lat, place.lon, place.lat / gpsnav::kDegPerRad,
+                                place.lon / gpsnav::kDegPerRad};
+          pr.lat_rad = here.lat_rad;
+          pr.lon_rad = here.lon_rad;
+          pr.up = up;
+          pr.centre_x = gpsnav::to_int(175.0f * sx);
+          pr.centre_y = pr.radius = gpsnav::to_int(60.0f * sy);
+          pr.range = map::range_nm(index);
+          pr.sx = sx;
+          pr.width = surface.w;
+          pr.height = surface.h;
+          const map::Sieve sieve = map::sieve_of(pr, here);
+          ASSERT_TRUE(sieve.on);
+          // Out to a little past the farthest corner of the map area.
+          const double reach = 2.6 * pr.range / 60.0 * std::max(1.0, double(surface.w) / 270 / sy);
+          const double lon_reach =
+              std::min(170.0, reach / std::cos(place.lat / gpsnav::kDegPerRad));
+          for (int i = 0; i < 1200; ++i) {
+            const double lat = std::clamp(place.lat + (next() * 2 - 1) * reach, -89.9, 89.9);
+            double lon = place.lon + (next() * 2 - 1) * lon_reach;
+            if (lon > 180) lon -= 360;
+            if (lon < -180) lon += 360;
+            int32_t x, y;
+            const bool shown =
+                map::map_point(pr, lat / gpsnav::kDegPerRad, lon / gpsnav::kDegPerRad, x, y);
+            const bool off = sieve.off_map(lat, lon);
+            ++looked;
+            passed_over += off;
+            ASSERT_FALSE(off && shown)
+                << "at " << place.lat << "," << place.lon << ", " << pr.range << " nm, up " << up
+                << ", " << surface.w << "x" << surface.h << ": " << lat << "," << lon
+                << " shows at " << x << "," << y;
+          }
+        }
+  // It does its work: most of the strewn points are off the map.
+  EXPECT_GT(passed_over, looked / 2);
+
+  // Where it cannot tell, it does not look.
+  map::Projection pr{};
+  pr.radius = 60;
+  pr.range = 20;
+  pr.centre_x = 175;
+  pr.centre_y = 60;
+  pr.sx = 1;
+  pr.width = 270;
+  pr.height = 80;
+  const double nan = std::nan("");
+  const gpsnav::Position here{40, 10, 40 / gpsnav::kDegPerRad, 10 / gpsnav::kDegPerRad};
+  pr.up = nan;
+  EXPECT_FALSE(map::sieve_of(pr, here).on);
+  pr.up = 0;
+  EXPECT_FALSE(map::sieve_of(pr, {nan, 10, nan, 10 / gpsnav::kDegPerRad}).on);
+  pr.centre_x = -500;  // the centre off the map area
+  EXPECT_FALSE(map::sieve_of(pr, here).on);
+  pr.centre_x = 175;
+  const map::Sieve sieve = map::sieve_of(pr, here);
+  ASSERT_TRUE(sieve.on);
+  for (double bad : {nan, std::numeric_limits<double>::infinity(), 1e300})
+    EXPECT_FALSE(sieve.off_map(bad, 10)) << bad;
+  EXPECT_FALSE(sieve.off_map(40, nan));
+  EXPECT_TRUE(sieve.off_map(41, 10)) << "60 nm north at 20 nm";
+  EXPECT_FALSE(sieve.off_map(40.1, 10.1)) << "near the aircraft";
 }
 
 TEST(MapGeometry, CellsAroundTheAircraft) {

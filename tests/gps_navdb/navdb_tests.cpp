@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -121,24 +122,30 @@ TEST_F(NavdbFiles, MapDatabaseLoadsItsCellsAndKeepsIdentifiersTerminated) {
 }
 
 // Every record of a cell sits in exactly one strip: the strip its longitude
-// falls in, in file order, or, with a longitude that is no number or lies
-// outside the cell (a damaged file), after the strips, where every draw
+// falls in, south to north (one latitude in file order, a latitude that is no
+// number last), or, with a longitude that is no number or lies outside the
+// cell (a damaged file), after the strips in file order, where every draw
 // visits it. Cell 42 spans 0..30 degrees east; the polar cap all longitudes.
 TEST_F(NavdbFiles, StripsHoldEveryRecordOnceByLongitude) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
   struct Point {
     double lon;
     int strip;  // navdb::kStrips: after the strips
+    double lat = 10;
   };
-  const double nan = std::numeric_limits<double>::quiet_NaN();
-  const double inf = std::numeric_limits<double>::infinity();
-  const Point cell42[] = {{29.9, 59},  {0.0, 0},   {30.0, 59}, {15.0, 30}, {0.49, 0},
-                          {0.5, 1},    {nan, 60},  {-0.1, 60}, {31, 60},   {inf, 60},
-                          {14.99, 29}, {15.0, 30}, {-inf, 60}, {1e300, 60}};
-  const Point cap[] = {{-180, 0}, {180, 59}, {0, 30}, {-179.9, 0}, {175.9, 59}, {nan, 60}};
+  const Point cell42[] = {{29.9, 59},      {0.0, 0, 12}, {30.0, 59},       {15.0, 30, 11},
+                          {0.49, 0, 3},    {0.5, 1},     {nan, 60, 25},    {-0.1, 60, 2},
+                          {31, 60},        {inf, 60},    {14.99, 29},      {15.0, 30, nan},
+                          {-inf, 60},      {1e300, 60},  {15.1, 30, -inf}, {0.2, 0, 12},
+                          {15.05, 30, 11}, {0.3, 0, -5}};
+  const Point cap[] = {{-180, 0, 80}, {180, 59}, {0, 30}, {-179.9, 0, 65}, {175.9, 59}, {nan, 60}};
   auto cell_bytes = [](Bytes& b, int32_t number, const Point* points, size_t n) {
     b.i32(number).i32(int32_t(n));
-    for (size_t i = 0; i < n; ++i)
-      b.f64(number == 71 ? 70 : 10).f64(points[i].lon).f64(1).text("P" + std::to_string(i), 8);
+    for (size_t i = 0; i < n; ++i) {
+      const double lat = number == 71 && points[i].lat == 10 ? 70 : points[i].lat;
+      b.f64(lat).f64(points[i].lon).f64(1).text("P" + std::to_string(i), 8);
+    }
   };
   Bytes b;
   b.text("VORDATA", 52).i32(72);
@@ -171,9 +178,14 @@ TEST_F(NavdbFiles, StripsHoldEveryRecordOnceByLongitude) {
         ASSERT_LT(r, int32_t(c.n));
         ++seen[size_t(r)];
         EXPECT_EQ(c.points[r].strip, k) << "record " << r;
-        if (at > index->start[k]) {
-          EXPECT_LT(index->order[at - 1], r) << "file order in strip " << k;
-        }
+        if (at == index->start[k]) continue;
+        const int32_t q = index->order[at - 1];
+        const double a = c.points[q].lat, b = c.points[r].lat;
+        if (k == navdb::kStrips || a == b || (std::isnan(a) && std::isnan(b)))
+          EXPECT_LT(q, r) << "file order in strip " << k;
+        else
+          EXPECT_TRUE(a < b || std::isnan(b))
+              << "south to north in strip " << k << ": " << a << " before " << b;
       }
     }
     for (size_t r = 0; r < c.n; ++r) EXPECT_EQ(seen[r], 1) << "record " << r;
