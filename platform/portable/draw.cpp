@@ -615,6 +615,127 @@ void draw_glyph(plat_surface* s, const pd::Glyph& g, int32_t gx, int32_t gy, int
   }
 }
 
+// Bounds of a text image: larger texts go glyph by glyph.
+constexpr int32_t kImageBytes = 8192;
+
+void compose(pd::FontInstance& f, const char* text, size_t n, pd::TextImage& im) {
+  im = pd::TextImage{};
+  int64_t pen = 0, left = INT64_MAX, right = INT64_MIN, top = INT64_MAX, bottom = INT64_MIN;
+  for (size_t i = 0; i < n; ++i) {
+    const pd::Glyph& g = f.ansi(uint8_t(text[i]));
+    if (g.width > 0 && g.rows > 0) {
+      left = std::min(left, pen + g.left);
+      right = std::max(right, pen + g.left + g.width);
+      top = std::min<int64_t>(top, -int64_t(g.top));
+      bottom = std::max<int64_t>(bottom, int64_t(g.rows) - g.top);
+    }
+    pen += g.advance;
+  }
+  im.advance = pen;
+  if (left == INT64_MAX) {  // nothing to paint
+    im.whole = true;
+    return;
+  }
+  const int64_t width = right - left, rows = bottom - top;
+  const int64_t stride = (width + 3) / 4 * 4 + 4;
+  if (width > kImageBytes || rows > kImageBytes || stride * rows > kImageBytes) return;
+  im.left = int32_t(left);
+  im.top = int32_t(top);
+  im.width = int32_t(width);
+  im.rows = int32_t(rows);
+  im.stride = int32_t(stride);
+  im.coverage.assign(size_t(stride * rows), 0);
+  pen = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const pd::Glyph& g = f.ansi(uint8_t(text[i]));
+    const int64_t gx = pen + g.left - left, gy = -int64_t(g.top) - top;
+    pen += g.advance;
+    for (int32_t r = 0; r < g.rows; ++r) {
+      const uint8_t* from = g.coverage.data() + size_t(r) * size_t(g.width);
+      uint8_t* to = im.coverage.data() + size_t(gy + r) * size_t(stride) + size_t(gx);
+      for (int32_t c = 0; c < g.width; ++c) {
+        if (!from[c]) continue;
+        if (to[c]) return;  // two glyphs over one pixel: glyph by glyph
+        to[c] = from[c];
+      }
+    }
+  }
+  im.ink.assign(size_t(rows) * 2, 0);
+  for (int64_t r = 0; r < rows; ++r) {
+    const uint8_t* cov = im.coverage.data() + size_t(r * stride);
+    int32_t first = 0, end = im.width;
+    while (first < end && !cov[first]) ++first;
+    while (end > first && !cov[end - 1]) --end;
+    im.ink[size_t(r) * 2] = uint16_t(first);
+    im.ink[size_t(r) * 2 + 1] = uint16_t(end);
+  }
+  im.whole = true;
+}
+
+// The image of a short text in font f, made at its first use; null for a
+// text too long to keep.
+const pd::TextImage* text_image(pd::FontInstance& f, const char* text, size_t n) {
+  using Images = pd::TextImages;
+  if (n == 0 || n > Images::kChars) return nullptr;
+  Images& t = f.text_images;
+  if (t.slots.empty()) t.slots.resize(Images::kSlots);
+  uint32_t h = 2166136261u;
+  for (size_t i = 0; i < n; ++i) h = (h ^ uint8_t(text[i])) * 16777619u;
+  Images::Slot* free = nullptr;
+  for (size_t k = 0; k < Images::kProbes; ++k) {
+    Images::Slot& slot = t.slots[(h + k) & (Images::kSlots - 1)];
+    if (slot.length == n && std::memcmp(slot.text, text, n) == 0) return &slot.image;
+    if (!slot.length && !free) free = &slot;
+  }
+  Images::Slot& slot = free ? *free : t.slots[h & (Images::kSlots - 1)];
+  slot.length = uint8_t(n);
+  std::memcpy(slot.text, text, n);
+  compose(f, text, n, slot.image);
+  return &slot.image;
+}
+
+// A text image with its corner at (ix, iy), cut to the box [bl, br) x [bt,
+// bb) on the surface and to the clip. Every pixel gets the one blend the
+// glyph covering it would give; four at a time where the row beyond the part
+// drawn is uncovered (those pixels come out as they were) and the surface
+// holds all four, and a group of four wholly covered is the text colour.
+void draw_image(plat_surface* s, const pd::TextImage& im, int64_t ix, int64_t iy, int64_t bl,
+                int64_t bt, int64_t br, int64_t bb, uint32_t colour, const TextColour& c,
+                const Blend4& four) {
+  const int64_t r0 = std::max<int64_t>(0, bt - iy), r1 = std::min<int64_t>(im.rows, bb - iy);
+  const int64_t c0 = std::max<int64_t>(0, bl - ix), c1 = std::min<int64_t>(im.width, br - ix);
+  if (r0 >= r1 || c0 >= c1) return;
+  const uint16_t* ink = im.ink.data();
+  const int32_t x0 = int32_t(ix), width = s->width;
+  const __m128i solid = _mm_set1_epi32(int32_t(pixel_word(colour)));
+  for (int64_t r = r0; r < r1; ++r) {
+    const int32_t ink_end = ink[2 * r + 1];
+    const int32_t first = std::max<int32_t>(int32_t(c0), ink[2 * r]);
+    const int32_t end = std::min<int32_t>(int32_t(c1), ink_end);
+    if (first >= end) continue;
+    const uint8_t* cov = im.coverage.data() + size_t(r) * size_t(im.stride);
+    const int32_t py = int32_t(iy + r);
+    uint8_t* row = pixel_at(s, 0, py);
+    for_visible(s, py, x0 + first, x0 + end, [&](int32_t a, int32_t b) {
+      int32_t x = a;
+      const int32_t stop = b - x0 >= ink_end ? std::min(b, width - 3) : std::min(b, width) - 3;
+      for (; x < stop; x += 4) {
+        uint32_t coverage4;
+        std::memcpy(&coverage4, cov + (x - x0), 4);
+        if (coverage4 == 0xFFFFFFFFu)
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(row + size_t(x) * 4), solid);
+        else if (coverage4)
+          four.apply(row + size_t(x) * 4, coverage4);
+      }
+      for (; x < b; ++x)
+        if (const uint8_t v = cov[x - x0]) {
+          uint8_t* p = row + size_t(x) * 4;
+          store(p, blended(load(p), c, v));
+        }
+    });
+  }
+}
+
 // One line of text `extent` wide with its cell's top-left corner at (x, y);
 // `limit` (when given) cuts the glyphs as DrawText's rectangle does.
 void draw_line(plat_surface* s, const char* text, size_t n, int32_t x, int32_t y,
@@ -650,6 +771,14 @@ void draw_line(plat_surface* s, const char* text, size_t n, int32_t x, int32_t y
   const TextColour colour(s->text_colour);
   const Blend4 four(colour);
   const int64_t baseline = int64_t(y) + f.ascent;
+  // Below INT32_MAX the glyph by glyph loop would reach every glyph.
+  if (const pd::TextImage* im = text_image(f, text, n);
+      im && im->whole && int64_t(x) + im->advance < INT32_MAX) {
+    if (im->width > 0)
+      draw_image(s, *im, int64_t(x) + im->left, baseline + im->top, box_left, box_top, box_right,
+                 box_bottom, s->text_colour, colour, four);
+    return;
+  }
   int64_t pen = x;
   for (size_t i = 0; i < n && pen < INT32_MAX; ++i) {
     const pd::Glyph& g = f.ansi(uint8_t(text[i]));

@@ -41,6 +41,32 @@ struct Glyph {
   mutable GlyphRows paint;        // filled by the drawing surface
 };
 
+// A short text of one font as the drawing surface paints it: every glyph's
+// coverage in one image, so that a text drawn again is blended row by row
+// instead of glyph by glyph. Only texts whose glyphs cover no pixel twice are
+// drawn from it (two blends of one pixel are not one blend of the sum);
+// `whole` is false for the others, which go glyph by glyph.
+struct TextImage {
+  bool whole = false;
+  int32_t left = 0, top = 0;  // the image's corner from the pen's start and the baseline
+  int32_t width = 0, rows = 0, stride = 0;
+  int64_t advance = 0;            // the pen's move over the whole text
+  std::vector<uint16_t> ink;      // first, end of each row's covered columns
+  std::vector<uint8_t> coverage;  // rows of `stride`, zeros past the width
+};
+
+// The texts of one font painted lately, in a table of fixed size: a text
+// whose place is taken replaces the one there.
+struct TextImages {
+  static constexpr size_t kChars = 15, kSlots = 1024, kProbes = 4;
+  struct Slot {
+    uint8_t length = 0;  // 0: empty
+    char text[kChars] = {};
+    TextImage image;
+  };
+  std::vector<Slot> slots;  // kSlots of them once a text was kept
+};
+
 class FontInstance {
  public:
   virtual ~FontInstance() = default;
@@ -50,6 +76,8 @@ class FontInstance {
   // Never null; a character no face of the font has gets an empty Glyph of
   // the average width, so text keeps its place.
   virtual const Glyph& glyph_for(uint32_t codepoint) = 0;
+  // Filled by the drawing surface; the glyphs they are made of never change.
+  TextImages text_images;
   // The glyph of a Windows ANSI character; after its first use it is found by
   // the character's number alone (glyph_for's glyphs stay where they are).
   const Glyph& ansi(uint8_t c) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -1014,6 +1015,98 @@ TEST(BenchSurface, TextBlendsAlikeWhereverItIsCut) {
         ASSERT_EQ(cut.at(x, y), expected) << x << "," << y;
       }
     EXPECT_GT(shown, 20) << "some of the text shows";
+  }
+  plat_draw_delete(font);
+}
+
+// Texts are painted from an image of the whole text once they have been
+// drawn, glyph by glyph when they are long. Every pixel must get the one
+// blend its glyph gives it, (under (255 - c) + text c + 127) / 255 each
+// channel, and where two glyphs of a text meet on a pixel, both blends one
+// after the other: a long text reads the same as its halves drawn one after
+// the other, and the same again once the table of kept texts has been
+// overrun by a thousand others.
+TEST(BenchSurface, TextPaintsAsItsGlyphsOneBlendAPixel) {
+  constexpr int kW = 300, kH = 24;
+  constexpr uint32_t kInk = plat_rgb(40, 50, 210);
+  auto background = [](int x, int y) {
+    uint32_t h = uint32_t(x) * 73856093u ^ uint32_t(y) * 19349663u;
+    h = (h ^ (h >> 13)) * 0x5bd1e995u;
+    return h ^ (h >> 15);
+  };
+  struct Canvas {
+    std::vector<uint8_t> rgba = std::vector<uint8_t>(size_t(kW) * kH * 4);
+    plat_surface* s = nullptr;
+    explicit Canvas(const std::function<uint32_t(int, int)>& bg) {
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+          const uint32_t v = bg(x, y);
+          std::memcpy(&rgba[(size_t(y) * kW + x) * 4], &v, 4);
+        }
+      s = plat_draw_surface(plat_draw_bench_surface(rgba.data(), kW, kH));
+    }
+    ~Canvas() { plat_draw_bench_release(s); }
+    uint32_t at(int x, int y) const {
+      uint32_t v;
+      std::memcpy(&v, &rgba[(size_t(y) * kW + x) * 4], 4);
+      return v;
+    }
+  };
+  plat_draw_object* font = plat_draw_create_font("Quartz", 17, PLAT_FONT_NORMAL);
+  auto draw = [&](Canvas& c, int x, const char* text, uint32_t ink) {
+    plat_draw_object* old = plat_draw_select(c.s, font);
+    plat_draw_set_background_mode(c.s, PLAT_BK_TRANSPARENT);
+    plat_draw_set_text_colour(c.s, ink);
+    plat_draw_text_out(c.s, x, 2, text, -1);
+    plat_draw_select(c.s, old);
+  };
+  auto expect_same = [&](const Canvas& a, const Canvas& b) {
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) ASSERT_EQ(a.at(x, y), b.at(x, y)) << x << "," << y;
+  };
+  const char* const kShort[] = {"KM08WQ", "ORD", "MKE", "GRB", "A", "WW", "J/", "fij.", ";:"};
+  for (int round = 0; round < 2; ++round) {
+    for (const char* text : kShort) {
+      SCOPED_TRACE(text);
+      // White on black shows each pixel's coverage in every channel.
+      Canvas cover([](int, int) { return 0xFF000000u; });
+      draw(cover, 7, text, plat_rgb(255, 255, 255));
+      Canvas painted(background);
+      draw(painted, 7, text, kInk);
+      int covered = 0;
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+          const uint32_t c = cover.at(x, y) & 0xFF, under = background(x, y);
+          uint32_t expected = under;
+          if (c) {
+            ++covered;
+            auto mix = [&](uint32_t u, uint32_t t) { return (u * (255 - c) + t * c + 127) / 255; };
+            expected = mix(under & 0xFF, plat_red(kInk)) |
+                       mix(under >> 8 & 0xFF, plat_green(kInk)) << 8 |
+                       mix(under >> 16 & 0xFF, plat_blue(kInk)) << 16 | 0xFF000000u;
+          }
+          ASSERT_EQ(painted.at(x, y), expected) << x << "," << y;
+        }
+      EXPECT_GT(covered, 3);
+    }
+    // Past the length of a kept text: glyph by glyph, as its two halves are.
+    const char* const kLong = "KM08WQ/ORD.fij.MKE;GRB";
+    const std::string first(kLong, 11), second(kLong + 11);
+    Canvas whole(background), halves(background);
+    draw(whole, 4, kLong, kInk);
+    draw(halves, 4, first.c_str(), kInk);
+    plat_draw_object* old = plat_draw_select(halves.s, font);
+    const int split = extent(halves.s, first.c_str());
+    plat_draw_select(halves.s, old);
+    draw(halves, 4 + split, second.c_str(), kInk);
+    expect_same(whole, halves);
+    // A thousand texts more take every place of the table at least once.
+    Canvas scratch(background);
+    char text[8];
+    for (int i = 0; i < 3000; ++i) {
+      std::snprintf(text, sizeof text, "%c%c%d", 'A' + i % 26, 'A' + i / 26 % 26, i % 97);
+      draw(scratch, 0, text, kInk);
+    }
   }
   plat_draw_delete(font);
 }
