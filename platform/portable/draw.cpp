@@ -615,10 +615,31 @@ void draw_glyph(plat_surface* s, const pd::Glyph& g, int32_t gx, int32_t gy, int
   }
 }
 
-// Bounds of a text image: larger texts go glyph by glyph.
-constexpr int32_t kImageBytes = 8192;
+// Bounds of a text image (coverage bytes): larger texts go glyph by glyph.
+constexpr int32_t kImageBytes = 2048;
 
-void compose(pd::FontInstance& f, const char* text, size_t n, pd::TextImage& im) {
+// The lanes of blended() for text colour `colour` over each pixel of the
+// image: red, green and blue under (255 - c) + text c + 127, alpha 255 where
+// anything covers; a pixel nothing covers comes out as it was.
+void make_lanes(pd::TextImage& im, uint32_t colour) {
+  im.colour = colour;
+  const size_t pixels = im.coverage.size();
+  im.lanes.resize(pixels * 8);
+  const uint32_t ink[3] = {plat_red(colour), plat_green(colour), plat_blue(colour)};
+  uint16_t* keep = im.lanes.data();
+  uint16_t* add = keep + pixels * 4;
+  for (size_t i = 0; i < pixels; ++i, keep += 4, add += 4) {
+    const uint32_t c = im.coverage[i];
+    for (int k = 0; k < 3; ++k) {
+      keep[k] = uint16_t(255 - c);
+      add[k] = uint16_t(ink[k] * c + 127);
+    }
+    keep[3] = c ? 0 : 255;
+    add[3] = c ? 255 * 255 + 127 : 127;
+  }
+}
+
+void compose(pd::FontInstance& f, const char* text, size_t n, uint32_t colour, pd::TextImage& im) {
   im = pd::TextImage{};
   int64_t pen = 0, left = INT64_MAX, right = INT64_MIN, top = INT64_MAX, bottom = INT64_MIN;
   for (size_t i = 0; i < n; ++i) {
@@ -669,28 +690,47 @@ void compose(pd::FontInstance& f, const char* text, size_t n, pd::TextImage& im)
     im.ink[size_t(r) * 2] = uint16_t(first);
     im.ink[size_t(r) * 2 + 1] = uint16_t(end);
   }
+  make_lanes(im, colour);
   im.whole = true;
 }
 
 // The image of a short text in font f, made at its first use; null for a
 // text too long to keep.
-const pd::TextImage* text_image(pd::FontInstance& f, const char* text, size_t n) {
+const pd::TextImage* text_image(pd::FontInstance& f, const char* text, size_t n, uint32_t colour) {
   using Images = pd::TextImages;
   if (n == 0 || n > Images::kChars) return nullptr;
   Images& t = f.text_images;
   if (t.slots.empty()) t.slots.resize(Images::kSlots);
-  uint32_t h = 2166136261u;
+  uint32_t h = (2166136261u ^ colour) * 16777619u;
   for (size_t i = 0; i < n; ++i) h = (h ^ uint8_t(text[i])) * 16777619u;
+  h ^= h >> 15;
   Images::Slot* free = nullptr;
   for (size_t k = 0; k < Images::kProbes; ++k) {
     Images::Slot& slot = t.slots[(h + k) & (Images::kSlots - 1)];
-    if (slot.length == n && std::memcmp(slot.text, text, n) == 0) return &slot.image;
+    if (slot.length == n && slot.colour == colour && std::memcmp(slot.text, text, n) == 0)
+      return &slot.image;
     if (!slot.length && !free) free = &slot;
   }
   Images::Slot& slot = free ? *free : t.slots[h & (Images::kSlots - 1)];
+  auto held = [](const pd::TextImage& im) {
+    return im.coverage.capacity() + im.lanes.capacity() * 2 + im.ink.capacity() * 2;
+  };
+  t.bytes -= held(slot.image);
   slot.length = uint8_t(n);
+  slot.colour = colour;
   std::memcpy(slot.text, text, n);
-  compose(f, text, n, slot.image);
+  compose(f, text, n, colour, slot.image);
+  t.bytes += held(slot.image);
+  if (t.bytes > Images::kBytes) {
+    // Kept for this draw; the rest are dropped.
+    pd::TextImage kept = std::move(slot.image);
+    t.slots.assign(Images::kSlots, Images::Slot{});
+    slot.length = uint8_t(n);
+    slot.colour = colour;
+    std::memcpy(slot.text, text, n);
+    slot.image = std::move(kept);
+    t.bytes = held(slot.image);
+  }
   return &slot.image;
 }
 
@@ -700,32 +740,44 @@ const pd::TextImage* text_image(pd::FontInstance& f, const char* text, size_t n)
 // drawn is uncovered (those pixels come out as they were) and the surface
 // holds all four, and a group of four wholly covered is the text colour.
 void draw_image(plat_surface* s, const pd::TextImage& im, int64_t ix, int64_t iy, int64_t bl,
-                int64_t bt, int64_t br, int64_t bb, uint32_t colour, const TextColour& c,
-                const Blend4& four) {
+                int64_t bt, int64_t br, int64_t bb, const TextColour& c) {
   const int64_t r0 = std::max<int64_t>(0, bt - iy), r1 = std::min<int64_t>(im.rows, bb - iy);
   const int64_t c0 = std::max<int64_t>(0, bl - ix), c1 = std::min<int64_t>(im.width, br - ix);
   if (r0 >= r1 || c0 >= c1) return;
   const uint16_t* ink = im.ink.data();
   const int32_t x0 = int32_t(ix), width = s->width;
-  const __m128i solid = _mm_set1_epi32(int32_t(pixel_word(colour)));
+  const __m128i zero = _mm_setzero_si128(), by255 = _mm_set1_epi16(int16_t(0x8081));
+  // (under * keep + add) / 255 in each lane: x / 255 is (x * 0x8081) >> 23
+  // for every x below 65536, and no sum here reaches 65536.
+  const size_t adds = im.coverage.size() * 4;
+  auto blend2 = [&](__m128i under, const uint16_t* lane) {
+    const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lane));
+    const __m128i add = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lane + adds));
+    const __m128i x = _mm_add_epi16(_mm_mullo_epi16(under, keep), add);
+    return _mm_srli_epi16(_mm_mulhi_epu16(x, by255), 7);
+  };
   for (int64_t r = r0; r < r1; ++r) {
     const int32_t ink_end = ink[2 * r + 1];
     const int32_t first = std::max<int32_t>(int32_t(c0), ink[2 * r]);
     const int32_t end = std::min<int32_t>(int32_t(c1), ink_end);
     if (first >= end) continue;
     const uint8_t* cov = im.coverage.data() + size_t(r) * size_t(im.stride);
+    const uint16_t* lanes = im.lanes.data() + size_t(r) * size_t(im.stride) * 4;
     const int32_t py = int32_t(iy + r);
     uint8_t* row = pixel_at(s, 0, py);
     for_visible(s, py, x0 + first, x0 + end, [&](int32_t a, int32_t b) {
       int32_t x = a;
       const int32_t stop = b - x0 >= ink_end ? std::min(b, width - 3) : std::min(b, width) - 3;
       for (; x < stop; x += 4) {
+        const int32_t at = x - x0;
         uint32_t coverage4;
-        std::memcpy(&coverage4, cov + (x - x0), 4);
-        if (coverage4 == 0xFFFFFFFFu)
-          _mm_storeu_si128(reinterpret_cast<__m128i*>(row + size_t(x) * 4), solid);
-        else if (coverage4)
-          four.apply(row + size_t(x) * 4, coverage4);
+        std::memcpy(&coverage4, cov + at, 4);
+        if (!coverage4) continue;
+        uint8_t* p = row + size_t(x) * 4;
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i lo = blend2(_mm_unpacklo_epi8(d, zero), lanes + size_t(at) * 4);
+        const __m128i hi = blend2(_mm_unpackhi_epi8(d, zero), lanes + size_t(at) * 4 + 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(lo, hi));
       }
       for (; x < b; ++x)
         if (const uint8_t v = cov[x - x0]) {
@@ -772,11 +824,11 @@ void draw_line(plat_surface* s, const char* text, size_t n, int32_t x, int32_t y
   const Blend4 four(colour);
   const int64_t baseline = int64_t(y) + f.ascent;
   // Below INT32_MAX the glyph by glyph loop would reach every glyph.
-  if (const pd::TextImage* im = text_image(f, text, n);
+  if (const pd::TextImage* im = text_image(f, text, n, s->text_colour);
       im && im->whole && int64_t(x) + im->advance < INT32_MAX) {
     if (im->width > 0)
       draw_image(s, *im, int64_t(x) + im->left, baseline + im->top, box_left, box_top, box_right,
-                 box_bottom, s->text_colour, colour, four);
+                 box_bottom, colour);
     return;
   }
   int64_t pen = x;

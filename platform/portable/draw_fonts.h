@@ -48,20 +48,29 @@ struct Glyph {
 // `whole` is false for the others, which go glyph by glyph.
 struct TextImage {
   bool whole = false;
+  uint32_t colour = 0;        // the text colour `lanes` are made for
   int32_t left = 0, top = 0;  // the image's corner from the pen's start and the baseline
   int32_t width = 0, rows = 0, stride = 0;
   int64_t advance = 0;            // the pen's move over the whole text
   std::vector<uint16_t> ink;      // first, end of each row's covered columns
   std::vector<uint8_t> coverage;  // rows of `stride`, zeros past the width
+  // Each pixel's blend made ready in lanes of 16 bits, red, green, blue and
+  // alpha: what the pixel under it is multiplied by, and what is added to
+  // that before the division by 255. Pixels in rows of `stride`.
+  std::vector<uint16_t> lanes;
 };
 
-// The texts of one font painted lately, in a table of fixed size: a text
-// whose place is taken replaces the one there.
+// The texts of one font painted lately, each in its colour, in a table of
+// fixed size: a text whose place is taken replaces the one there.
 struct TextImages {
-  static constexpr size_t kChars = 15, kSlots = 1024, kProbes = 4;
+  static constexpr size_t kChars = 15, kSlots = 2048, kProbes = 8;
+  // Past this many bytes of images, the table starts again empty.
+  static constexpr size_t kBytes = size_t(8) << 20;
+  size_t bytes = 0;
   struct Slot {
     uint8_t length = 0;  // 0: empty
     char text[kChars] = {};
+    uint32_t colour = 0;
     TextImage image;
   };
   std::vector<Slot> slots;  // kSlots of them once a text was kept
