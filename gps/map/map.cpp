@@ -234,6 +234,7 @@ void draw_layers(Painter& p, const Projection& pr, const HostPlan& plan) {
   double west = 0, east = 0;
   const bool windowed = longitude_window(here, lat_reach, west, east);
   const Sieve sieve = windowed ? sieve_of(pr, here) : Sieve{};
+  const gpsnav::SinCos here_sc = gpsnav::sin_cos(pr.lat_rad);
   const uint32_t text = p.text_colour(), background = p.background_colour();
   // Kept between draws, so a draw allocates nothing once they have grown.
   static std::vector<int32_t> visit;
@@ -270,7 +271,8 @@ void draw_layers(Painter& p, const Projection& pr, const HostPlan& plan) {
         if (std::fabs(r.latitude - here.lat_deg) > lat_reach) continue;
         if (sieve.on && sieve.off_map(r.latitude, r.longitude)) continue;
         int32_t x, y;
-        if (!map_point(pr, r.latitude / gpsnav::kDegPerRad, r.longitude / gpsnav::kDegPerRad, x, y))
+        if (!map_point(pr, here_sc, r.latitude / gpsnav::kDegPerRad,
+                       r.longitude / gpsnav::kDegPerRad, x, y))
           continue;
         landing.push_back({i, x, y});
       }
@@ -449,18 +451,24 @@ Sieve sieve_of(const Projection& pr, const gpsnav::Position& here) {
 
 bool map_point(const Projection& pr, double lat_rad, double lon_rad, int32_t& x, int32_t& y,
                bool* placed) {
+  return map_point(pr, gpsnav::sin_cos(pr.lat_rad), lat_rad, lon_rad, x, y, placed);
+}
+
+bool map_point(const Projection& pr, const gpsnav::SinCos& here, double lat_rad, double lon_rad,
+               int32_t& x, int32_t& y, bool* placed) {
   if (placed) *placed = false;
   // A position that is no number would come out at the centre (the distance
   // reads 0 then): it is nowhere instead.
   if (!std::isfinite(pr.lat_rad) || !std::isfinite(pr.lon_rad) || !std::isfinite(lat_rad) ||
       !std::isfinite(lon_rad))
     return false;
-  const double angle = gpsnav::great_circle(pr.lat_rad, pr.lon_rad, lat_rad, lon_rad);
+  const double angle = gpsnav::great_circle(here, pr.lon_rad, lat_rad, lon_rad);
   if (!std::isfinite(angle) || !std::isfinite(pr.up)) return false;
   // At the aircraft itself there is no course to speak of; it sits at the centre.
-  double b = angle > 0 ? gpsnav::initial_course(pr.lat_rad, pr.lon_rad, lat_rad, lon_rad, angle) *
-                             gpsnav::kDegPerRad
-                       : 0;
+  double b = angle > 0
+                 ? gpsnav::initial_course(here, pr.lat_rad, pr.lon_rad, lat_rad, lon_rad, angle) *
+                       gpsnav::kDegPerRad
+                 : 0;
   if (!std::isfinite(b)) b = 0;
   double a = pr.up - b;
   if (a < 0) a += 360;

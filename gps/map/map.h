@@ -42,6 +42,10 @@ Projection projection_of(const gps_state& s);
 // unless the position is no number.
 bool map_point(const Projection& pr, double lat_rad, double lon_rad, int32_t& x, int32_t& y,
                bool* placed = nullptr);
+// map_point with the sine and cosine of the aircraft's latitude
+// (gpsnav::sin_cos(pr.lat_rad)) worked out once for a draw's many points.
+bool map_point(const Projection& pr, const gpsnav::SinCos& here, double lat_rad, double lon_rad,
+               int32_t& x, int32_t& y, bool* placed = nullptr);
 
 // A first look at a record before map_point's trigonometry: where the map's
 // projection puts it, from a few products instead of a dozen transcendental

@@ -105,6 +105,24 @@ double initial_course(double lat0, double lon0, double lat1, double lon1, double
   return kFullTurn - std::acos(t);
 }
 
+SinCos sin_cos(double angle) { return {std::sin(angle), std::cos(angle)}; }
+
+double great_circle(const SinCos& lat0, double lon0, double lat1, double lon1) {
+  double c = lat0.sin * std::sin(lat1) + lat0.cos * std::cos(lat1) * std::cos(lon1 - lon0);
+  return std::acos(clamp_unit(c));
+}
+
+double initial_course(const SinCos& sc0, double lat0, double lon0, double lat1, double lon1,
+                      double angle) {
+  double cos_lat0 = sc0.cos;
+  double denominator = std::sin(angle) * cos_lat0;
+  if (std::fabs(cos_lat0) < 1e-7) return lat0 > 0 ? kPiCourse : 0.0;
+  if (denominator == 0 || !std::isfinite(denominator)) return 0.0;
+  double t = clamp_unit((std::sin(lat1) - std::cos(angle) * sc0.sin) / denominator);
+  if (std::sin(lon0 - lon1) < 0) return std::acos(t);
+  return kFullTurn - std::acos(t);
+}
+
 Bearing bearing_to(const Position& from, double lat_deg, double lon_deg, double variation_deg) {
   double lat1 = lat_deg / kDegPerRad;
   double lon1 = lon_deg / kDegPerRad;

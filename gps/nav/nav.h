@@ -58,6 +58,16 @@ double great_circle(double lat0, double lon0, double lat1, double lon1);
 // True course in radians (0..kFullTurn) from point 0 to point 1 whose central
 // angle is `angle`.
 double initial_course(double lat0, double lon0, double lat1, double lon1, double angle);
+// The same two with the sine and cosine of point 0's latitude given, for a
+// caller that measures from one point to many: the same sums, so the same
+// results as above.
+struct SinCos {
+  double sin, cos;
+};
+SinCos sin_cos(double angle);
+double great_circle(const SinCos& lat0, double lon0, double lat1, double lon1);
+double initial_course(const SinCos& sc0, double lat0, double lon0, double lat1, double lon1,
+                      double angle);
 
 struct Bearing {
   double magnetic_deg;  // 0 up to 360
@@ -129,9 +139,9 @@ struct FuelPlan {
   double fuel;  // gallons on board
   double flow;  // gallons per hour
   double mpg;
-  int32_t plan_mode;     // 0 direct-to, 1 whole route, k+1 route leg k
-  double dto_distance;   // nautical miles
-  double host_distance;  // nautical miles to the active waypoint
+  int32_t plan_mode;            // 0 direct-to, 1 whole route, k+1 route leg k
+  double dto_distance;          // nautical miles
+  double host_distance;         // nautical miles to the active waypoint
   RoutePointReader read_point;  // the host's waypoints, `count` of them
   const void* route;
   int32_t count;

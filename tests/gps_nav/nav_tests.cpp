@@ -4,6 +4,8 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <string>
@@ -105,6 +107,36 @@ TEST(Geodesic, DegenerateGeometryStaysFinite) {
   EXPECT_EQ(initial_course(-90 / kDegPerRad, 0, 0.1, 0.2, 1.4), 0);
   EXPECT_EQ(great_circle(kNaN, 0, 0, 0), 0);
   EXPECT_TRUE(std::isfinite(initial_course(0.1, 0.1, kNaN, 0.3, 0.2)));
+}
+
+// The map measures from the aircraft to thousands of points with the sine
+// and cosine of its latitude worked out once: every result the same bits as
+// the plain forms give, at the poles, at the same point and with NaN too.
+TEST(GreatCircle, OneStartForManyPointsGivesTheSameBits) {
+  uint32_t seed = 99;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return double(seed >> 8) / double(1u << 24);
+  };
+  const double starts[][2] = {{41.98, -87.9}, {0, 0},   {-33.9, 151.2}, {89.9999999, 10},
+                              {90, 0},        {-90, 5}, {kNaN, 1},      {64.1, -21.9}};
+  for (const auto& st : starts) {
+    const double a0 = st[0] / kDegPerRad, o0 = st[1] / kDegPerRad;
+    const SinCos sc = sin_cos(a0);
+    for (int i = 0; i < 2000; ++i) {
+      double a1 = (next() * 180 - 90) / kDegPerRad, o1 = (next() * 360 - 180) / kDegPerRad;
+      if (i % 7 == 0) a1 = a0 + (next() - 0.5) * 0.02;  // near the start, as a map's points are
+      if (i % 11 == 0) o1 = o0;
+      if (i == 5) a1 = a0, o1 = o0;
+      if (i == 6) a1 = kNaN;
+      const double angle = great_circle(a0, o0, a1, o1);
+      const double angle_sc = great_circle(sc, o0, a1, o1);
+      ASSERT_EQ(std::memcmp(&angle, &angle_sc, sizeof angle), 0) << st[0] << " " << i;
+      const double course = initial_course(a0, o0, a1, o1, angle);
+      const double course_sc = initial_course(sc, a0, o0, a1, o1, angle);
+      ASSERT_EQ(std::memcmp(&course, &course_sc, sizeof course), 0) << st[0] << " " << i;
+    }
+  }
 }
 
 TEST(Bearing, MagneticBearingWrapsIntoTheCircle) {
