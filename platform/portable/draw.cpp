@@ -747,44 +747,49 @@ void draw_image(plat_surface* s, const pd::TextImage& im, int64_t ix, int64_t iy
   const uint16_t* ink = im.ink.data();
   const int32_t x0 = int32_t(ix), width = s->width;
   const __m128i zero = _mm_setzero_si128(), by255 = _mm_set1_epi16(int16_t(0x8081));
-  // (under * keep + add) / 255 in each lane: x / 255 is (x * 0x8081) >> 23
-  // for every x below 65536, and no sum here reaches 65536.
   const size_t adds = im.coverage.size() * 4;
-  auto blend2 = [&](__m128i under, const uint16_t* lane) {
-    const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lane));
-    const __m128i add = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lane + adds));
-    const __m128i x = _mm_add_epi16(_mm_mullo_epi16(under, keep), add);
-    return _mm_srli_epi16(_mm_mulhi_epu16(x, by255), 7);
-  };
-  for (int64_t r = r0; r < r1; ++r) {
+  // Pixels [a, b) of image row r (a and b on the surface, relative to it).
+  auto run = [&](int64_t r, int32_t a, int32_t b) {
     const int32_t ink_end = ink[2 * r + 1];
+    const size_t at = size_t(r) * size_t(im.stride) + size_t(a - x0);
+    const uint8_t* cov = im.coverage.data() + at;
+    const uint16_t* keep = im.lanes.data() + at * 4;
+    uint8_t* p = pixel_at(s, a, int32_t(iy + r));
+    const int32_t stop = b - x0 >= ink_end ? std::min(b, width - 3) : std::min(b, width) - 3;
+    int32_t x = a;
+    // (under * keep + add) / 255 in each lane: x / 255 is (x * 0x8081) >> 23
+    // for every x below 65536, and no sum here reaches 65536.
+    for (; x < stop; x += 4, cov += 4, keep += 16, p += 16) {
+      uint32_t coverage4;
+      std::memcpy(&coverage4, cov, 4);
+      if (!coverage4) continue;
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i* k = reinterpret_cast<const __m128i*>(keep);
+      const __m128i* add = reinterpret_cast<const __m128i*>(keep + adds);
+      const __m128i lo = _mm_add_epi16(
+          _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_loadu_si128(k)), _mm_loadu_si128(add));
+      const __m128i hi =
+          _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_loadu_si128(k + 1)),
+                        _mm_loadu_si128(add + 1));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
+                       _mm_packus_epi16(_mm_srli_epi16(_mm_mulhi_epu16(lo, by255), 7),
+                                        _mm_srli_epi16(_mm_mulhi_epu16(hi, by255), 7)));
+    }
+    for (; x < b; ++x, ++cov, p += 4)
+      if (*cov) store(p, blended(load(p), c, *cov));
+  };
+  // A text wholly inside the clip needs no look at it row by row.
+  const bool inside =
+      inside_clip(s, x0 + int32_t(c0), int32_t(iy + r0), x0 + int32_t(c1), int32_t(iy + r1));
+  for (int64_t r = r0; r < r1; ++r) {
     const int32_t first = std::max<int32_t>(int32_t(c0), ink[2 * r]);
-    const int32_t end = std::min<int32_t>(int32_t(c1), ink_end);
+    const int32_t end = std::min<int32_t>(int32_t(c1), ink[2 * r + 1]);
     if (first >= end) continue;
-    const uint8_t* cov = im.coverage.data() + size_t(r) * size_t(im.stride);
-    const uint16_t* lanes = im.lanes.data() + size_t(r) * size_t(im.stride) * 4;
-    const int32_t py = int32_t(iy + r);
-    uint8_t* row = pixel_at(s, 0, py);
-    for_visible(s, py, x0 + first, x0 + end, [&](int32_t a, int32_t b) {
-      int32_t x = a;
-      const int32_t stop = b - x0 >= ink_end ? std::min(b, width - 3) : std::min(b, width) - 3;
-      for (; x < stop; x += 4) {
-        const int32_t at = x - x0;
-        uint32_t coverage4;
-        std::memcpy(&coverage4, cov + at, 4);
-        if (!coverage4) continue;
-        uint8_t* p = row + size_t(x) * 4;
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i lo = blend2(_mm_unpacklo_epi8(d, zero), lanes + size_t(at) * 4);
-        const __m128i hi = blend2(_mm_unpackhi_epi8(d, zero), lanes + size_t(at) * 4 + 8);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(lo, hi));
-      }
-      for (; x < b; ++x)
-        if (const uint8_t v = cov[x - x0]) {
-          uint8_t* p = row + size_t(x) * 4;
-          store(p, blended(load(p), c, v));
-        }
-    });
+    if (inside)
+      run(r, x0 + first, x0 + end);
+    else
+      for_visible(s, int32_t(iy + r), x0 + first, x0 + end,
+                  [&](int32_t a, int32_t b) { run(r, a, b); });
   }
 }
 
