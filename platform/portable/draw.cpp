@@ -331,6 +331,35 @@ void pen_dot(plat_surface* s, int32_t x, int32_t y, const plat_draw_object* pen)
     }
 }
 
+// line() for a solid thin pen's segment along an axis, the same pixels:
+// false for any other segment.
+inline bool axis_line(plat_surface* s, plat_point p0, plat_point p1, uint32_t word) {
+  if (p0.y == p1.y) {
+    if (p0.x == p1.x || p0.y < 0 || p0.y >= s->height) return true;
+    const int64_t a = p0.x < p1.x ? p0.x : int64_t(p1.x) + 1;
+    const int64_t b = p0.x < p1.x ? p1.x : int64_t(p0.x) + 1;
+    const int32_t l = int32_t(std::max<int64_t>(a, 0)), r = int32_t(std::min<int64_t>(b, s->width));
+    if (l < r) span_on(s, p0.y, l, r, word);
+    return true;
+  }
+  if (p0.x != p1.x) return false;
+  const int32_t x = p0.x;
+  if (x < 0 || x >= s->width) return true;
+  const int32_t top = int32_t(std::max<int64_t>(p0.y < p1.y ? p0.y : int64_t(p1.y) + 1, 0));
+  const int32_t bottom =
+      int32_t(std::min<int64_t>(p0.y < p1.y ? p1.y : int64_t(p0.y) + 1, s->height));
+  if (top >= bottom) return true;
+  uint8_t* p = pixel_at(s, x, top);
+  const size_t pitch = size_t(s->width) * 4;
+  if (inside_clip(s, x, top, x + 1, bottom)) {
+    for (int32_t y = top; y < bottom; ++y, p += pitch) store(p, word);
+  } else {
+    for (int32_t y = top; y < bottom; ++y, p += pitch)
+      if (visible(s, x, y)) store(p, word);
+  }
+  return true;
+}
+
 // Clips the segment to a square far outside any surface, so that absurd
 // coordinates cannot make the rasteriser walk billions of pixels. Lines that
 // stay inside the square (every sane one) are not touched.
@@ -1091,8 +1120,13 @@ PLATFORM_API int plat_draw_line_to(plat_surface* s, int32_t x, int32_t y) {
 
 PLATFORM_API int plat_draw_polyline(plat_surface* s, const plat_point* pts, int32_t count) {
   if (!live(s) || !pts || count < 2) return 0;
-  for (int32_t i = 1; i < count; ++i)
-    line(s, pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y, s->pen);
+  const plat_draw_object* pen = s->pen;
+  const bool thin = pen->style == PLAT_PEN_SOLID && pen->width <= 1;
+  const uint32_t word = pixel_word(pen->colour);
+  for (int32_t i = 1; i < count; ++i) {
+    const plat_point a = pts[i - 1], b = pts[i];
+    if (!(thin && axis_line(s, a, b, word))) line(s, a.x, a.y, b.x, b.y, pen);
+  }
   return 1;
 }
 

@@ -651,6 +651,52 @@ TEST(Shapes, PolylineJoinsItsPointsAndDashesLeaveGaps) {
   plat_draw_delete(dash);
 }
 
+// A polyline is its segments drawn one after the other: along the axes,
+// both ways, of no length, reaching off the surface, under a clip with a hole
+// in it, and the slanted ones between them.
+TEST(Shapes, PolylineTakesTheSamePixelsAsItsSegments) {
+  constexpr int kW = 40, kH = 30;
+  const plat_point pts[] = {{5, 5},   {12, 5},  {12, 14}, {3, 14},  {3, 5},   {3, 5},
+                            {-6, 20}, {30, 20}, {30, -4}, {30, 25}, {45, 25}, {20, 25},
+                            {20, 40}, {20, 2},  {8, 9},   {8, 28},  {39, 28}, {39, 0},
+                            {-1, -1}, {-1, 29}, {41, 29}, {41, 10}, {10, 10}};
+  constexpr int kCount = int(sizeof pts / sizeof pts[0]);
+  for (const bool clipped : {false, true}) {
+    SCOPED_TRACE(clipped ? "clipped" : "whole surface");
+    canvas joined(kW, kH), apart(kW, kH);
+    plat_draw_object* pen = plat_draw_create_pen(PLAT_PEN_SOLID, 1, kInk);
+    plat_draw_object* old_joined = plat_draw_select(joined.surface(), pen);
+    plat_draw_object* old_apart = plat_draw_select(apart.surface(), pen);
+    if (clipped) {
+      for (plat_surface* s : {joined.surface(), apart.surface()}) {
+        plat_draw_object* all = plat_draw_create_rect_region(2, 3, 36, 27);
+        plat_draw_object* hole = plat_draw_create_rect_region(10, 8, 22, 21);
+        plat_draw_select_clip(s, all, PLAT_RGN_COPY);
+        plat_draw_select_clip(s, hole, PLAT_RGN_DIFF);
+        plat_draw_delete(all);
+        plat_draw_delete(hole);
+      }
+    }
+    ASSERT_EQ(plat_draw_polyline(joined.surface(), pts, kCount), 1);
+    for (int i = 1; i < kCount; ++i) {
+      plat_draw_move_to(apart.surface(), pts[i - 1].x, pts[i - 1].y);
+      plat_draw_line_to(apart.surface(), pts[i].x, pts[i].y);
+    }
+    int inked = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        ASSERT_EQ(joined.pixel(x, y), apart.pixel(x, y)) << x << "," << y;
+        inked += joined.pixel(x, y) == kInk;
+      }
+    EXPECT_GT(inked, 60);
+    for (plat_surface* s : {joined.surface(), apart.surface()})
+      plat_draw_select_clip(s, nullptr, PLAT_RGN_COPY);
+    plat_draw_select(joined.surface(), old_joined);
+    plat_draw_select(apart.surface(), old_apart);
+    plat_draw_delete(pen);
+  }
+}
+
 TEST(Shapes, FillAndFrameRectanglesAndPixels) {
   canvas cv(40, 40);
   plat_draw_object* red = plat_draw_create_brush(kRed);
