@@ -651,16 +651,20 @@ TEST(Shapes, PolylineJoinsItsPointsAndDashesLeaveGaps) {
   plat_draw_delete(dash);
 }
 
-// A polyline is its segments drawn one after the other: along the axes,
+// A polyline's segment takes line_to's pixels: along the axes,
 // both ways, of no length, reaching off the surface, under a clip with a hole
 // in it, and the slanted ones between them.
 TEST(Shapes, PolylineTakesTheSamePixelsAsItsSegments) {
   constexpr int kW = 40, kH = 30;
-  const plat_point pts[] = {{5, 5},   {12, 5},  {12, 14}, {3, 14},  {3, 5},   {3, 5},
-                            {-6, 20}, {30, 20}, {30, -4}, {30, 25}, {45, 25}, {20, 25},
-                            {20, 40}, {20, 2},  {8, 9},   {8, 28},  {39, 28}, {39, 0},
-                            {-1, -1}, {-1, 29}, {41, 29}, {41, 10}, {10, 10}};
-  constexpr int kCount = int(sizeof pts / sizeof pts[0]);
+  // Pairs of points; each pair's segment on its own, so that no other one
+  // paints its end.
+  const plat_point segments[][2] = {
+      {{5, 5}, {12, 5}},   {{12, 7}, {5, 7}},    {{14, 5}, {14, 12}},  {{16, 12}, {16, 5}},
+      {{3, 14}, {3, 14}},  {{-6, 20}, {30, 20}}, {{30, 25}, {-9, 25}}, {{33, -4}, {33, 25}},
+      {{35, 40}, {35, 2}}, {{8, 9}, {8, 28}},    {{-1, -1}, {-1, 29}}, {{41, 29}, {41, 10}},
+      {{39, 28}, {39, 0}}, {{0, 29}, {39, 29}},  {{20, 2}, {27, 9}},   {{10, 18}, {2, 26}},
+      {{6, 3}, {6, 1}},    {{1, 0}, {1, 3}},
+  };
   for (const bool clipped : {false, true}) {
     SCOPED_TRACE(clipped ? "clipped" : "whole surface");
     canvas joined(kW, kH), apart(kW, kH);
@@ -677,10 +681,10 @@ TEST(Shapes, PolylineTakesTheSamePixelsAsItsSegments) {
         plat_draw_delete(hole);
       }
     }
-    ASSERT_EQ(plat_draw_polyline(joined.surface(), pts, kCount), 1);
-    for (int i = 1; i < kCount; ++i) {
-      plat_draw_move_to(apart.surface(), pts[i - 1].x, pts[i - 1].y);
-      plat_draw_line_to(apart.surface(), pts[i].x, pts[i].y);
+    for (const auto& seg : segments) {
+      ASSERT_EQ(plat_draw_polyline(joined.surface(), seg, 2), 1);
+      plat_draw_move_to(apart.surface(), seg[0].x, seg[0].y);
+      plat_draw_line_to(apart.surface(), seg[1].x, seg[1].y);
     }
     int inked = 0;
     for (int y = 0; y < kH; ++y)
