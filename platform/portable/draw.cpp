@@ -309,6 +309,11 @@ void fill_box(plat_surface* s, pd::rect32 r, uint32_t colour) {
   const int32_t a = std::max(r.left, 0), b = std::min(r.right, s->width);
   if (a >= b) return;
   const uint32_t word = pixel_word(colour);
+  if (top < bottom && inside_clip(s, a, top, b, bottom)) {
+    // Wholly inside the clip (a map symbol, mostly): no look at it row by row.
+    for (int32_t y = top; y < bottom; ++y) fill_run(pixel_at(s, 0, y), a, b, word);
+    return;
+  }
   for (int32_t y = top; y < bottom; ++y) span_on(s, y, a, b, word);
 }
 

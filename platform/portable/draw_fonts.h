@@ -65,7 +65,7 @@ struct TextImage {
 struct TextImages {
   static constexpr size_t kChars = 15, kSlots = 2048, kProbes = 8;
   // Past this many bytes of images, the table starts again empty.
-  static constexpr size_t kBytes = size_t(8) << 20;
+  static constexpr size_t kBytes = size_t(4) << 20;
   size_t bytes = 0;
   struct Slot {
     uint8_t length = 0;  // 0: empty
