@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -50,6 +49,36 @@ struct StoredText {
   plat_drawn_text view{};
 };
 
+// The texts drawn, oldest first, in blocks that stay where they are, so the
+// views' strings do too. A clear keeps the blocks and their strings' room for
+// the next draw's texts instead of freeing and making them again.
+class TextRecord {
+ public:
+  size_t size() const { return count_; }
+  StoredText& operator[](size_t i) {
+    const size_t k = first_ + i;
+    return blocks_[k / kBlock][k % kBlock];
+  }
+  void clear() { first_ = count_ = 0; }
+  void pop_front() {
+    --count_;
+    if (++first_ == kBlock) {
+      // The emptied block goes to the end, for the texts still to come.
+      std::rotate(blocks_.begin(), blocks_.begin() + 1, blocks_.end());
+      first_ = 0;
+    }
+  }
+  StoredText& emplace_back() {
+    if ((first_ + count_) / kBlock >= blocks_.size()) blocks_.emplace_back(new StoredText[kBlock]);
+    return (*this)[count_++];
+  }
+
+ private:
+  static constexpr size_t kBlock = 256;
+  std::vector<std::unique_ptr<StoredText[]>> blocks_;
+  size_t first_ = 0, count_ = 0;
+};
+
 }  // namespace
 
 namespace {
@@ -78,7 +107,7 @@ struct plat_surface {
   std::vector<ClipRun> clip_runs;
   std::vector<std::pair<int32_t, int32_t>> clip_rows;
   pd::rect32 clip_box{0, 0, 0, 0};  // the runs' bounds
-  std::deque<StoredText> texts;     // a deque keeps the views' strings in place
+  TextRecord texts;
 };
 
 namespace {

@@ -853,6 +853,43 @@ TEST(BenchSurface, RecordsEveryTextWithItsPlaceColourAndFont) {
   EXPECT_EQ(plat_draw_bench_text_count(cv.bench()), 0);
 }
 
+// A record never cleared keeps the latest texts, each one's view where it
+// was while others come and go; a cleared one starts again from none.
+TEST(BenchSurface, AnUnclearedRecordKeepsTheLatestTexts) {
+  std::vector<uint8_t> px(16 * 16 * 4);
+  plat_surface* s = plat_draw_surface(plat_draw_bench_surface(px.data(), 16, 16));
+  ASSERT_NE(s, nullptr);
+  constexpr int kLimit = 65536, kOver = 700;
+  for (int i = 0; i < kLimit + kOver; ++i) {
+    const std::string t = std::to_string(i);
+    plat_draw_text_out(s, 0, 0, t.c_str(), -1);
+  }
+  ASSERT_EQ(plat_draw_bench_text_count(s), kLimit);
+  EXPECT_STREQ(plat_draw_bench_text(s, 0)->text, std::to_string(kOver).c_str());
+  EXPECT_STREQ(plat_draw_bench_text(s, kLimit - 1)->text,
+               std::to_string(kLimit + kOver - 1).c_str());
+  const plat_drawn_text* kept = plat_draw_bench_text(s, 60000);
+  const char* kept_text = kept->text;
+  for (int i = 0; i < 300; ++i) plat_draw_text_out(s, 0, 0, "MORE", -1);
+  EXPECT_EQ(plat_draw_bench_text(s, 59700), kept);
+  EXPECT_EQ(kept->text, kept_text);
+  EXPECT_STREQ(kept->text, std::to_string(kOver + 60000).c_str());
+  EXPECT_STREQ(plat_draw_bench_text(s, kLimit - 1)->text, "MORE");
+
+  plat_draw_bench_clear_texts(s);
+  EXPECT_EQ(plat_draw_bench_text_count(s), 0);
+  EXPECT_EQ(plat_draw_bench_text(s, 0), nullptr);
+  plat_draw_text_out(s, 1, 2, "AB", -1);
+  plat_draw_text_out(s, 3, 4, "C", -1);
+  ASSERT_EQ(plat_draw_bench_text_count(s), 2);
+  EXPECT_STREQ(plat_draw_bench_text(s, 0)->text, "AB");
+  EXPECT_EQ(plat_draw_bench_text(s, 0)->rect.left, 1);
+  EXPECT_STREQ(plat_draw_bench_text(s, 1)->text, "C");
+  EXPECT_STREQ(plat_draw_bench_text(s, 1)->face, "System");
+  EXPECT_EQ(plat_draw_bench_text(s, 2), nullptr);
+  plat_draw_bench_release(s);
+}
+
 TEST(BenchSurface, FacesMapToTheirFontFiles) {
   struct face_case {
     const char* face;
