@@ -47,13 +47,6 @@ void hours_minutes_text(char* out, size_t size, double hours) {
 
 }  // namespace
 
-int32_t to_int(double x) {
-  if (x != x) return 0;
-  if (x >= 2147483647.0) return INT32_MAX;
-  if (x <= -2147483648.0) return INT32_MIN;
-  return int32_t(x);
-}
-
 int32_t round_half_up(double x) {
   int32_t whole = to_int(x);
   if (x - whole >= 0.5 && whole < INT32_MAX) ++whole;

@@ -29,7 +29,12 @@ constexpr double kMaxHours = 99.99;
 
 // Truncation toward zero; NaN gives 0 and values past the 32-bit range stop
 // at its ends. The one way a real becomes an integer here.
-int32_t to_int(double x);
+inline int32_t to_int(double x) {
+  if (x != x) return 0;
+  if (x >= 2147483647.0) return INT32_MAX;
+  if (x <= -2147483648.0) return INT32_MIN;
+  return int32_t(x);
+}
 // Integer part plus one when the fraction is at least 0.5; negative values
 // are truncated, so round_half_up(-0.5) is 0.
 int32_t round_half_up(double x);

@@ -134,20 +134,25 @@ size_t known_slot(const plat_draw_object* o) {
   return (reinterpret_cast<uintptr_t>(o) >> 4) % kKnownObjects;
 }
 
-bool live(plat_surface* s) {
-  if (!s) return false;
-  if (s == g_known_surface) return true;
+__attribute__((noinline)) bool look_up(plat_surface* s) {
   if (!surfaces().count(s)) return false;
   g_known_surface = s;
   return true;
 }
-bool live(plat_draw_object* o) {
-  if (!o) return false;
-  plat_draw_object*& known = g_known_objects[known_slot(o)];
-  if (o == known) return true;
+__attribute__((noinline)) bool look_up(plat_draw_object* o) {
   if (!objects().count(o)) return false;
-  known = o;
+  g_known_objects[known_slot(o)] = o;
   return true;
+}
+// Every call of a screen checks its handles: the ones found last are
+// answered without a call.
+inline bool live(plat_surface* s) {
+  if (!s) return false;
+  return s == g_known_surface || look_up(s);
+}
+inline bool live(plat_draw_object* o) {
+  if (!o) return false;
+  return o == g_known_objects[known_slot(o)] || look_up(o);
 }
 void forget(plat_surface* s) {
   if (g_known_surface == s) g_known_surface = nullptr;
