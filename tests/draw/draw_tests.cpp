@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -1187,6 +1188,21 @@ TEST(BenchSurface, TextPaintsAsItsGlyphsOneBlendAPixel) {
     plat_draw_select(halves.s, old);
     draw(halves, 4 + split, second.c_str(), kInk);
     expect_same(whole, halves);
+    // Far off the surface, kept or not, a text touches nothing.
+    Canvas far(background);
+    for (const auto& at : {std::pair<int, int>{INT32_MIN, 2},
+                           {INT32_MAX - 2, 2},
+                           {INT32_MAX, 2},
+                           {5, INT32_MIN},
+                           {5, INT32_MAX - 1},
+                           {-kW * 4, 2}}) {
+      plat_draw_object* old = plat_draw_select(far.s, font);
+      plat_draw_set_background_mode(far.s, PLAT_BK_TRANSPARENT);
+      plat_draw_text_out(far.s, at.first, at.second, "KM08WQ", -1);
+      plat_draw_text_out(far.s, at.first, at.second, kLong, -1);
+      plat_draw_select(far.s, old);
+    }
+    expect_same(far, Canvas(background));
     // A thousand texts more take every place of the table at least once.
     Canvas scratch(background);
     char text[8];
