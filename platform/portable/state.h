@@ -53,13 +53,12 @@ struct State {
   bool sound_available = true;
   // Sound handles are numbers handed out once in the process, never addresses:
   // a handle kept past its release or past a reset is told apart from a live
-  // one without keeping anything of it. The counts survive platctl_reset.
+  // one without keeping anything of it. Both counts outlive platctl_reset.
   uintptr_t devices_issued = 0;
-  uintptr_t buffers_issued = 0;
-  std::set<uintptr_t> devices;  // the numbers of the open devices
-  // This session's buffers, live and released: buffer number
-  // buffers_before_session + serial. Freed at platctl_reset.
-  uintptr_t buffers_before_session = 0;
+  uintptr_t buffers_before_session = 0;  // buffer numbers of earlier sessions
+  std::set<uintptr_t> devices;           // the numbers of the open devices
+  // This session's buffers, live and released (number buffers_before_session
+  // + serial), until platctl_reset frees them.
   std::vector<std::unique_ptr<SoundBuffer>> buffers;  // index = serial - 1
   std::set<SoundBuffer*> live_buffers;
   // Calls that came with a buffer of this session after its release.
