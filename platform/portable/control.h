@@ -14,7 +14,8 @@
 #include "platform/resource_table.h"
 
 // Everything back to a fresh process: clock 0, no keys down, no windows, no
-// message boxes, no sound buffers (old handles stay safe and fail), sound device
+// message boxes, no sound buffers (their records freed; old handles stay safe:
+// every call with one is refused, and none counts as a stale call), sound device
 // available, tag counters cleared, no registered resource tables, process path
 // back to the real executable.
 PLATFORM_API void platctl_reset();
@@ -77,12 +78,19 @@ inline void platctl_set_sound_source(platctl_sound_buffer_state& s, const char* 
   s.source[n] = '\0';
 }
 PLATFORM_API uint32_t platctl_sound_buffer_count();
-// Calls made with a buffer handle after the module released it (each refused).
+// Calls made with a buffer handle of this session after the module released
+// it (each refused). A handle from before the last reset, or one never handed
+// out, is refused without counting.
 PLATFORM_API int platctl_sound_stale_calls();
 // Buffer `serial` (1 .. count); 1 or 0.
 PLATFORM_API int platctl_sound_buffer(int serial, platctl_sound_buffer_state* out);
 // The bytes last filled into buffer `serial` (its whole length), null if none.
 PLATFORM_API const void* platctl_sound_buffer_data(int serial, uint32_t* length);
+// Buffer records the backend holds, live or released (what platctl_sound_buffer
+// reads), and their sample bytes in `bytes` when given. A released buffer is
+// held until the next reset, which frees them all: a process that resets
+// between its runs holds no more than one run's buffers.
+PLATFORM_API uint32_t platctl_sound_records_held(uint64_t* bytes);
 
 // ---- resources --------------------------------------------------------------
 // Uses `table` for `module_handle` instead of looking the handle up with dlsym

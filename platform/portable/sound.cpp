@@ -21,19 +21,38 @@ constexpr uint32_t kMaxBytes = 0x0FFFFFFF;
 constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatFloat = 3;
 
+// Buffer number n of the process is handle 2n, device n is 2n + 1: never 0,
+// never reused, and a device's handle is never taken for a buffer's.
+constexpr uintptr_t kLastNumber = (UINTPTR_MAX - 1) / 2;
+
+uintptr_t number_of(const void* handle, uintptr_t kind) {
+  uintptr_t v = reinterpret_cast<uintptr_t>(handle);
+  return v != 0 && (v & 1) == kind ? v / 2 : 0;
+}
+
 SoundBuffer* live(plat_sound_buffer* handle) {
-  auto* b = reinterpret_cast<SoundBuffer*>(handle);
-  if (b && state().live_buffers.count(b)) return b;
+  State& s = state();
+  uintptr_t n = number_of(handle, 0);
+  // Before this session (held across a reset) or never handed out: refused.
+  if (n <= s.buffers_before_session || n - s.buffers_before_session > s.buffers.size())
+    return nullptr;
+  SoundBuffer* b = s.buffers[n - s.buffers_before_session - 1].get();
+  if (!b->released) return b;
   // Refused all the same; counted, since on a real device the handle would
   // point at freed memory.
-  if (b && state().released_buffers.count(b)) ++state().stale_sound_calls;
+  ++s.stale_sound_calls;
   return nullptr;
 }
 
-SoundDevice* live(plat_sound_device* handle) {
-  auto* d = reinterpret_cast<SoundDevice*>(handle);
-  return d && state().devices.count(d) ? d : nullptr;
+bool live(plat_sound_device* handle) {
+  uintptr_t n = number_of(handle, 1);
+  return n != 0 && state().devices.count(n) != 0;
 }
+
+// Every buffer record in the process and its sample bytes, wherever it is
+// kept: what platctl_sound_records_held reports.
+uint32_t records_held = 0;
+uint64_t bytes_held = 0;
 
 bool format_accepted(const plat_wave_format& f) {
   if (f.format_tag != kFormatPcm && f.format_tag != kFormatFloat) return false;
@@ -44,17 +63,17 @@ bool format_accepted(const plat_wave_format& f) {
   return bits_ok && f.block_align == f.channels * f.bits_per_sample / 8;
 }
 
-// Everything a module handed out stays allocated after a reset.
-std::vector<std::unique_ptr<SoundBuffer>>& retired_buffers() {
-  static std::vector<std::unique_ptr<SoundBuffer>> v;
-  return v;
-}
-std::vector<std::unique_ptr<SoundDevice>>& all_devices() {
-  static std::vector<std::unique_ptr<SoundDevice>> v;
-  return v;
+}  // namespace
+
+SoundBuffer::SoundBuffer(uint32_t bytes) : data(bytes, 0) {
+  ++records_held;
+  bytes_held += data.size();
 }
 
-}  // namespace
+SoundBuffer::~SoundBuffer() {
+  --records_held;
+  bytes_held -= data.size();
+}
 
 void advance_sounds(uint32_t ms) {
   for (SoundBuffer* b : state().live_buffers) {
@@ -78,13 +97,11 @@ void advance_sounds(uint32_t ms) {
 
 void retire_sounds() {
   State& s = state();
-  for (auto& b : s.buffers) retired_buffers().push_back(std::move(b));
-  s.buffers.clear();
+  s.buffers_before_session += s.buffers.size();
   s.live_buffers.clear();
-  s.released_buffers.clear();
+  s.buffers.clear();
   s.stale_sound_calls = 0;
   s.devices.clear();
-  s.devices_open = 0;
 }
 
 }  // namespace portable
@@ -96,21 +113,17 @@ PLATFORM_API int plat_sound_open(void* /*window*/, plat_sound_device** out) {
   if (!out) return 0;
   *out = nullptr;
   State& s = state();
-  if (!s.sound_available) return 0;
-  all_devices().push_back(std::make_unique<SoundDevice>());
-  SoundDevice* d = all_devices().back().get();
-  s.devices.insert(d);
-  ++s.devices_open;
-  *out = reinterpret_cast<plat_sound_device*>(d);
+  // A process that used up every number has no device left to open.
+  if (!s.sound_available || s.devices_issued == kLastNumber) return 0;
+  uintptr_t n = ++s.devices_issued;
+  s.devices.insert(n);
+  *out = reinterpret_cast<plat_sound_device*>(2 * n + 1);
   return 1;
 }
 
 PLATFORM_API void plat_sound_close(plat_sound_device* device) {
   Guard g(lock());
-  SoundDevice* d = live(device);
-  if (!d) return;
-  state().devices.erase(d);
-  --state().devices_open;
+  if (live(device)) state().devices.erase(number_of(device, 1));
 }
 
 PLATFORM_API int plat_sound_create_buffer(plat_sound_device* device, const plat_wave_format* format,
@@ -122,7 +135,11 @@ PLATFORM_API int plat_sound_create_buffer(plat_sound_device* device, const plat_
   if (bytes < kMinBytes || bytes > kMaxBytes) return 0;
   if (fault_now(kFaultSoundBuffer)) return 0;
   State& s = state();
-  auto b = std::make_unique<SoundBuffer>();
+  // Refused like a device out of memory once every number is used.
+  if (s.buffers_before_session + s.buffers.size() == kLastNumber) return 0;
+  // The device keeps whole blocks: a partial last block is rounded up.
+  uint32_t align = format->block_align;
+  auto b = std::make_unique<SoundBuffer>((bytes + align - 1) / align * align);
   b->serial = int(s.buffers.size()) + 1;
   if (s.pending_is_resource) {
     int k = ++s.buffers_from_resource[s.pending_resource];
@@ -132,12 +149,9 @@ PLATFORM_API int plat_sound_create_buffer(plat_sound_device* device, const plat_
     platctl_set_sound_source(*b, s.pending_source.c_str());
   }
   b->format = *format;
-  // The device keeps whole blocks: a partial last block is rounded up.
-  uint32_t align = format->block_align;
-  b->length = (bytes + align - 1) / align * align;
+  b->length = uint32_t(b->data.size());
   b->flags = flags;
-  b->data.assign(b->length, 0);
-  *out = reinterpret_cast<plat_sound_buffer*>(b.get());
+  *out = reinterpret_cast<plat_sound_buffer*>(2 * (s.buffers_before_session + b->serial));
   s.live_buffers.insert(b.get());
   s.buffers.push_back(std::move(b));
   return 1;
@@ -195,10 +209,10 @@ PLATFORM_API void plat_sound_release(plat_sound_buffer* buffer) {
   Guard g(lock());
   SoundBuffer* b = live(buffer);
   if (!b) return;
+  // The record stays, for the bench to read, until the next reset.
   b->released = true;
   b->playing = false;
   state().live_buffers.erase(b);
-  state().released_buffers.insert(b);
 }
 
 // ---- control.h ----------------------------------------------------------------------
@@ -210,7 +224,7 @@ PLATFORM_API void platctl_set_sound_device_available(int available) {
 
 PLATFORM_API int platctl_sound_devices_open() {
   Guard g(lock());
-  return state().devices_open;
+  return int(state().devices.size());
 }
 
 PLATFORM_API int platctl_sound_stale_calls() {
@@ -238,4 +252,10 @@ PLATFORM_API const void* platctl_sound_buffer_data(int serial, uint32_t* length)
   const SoundBuffer& b = *all[size_t(serial) - 1];
   if (length) *length = b.length;
   return b.data.data();
+}
+
+PLATFORM_API uint32_t platctl_sound_records_held(uint64_t* bytes) {
+  Guard g(lock());
+  if (bytes) *bytes = bytes_held;
+  return records_held;
 }

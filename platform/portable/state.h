@@ -30,12 +30,13 @@ struct MessageBox {
   bool owned = false;
 };
 
-struct SoundDevice {
-  bool open = true;
-};
-
 // What the bench reads of a buffer (control.h), and what only the backend keeps.
 struct SoundBuffer : platctl_sound_buffer_state {
+  explicit SoundBuffer(uint32_t bytes);
+  ~SoundBuffer();
+  SoundBuffer(const SoundBuffer&) = delete;
+  SoundBuffer& operator=(const SoundBuffer&) = delete;
+
   uint64_t block_fraction = 0;  // thousandths of a block not yet played
   std::vector<uint8_t> data;
 };
@@ -50,12 +51,17 @@ struct State {
   std::array<bool, 256> keys{};
 
   bool sound_available = true;
-  int devices_open = 0;
-  std::set<SoundDevice*> devices;
+  // Sound handles are numbers handed out once in the process, never addresses:
+  // a handle kept past its release or past a reset is told apart from a live
+  // one without keeping anything of it. Both counts outlive platctl_reset.
+  uintptr_t devices_issued = 0;
+  uintptr_t buffers_before_session = 0;  // buffer numbers of earlier sessions
+  std::set<uintptr_t> devices;           // the numbers of the open devices
+  // This session's buffers, live and released (number buffers_before_session
+  // + serial), until platctl_reset frees them.
   std::vector<std::unique_ptr<SoundBuffer>> buffers;  // index = serial - 1
   std::set<SoundBuffer*> live_buffers;
-  // Buffers a module released, and the calls that still came with them.
-  std::set<SoundBuffer*> released_buffers;
+  // Calls that came with a buffer of this session after its release.
   int stale_sound_calls = 0;
 
   // What was opened for reading last, for tagging the next buffer.
@@ -74,8 +80,7 @@ State& state();
 
 // Advances every playing buffer by `ms` of play time (lock held).
 void advance_sounds(uint32_t ms);
-// Objects handed out before a reset stay allocated, so a module that still holds
-// one gets a failure instead of freed memory.
+// Frees every buffer and closes every device; their handles stay refused.
 void retire_sounds();
 
 // The file-system path for a module's path (see platctl_host_path).

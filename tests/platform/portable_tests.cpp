@@ -3,9 +3,11 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/draw.h"
 #include "platform/portable/control.h"
@@ -188,6 +190,123 @@ TEST_F(PortableTest, NoDeviceMeansNoSoundAndResetRetiresOldHandles) {
   plat_sound_buffer* late = nullptr;
   plat_wave_format f = pcm(1, 11025, 8);
   EXPECT_EQ(plat_sound_create_buffer(d, &f, 119, kModuleFlags, &late), 0);
+}
+
+// Every call a module can make with a buffer handle, each answered 0 for a
+// handle that is not live (release and close answer nothing).
+void use_every_way(plat_sound_buffer* b) {
+  const uint8_t bytes[8] = {};
+  EXPECT_EQ(plat_sound_fill(b, bytes, sizeof bytes), 0);
+  EXPECT_EQ(plat_sound_play(b, 1), 0);
+  EXPECT_EQ(plat_sound_stop(b), 0);
+  EXPECT_EQ(plat_sound_set_position(b, 4), 0);
+  EXPECT_EQ(plat_sound_set_volume(b, -100), 0);
+  plat_sound_release(b);
+}
+constexpr int kCallsOfEveryWay = 6;
+
+// What a module may still hold: a buffer it released (counted, since on a
+// real device it points at freed memory), one from before the bench's reset
+// and a value it never got (both refused without counting), and a device's
+// handle taken for a buffer's.
+TEST_F(PortableTest, HandlesNotLiveAreRefusedAndOnlyReleasedOnesCounted) {
+  plat_sound_device* d = open_device();
+  plat_sound_buffer* before_reset = buffer(d, pcm(1, 11025, 8), 64);
+  plat_sound_buffer* released_before_reset = buffer(d, pcm(1, 11025, 8), 64);
+  plat_sound_release(released_before_reset);
+  platctl_reset();
+
+  d = open_device();
+  plat_sound_buffer* kept = buffer(d, pcm(1, 11025, 8), 64);
+  plat_sound_buffer* released = buffer(d, pcm(1, 11025, 8), 64);
+  plat_sound_release(released);
+  ASSERT_NE(kept, before_reset);
+  ASSERT_NE(released, released_before_reset);
+
+  // Values a module could hold by mistake: near the live ones, a device's,
+  // and far past anything handed out.
+  auto value = [](plat_sound_buffer* b, intptr_t delta) {
+    return reinterpret_cast<plat_sound_buffer*>(reinterpret_cast<uintptr_t>(b) + uintptr_t(delta));
+  };
+  const struct {
+    const char* what;
+    plat_sound_buffer* handle;
+    int counted;
+  } cases[] = {
+      {"released in this session", released, kCallsOfEveryWay},
+      {"live before the reset", before_reset, 0},
+      {"released before the reset", released_before_reset, 0},
+      {"the next one, not yet handed out", value(released, 2), 0},
+      {"between two handles", value(kept, 1), 0},
+      {"the device's", reinterpret_cast<plat_sound_buffer*>(d), 0},
+      {"far past the count", reinterpret_cast<plat_sound_buffer*>(UINTPTR_MAX - 1), 0},
+      {"null", nullptr, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int before = platctl_sound_stale_calls();
+    use_every_way(c.handle);
+    EXPECT_EQ(platctl_sound_stale_calls() - before, c.counted);
+  }
+  // None of it touched the live buffer, and the bench reads both as before.
+  EXPECT_EQ(plat_sound_play(kept, 0), 1);
+  EXPECT_EQ(platctl_sound_buffer_count(), 2u);
+  EXPECT_TRUE(buffer_state(1).playing);
+  EXPECT_FALSE(buffer_state(1).released);
+  EXPECT_TRUE(buffer_state(2).released);
+  EXPECT_EQ(buffer_state(2).plays, 0);
+
+  // Devices likewise: one closed, one from before the reset, a buffer's.
+  plat_sound_device* closed = open_device();
+  plat_sound_close(closed);
+  plat_wave_format f = pcm(1, 11025, 8);
+  for (plat_sound_device* bad : {closed, reinterpret_cast<plat_sound_device*>(kept)}) {
+    plat_sound_buffer* out = kept;
+    EXPECT_EQ(plat_sound_create_buffer(bad, &f, 64, kModuleFlags, &out), 0);
+    EXPECT_EQ(out, nullptr);
+    plat_sound_close(bad);
+  }
+  EXPECT_EQ(platctl_sound_devices_open(), 1);
+  plat_sound_close(d);
+  EXPECT_EQ(platctl_sound_devices_open(), 0);
+}
+
+// Released buffers stay readable for the bench until the reset frees them,
+// so a process that resets between runs stays the size of one run.
+TEST_F(PortableTest, ResetFreesTheRecordsOfReleasedBuffers) {
+  ASSERT_EQ(platctl_sound_records_held(nullptr), 0u);
+  plat_sound_device* d = open_device();
+  plat_sound_buffer* live = buffer(d, pcm(1, 22050, 16), 1000);
+  plat_sound_buffer* gone = buffer(d, pcm(2, 22050, 16), 4001);  // rounded up to 4004
+  std::vector<uint8_t> bytes(4004, 0x5A);
+  ASSERT_EQ(plat_sound_fill(gone, bytes.data(), uint32_t(bytes.size())), 1);
+  plat_sound_release(gone);
+
+  uint64_t held = 0;
+  EXPECT_EQ(platctl_sound_records_held(&held), 2u);
+  EXPECT_EQ(held, 1000u + 4004u);
+  uint32_t length = 0;
+  const auto* kept = static_cast<const uint8_t*>(platctl_sound_buffer_data(2, &length));
+  ASSERT_NE(kept, nullptr);
+  ASSERT_EQ(length, 4004u);
+  EXPECT_EQ(kept[4003], 0x5A);
+
+  platctl_reset();
+  EXPECT_EQ(platctl_sound_records_held(&held), 0u);
+  EXPECT_EQ(held, 0u);
+  EXPECT_EQ(platctl_sound_buffer_data(2, &length), nullptr);
+  EXPECT_EQ(plat_sound_play(live, 0), 0);
+
+  // Runs that each reset hold one run's buffers at most.
+  for (int run = 0; run < 100; ++run) {
+    d = open_device();
+    plat_sound_release(buffer(d, pcm(1, 22050, 16), 2000));
+    buffer(d, pcm(1, 22050, 16), 2000);
+    EXPECT_EQ(platctl_sound_records_held(&held), 2u);
+    EXPECT_EQ(held, 4000u);
+    platctl_reset();
+  }
+  EXPECT_EQ(platctl_sound_records_held(nullptr), 0u);
 }
 
 TEST_F(PortableTest, BuffersAreNamedAfterWhatWasReadBeforeThem) {

@@ -6,27 +6,20 @@
 
 #include "core/services/sound.h"
 #include "platform/platform.h"
+#include "platform/portable/control.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "turboprop/sound.h"
 
-namespace {
-
-plat_sound_device* device() {
-  static plat_sound_device* d = [] {
-    plat_sound_device* out = nullptr;
-    fuzz::require(plat_sound_open(nullptr, &out) && out, "the bench's sound device opens");
-    return out;
-  }();
-  return d;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 0xFFFFFFFFu) return 0;
+  // Each input meets a backend as fresh as the process's first: its crash
+  // replays alone, and the buffers of millions of runs are not kept.
+  plat_sound_device* device = nullptr;
+  fuzz::require(plat_sound_open(nullptr, &device) && device, "the bench's sound device opens");
+
   // The readers keep no copy: the source is read where it lies.
   core::sound_ok = true;
-  core::Sound sound = core::sound_load_riff(device(), plat_riff_open_memory(data, uint32_t(size)));
+  core::Sound sound = core::sound_load_riff(device, plat_riff_open_memory(data, uint32_t(size)));
   if (sound) core::sound_release(sound);
 
   tp::WavSound decoded;
@@ -40,5 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (uint32_t i = 0; i < decoded.pcm_length; ++i) sum = uint8_t(sum + decoded.pcm_data[i]);
     (void)sum;
   }
+
+  plat_sound_close(device);
+  platctl_reset();
+  fuzz::require(platctl_sound_records_held(nullptr) == 0, "a reset frees every sound buffer");
   return 0;
 }
