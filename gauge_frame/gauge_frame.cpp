@@ -103,7 +103,7 @@ namespace {
 // heap has no place in a frame).
 enum class Length { kNone, kShort, kChar, kLong, kLongLong, kLongDouble, kSize, kUnknown };
 
-struct Spec {
+struct Piece {
   const char* flags = nullptr;  // the flag letters as written
   size_t flag_count = 0;
   bool left = false;   // '-', or a negative width from the arguments
@@ -126,7 +126,7 @@ bool is_real(char c) {
 
 // The conversion for printf, or false when it would not fit (no printf
 // conversion is that long).
-bool printf_conversion(const Spec& spec, char (&text)[48]) {
+bool printf_conversion(const Piece& piece, char (&text)[48]) {
   size_t used = 0;
   auto add = [&](char c) {
     if (used + 1 >= sizeof text) return false;
@@ -145,13 +145,13 @@ bool printf_conversion(const Spec& spec, char (&text)[48]) {
     return true;
   };
   bool ok = add('%');
-  for (size_t i = 0; ok && i < spec.flag_count; ++i) ok = add(spec.flags[i]);
+  for (size_t i = 0; ok && i < piece.flag_count; ++i) ok = add(piece.flags[i]);
   // A width from the arguments that was negative is its '-' flag.
-  if (ok && spec.left) ok = add('-');
-  if (ok && spec.width > 0) ok = add_number(spec.width);
-  if (ok && spec.precision >= 0) ok = add('.') && add_number(spec.precision);
+  if (ok && piece.left) ok = add('-');
+  if (ok && piece.width > 0) ok = add_number(piece.width);
+  if (ok && piece.precision >= 0) ok = add('.') && add_number(piece.precision);
   const char* length = "";
-  switch (spec.length) {
+  switch (piece.length) {
     case Length::kShort: length = "h"; break;
     case Length::kChar: length = "hh"; break;
     case Length::kLong: length = "l"; break;
@@ -161,7 +161,7 @@ bool printf_conversion(const Spec& spec, char (&text)[48]) {
     default: break;
   }
   for (const char* l = length; ok && *l; ++l) ok = add(*l);
-  ok = ok && add(spec.conv);
+  ok = ok && add(piece.conv);
   text[used] = '\0';
   return ok;
 }
@@ -171,25 +171,25 @@ void put(char* out, size_t size, size_t& used, char c, size_t count = 1) {
 }
 
 // Sign (or none), then the body, padded to the field as printf pads it.
-void append_padded(char* out, size_t size, size_t& used, const Spec& spec, char sign,
+void append_padded(char* out, size_t size, size_t& used, const Piece& piece, char sign,
                    const char* body, size_t length) {
   const size_t shown = length + (sign ? 1 : 0);
-  const size_t pad = size_t(spec.width) > shown ? size_t(spec.width) - shown : 0;
-  const bool zeros = spec.zeros && !spec.left;
-  if (!spec.left && !zeros) put(out, size, used, ' ', pad);
+  const size_t pad = size_t(piece.width) > shown ? size_t(piece.width) - shown : 0;
+  const bool zeros = piece.zeros && !piece.left;
+  if (!piece.left && !zeros) put(out, size, used, ' ', pad);
   if (sign) put(out, size, used, sign);
   if (zeros) put(out, size, used, '0', pad);
   for (size_t i = 0; i < length && used + 1 < size; ++i) out[used++] = body[i];
-  if (spec.left) put(out, size, used, ' ', pad);
+  if (piece.left) put(out, size, used, ' ', pad);
   out[used] = '\0';
 }
 
-void append_whole(char* out, size_t size, size_t& used, const Spec& spec,
+void append_whole(char* out, size_t size, size_t& used, const Piece& piece,
                   unsigned long long magnitude, bool negative) {
   char digits[24];
   size_t n = sizeof digits;
-  const unsigned base = spec.conv == 'x' || spec.conv == 'X' ? 16 : 10;
-  const char* figures = spec.conv == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
+  const unsigned base = piece.conv == 'x' || piece.conv == 'X' ? 16 : 10;
+  const char* figures = piece.conv == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
   // In 32 bits while the number fits: a 64-bit division is a library call
   // on the 32-bit target.
   for (; magnitude > 0xFFFFFFFFull; magnitude /= base) digits[--n] = figures[magnitude % base];
@@ -198,15 +198,15 @@ void append_whole(char* out, size_t size, size_t& used, const Spec& spec,
     digits[--n] = figures[small % base];
     small /= base;
   } while (small != 0);
-  append_padded(out, size, used, spec, negative ? '-' : '\0', digits + n, sizeof digits - n);
+  append_padded(out, size, used, piece, negative ? '-' : '\0', digits + n, sizeof digits - n);
 }
 
 // Appends one piece through printf to `out` (of `size` bytes, `used` taken).
 // A conversion longer than any printf takes is not handed on.
 template <typename T>
-void append_printf(char* out, size_t size, size_t& used, const Spec& spec, T value) {
+void append_printf(char* out, size_t size, size_t& used, const Piece& piece, T value) {
   char conversion[48];
-  if (used + 1 >= size || !printf_conversion(spec, conversion)) return;
+  if (used + 1 >= size || !printf_conversion(piece, conversion)) return;
   int n = std::snprintf(out + used, size - used, conversion, value);
   if (n > 0) used = std::min(size - 1, used + size_t(n));
 }
@@ -229,26 +229,26 @@ void format_text(char* out, size_t size, const char* format, va_list args) {
       f += 2;
       continue;
     }
-    Spec spec;
-    spec.flags = ++f;
+    Piece piece;
+    piece.flags = ++f;
     for (;; ++f) {
-      if (*f == '-') spec.left = true;
-      else if (*f == '0') spec.zeros = true;
-      else if (*f == '+' || *f == ' ' || *f == '#') spec.other = true;
+      if (*f == '-') piece.left = true;
+      else if (*f == '0') piece.zeros = true;
+      else if (*f == '+' || *f == ' ' || *f == '#') piece.other = true;
       else break;
     }
-    spec.flag_count = size_t(f - spec.flags);
+    piece.flag_count = size_t(f - piece.flags);
     if (*f == '*') {
       int width = va_arg(args, int);
       ++f;
       if (width < 0) {
-        spec.left = true;
+        piece.left = true;
         width = width < -100000 ? 100000 : -width;
       }
-      spec.width = width;
+      piece.width = width;
     } else {
       for (; *f >= '0' && *f <= '9'; ++f)
-        if (spec.width < 100000) spec.width = spec.width * 10 + (*f - '0');
+        if (piece.width < 100000) piece.width = piece.width * 10 + (*f - '0');
     }
     if (*f == '.') {
       ++f;
@@ -261,7 +261,7 @@ void format_text(char* out, size_t size, const char* format, va_list args) {
         for (; *f >= '0' && *f <= '9'; ++f)
           if (precision < 100000) precision = precision * 10 + (*f - '0');
       }
-      spec.precision = precision < 0 ? -1 : precision;
+      piece.precision = precision < 0 ? -1 : precision;
     }
     // Length modifiers: at most two letters ("hh", "ll").
     const char* length = f;
@@ -269,9 +269,9 @@ void format_text(char* out, size_t size, const char* format, va_list args) {
            *f == 't')
       ++f;
     switch (f - length) {
-      case 0: spec.length = Length::kNone; break;
+      case 0: piece.length = Length::kNone; break;
       case 1:
-        spec.length = *length == 'h'   ? Length::kShort
+        piece.length = *length == 'h'   ? Length::kShort
                       : *length == 'l' ? Length::kLong
                       : *length == 'L' ? Length::kLongDouble
                       : *length == 'z' ? Length::kSize
@@ -279,63 +279,63 @@ void format_text(char* out, size_t size, const char* format, va_list args) {
                                        : Length::kLongLong;  // q, j
         break;
       case 2:
-        spec.length = length[0] == 'h' && length[1] == 'h'   ? Length::kChar
+        piece.length = length[0] == 'h' && length[1] == 'h'   ? Length::kChar
                       : length[0] == 'l' && length[1] == 'l' ? Length::kLongLong
                                                              : Length::kUnknown;
         break;
-      default: spec.length = Length::kUnknown; break;
+      default: piece.length = Length::kUnknown; break;
     }
-    spec.conv = *f;
+    piece.conv = *f;
     // A length no printf knows, or a format that ends inside a conversion.
-    if (!spec.conv || spec.length == Length::kUnknown) break;
+    if (!piece.conv || piece.length == Length::kUnknown) break;
     ++f;
-    const bool is_signed = spec.conv == 'd' || spec.conv == 'i';
+    const bool is_signed = piece.conv == 'd' || piece.conv == 'i';
     // Whole numbers written here when printf would write nothing else.
     const bool plain_whole =
-        !spec.other && spec.precision < 0 &&
-        (is_signed || spec.conv == 'u' || spec.conv == 'x' || spec.conv == 'X');
+        !piece.other && piece.precision < 0 &&
+        (is_signed || piece.conv == 'u' || piece.conv == 'x' || piece.conv == 'X');
     auto whole = [&](auto v, unsigned long long as_unsigned) {
-      if (!plain_whole) return append_printf(out, size, used, spec, v);
+      if (!plain_whole) return append_printf(out, size, used, piece, v);
       const bool negative = is_signed && v < 0;
-      append_whole(out, size, used, spec,
+      append_whole(out, size, used, piece,
                    negative ? 0ull - (unsigned long long)(long long)v : as_unsigned, negative);
     };
-    if (is_real(spec.conv)) {
-      double v = spec.length == Length::kLongDouble ? double(va_arg(args, long double))
+    if (is_real(piece.conv)) {
+      double v = piece.length == Length::kLongDouble ? double(va_arg(args, long double))
                                                     : va_arg(args, double);
       if (std::isfinite(v)) {
-        append_printf(out, size, used, spec, v);
+        append_printf(out, size, used, piece, v);
       } else {
-        put(out, size, used, '-', size_t(std::max(spec.width, 1)));
+        put(out, size, used, '-', size_t(std::max(piece.width, 1)));
         out[used] = '\0';
       }
-    } else if (is_signed || spec.conv == 'u' || spec.conv == 'x' || spec.conv == 'X' ||
-               spec.conv == 'o' || spec.conv == 'c') {
-      if (spec.length == Length::kLongLong) {
+    } else if (is_signed || piece.conv == 'u' || piece.conv == 'x' || piece.conv == 'X' ||
+               piece.conv == 'o' || piece.conv == 'c') {
+      if (piece.length == Length::kLongLong) {
         long long v = va_arg(args, long long);
         whole(v, (unsigned long long)v);
-      } else if (spec.length == Length::kLong || spec.length == Length::kSize) {
+      } else if (piece.length == Length::kLong || piece.length == Length::kSize) {
         long v = va_arg(args, long);
         whole(v, (unsigned long)v);
       } else {
         int v = va_arg(args, int);
-        if (spec.length == Length::kNone)
+        if (piece.length == Length::kNone)
           whole(v, (unsigned)v);
         else
-          append_printf(out, size, used, spec, v);  // h, hh: printf narrows
+          append_printf(out, size, used, piece, v);  // h, hh: printf narrows
       }
-    } else if (spec.conv == 's') {
+    } else if (piece.conv == 's') {
       const char* text = va_arg(args, const char*);
       if (!text) text = "";
-      if (!spec.other && !spec.zeros && spec.length == Length::kNone) {
+      if (!piece.other && !piece.zeros && piece.length == Length::kNone) {
         size_t n = 0;
-        while (text[n] && (spec.precision < 0 || n < size_t(spec.precision))) ++n;
-        append_padded(out, size, used, spec, '\0', text, n);
+        while (text[n] && (piece.precision < 0 || n < size_t(piece.precision))) ++n;
+        append_padded(out, size, used, piece, '\0', text, n);
       } else {
-        append_printf(out, size, used, spec, text);
+        append_printf(out, size, used, piece, text);
       }
-    } else if (spec.conv == 'p') {
-      append_printf(out, size, used, spec, va_arg(args, void*));
+    } else if (piece.conv == 'p') {
+      append_printf(out, size, used, piece, va_arg(args, void*));
     } else {
       break;  // %n or an unknown conversion: nothing is written through it
     }

@@ -262,7 +262,7 @@ TEST(WriteText, PlainPiecesAsPrintfWritesThem) {
     for (const char* fl : flags)
       for (const char* w : widths)
         for (const char* p : precisions) {
-          const std::string spec = std::string("%") + fl + w + p;
+          const std::string field = std::string("%") + fl + w + p;
           const bool star_w = *w == '*', star_p = std::strchr(p, '*') != nullptr;
           auto with_stars = [&](const std::string& format, auto value) {
             if (star_w && star_p) {
@@ -279,11 +279,11 @@ TEST(WriteText, PlainPiecesAsPrintfWritesThem) {
           };
           if (!std::strchr(fl, '0') && !std::strchr(fl, '+') && !std::strchr(fl, ' ') &&
               !std::strchr(fl, '#'))
-            for (const char* t : texts) with_stars("|" + spec + "s|", t);
+            for (const char* t : texts) with_stars("|" + field + "s|", t);
           for (char conv : {'d', 'i', 'u', 'x', 'X'}) {
-            for (int v : ints) with_stars("<" + spec + conv + ">", v);
-            for (long long v : longs) with_stars(spec + "ll" + conv, v);
-            for (int v : ints) with_stars(spec + "l" + conv, long(v));
+            for (int v : ints) with_stars("<" + field + conv + ">", v);
+            for (long long v : longs) with_stars(field + "ll" + conv, v);
+            for (int v : ints) with_stars(field + "l" + conv, long(v));
           }
         }
   }
