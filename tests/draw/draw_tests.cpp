@@ -992,6 +992,38 @@ TEST(BenchSurface, DeletingASelectedObjectIsRefused) {
   EXPECT_EQ(plat_draw_fill_rect(cv.surface(), &r, plat_draw_null_brush()), 1);
 }
 
+// A bench surface filled from `bg(x, y)`, alpha included, read back a pixel
+// at a time with its alpha.
+struct FilledSurface {
+  int width;
+  std::vector<uint8_t> rgba;
+  plat_surface* s = nullptr;
+  FilledSurface(int w, int h, const std::function<uint32_t(int, int)>& bg)
+      : width(w), rgba(size_t(w) * size_t(h) * 4) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const uint32_t v = bg(x, y);
+        std::memcpy(&rgba[(size_t(y) * w + x) * 4], &v, 4);
+      }
+    s = plat_draw_surface(plat_draw_bench_surface(rgba.data(), w, h));
+  }
+  ~FilledSurface() { plat_draw_bench_release(s); }
+  FilledSurface(const FilledSurface&) = delete;
+  FilledSurface& operator=(const FilledSurface&) = delete;
+  uint32_t at(int x, int y) const {
+    uint32_t v;
+    std::memcpy(&v, &rgba[(size_t(y) * width + x) * 4], 4);
+    return v;
+  }
+};
+
+// Every colour and alpha, the same for the same place.
+uint32_t noise(int x, int y) {
+  uint32_t h = uint32_t(x) * 73856093u ^ uint32_t(y) * 19349663u;
+  h = (h ^ (h >> 13)) * 0x5bd1e995u;
+  return h ^ (h >> 15);
+}
+
 // Text over a background of every colour, drawn where its glyphs show whole
 // and where the clip, the layout rectangle or the surface's edge cut them:
 // each pixel comes out alike, the formula's blend of the text colour over what
@@ -1001,32 +1033,13 @@ TEST(BenchSurface, TextBlendsAlikeWhereverItIsCut) {
   constexpr const char* kText = "KM08WQ";
   // A background that depends only on the place relative to the text, so
   // texts drawn at different places meet the same pixels.
-  auto background = [](int dx, int dy) {
-    uint32_t h = uint32_t(dx) * 73856093u ^ uint32_t(dy) * 19349663u;
-    h = (h ^ (h >> 13)) * 0x5bd1e995u;
-    return h ^ (h >> 15);
-  };
-  struct Surface {
-    std::vector<uint8_t> rgba = std::vector<uint8_t>(size_t(kW) * kH * 4);
-    plat_surface* s = nullptr;
-    int tx = 0;
-    Surface(int text_x, int text_y, const std::function<uint32_t(int, int)>& bg) : tx(text_x) {
-      for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
-          const uint32_t v = bg(x - text_x, y - text_y);
-          std::memcpy(&rgba[(size_t(y) * kW + x) * 4], &v, 4);  // alpha of every value too
-        }
-      s = plat_draw_surface(plat_draw_bench_surface(rgba.data(), kW, kH));
-    }
-    ~Surface() { plat_draw_bench_release(s); }
-    uint32_t at(int x, int y) const {
-      uint32_t v;
-      std::memcpy(&v, &rgba[(size_t(y) * kW + x) * 4], 4);
-      return v;
-    }
+  const auto background = noise;
+  // A surface whose background sits where a text drawn at (tx, ty) meets it.
+  auto text_at = [&](int tx, int ty) {
+    return FilledSurface(kW, kH, [=](int x, int y) { return background(x - tx, y - ty); });
   };
   plat_draw_object* font = plat_draw_create_font("Quartz", 20, PLAT_FONT_NORMAL);
-  auto draw = [&](Surface& f, int x, int y, const plat_rect* rect) {
+  auto draw = [&](FilledSurface& f, int x, int y, const plat_rect* rect) {
     plat_draw_object* old = plat_draw_select(f.s, font);
     plat_draw_set_background_mode(f.s, PLAT_BK_TRANSPARENT);
     plat_draw_set_text_colour(f.s, plat_rgb(40, 50, 210));
@@ -1037,7 +1050,7 @@ TEST(BenchSurface, TextBlendsAlikeWhereverItIsCut) {
     plat_draw_select(f.s, old);
   };
   // Whole, well inside the surface.
-  Surface whole(10, 4, background);
+  FilledSurface whole = text_at(10, 4);
   draw(whole, 10, 4, nullptr);
   const int w = extent(whole.s, kText);
   ASSERT_GT(w, 40);
@@ -1074,7 +1087,7 @@ TEST(BenchSurface, TextBlendsAlikeWhereverItIsCut) {
   };
   for (const Cut& c : cuts) {
     SCOPED_TRACE(c.name);
-    Surface cut(c.x, c.y, background);
+    FilledSurface cut = text_at(c.x, c.y);
     if (c.clip_out.right > c.clip_out.left) {
       plat_draw_object* all = plat_draw_create_rect_region(0, 0, kW, kH);
       plat_draw_object* out = plat_draw_create_rect_region(c.clip_out.left, c.clip_out.top,
@@ -1117,38 +1130,16 @@ TEST(BenchSurface, TextBlendsAlikeWhereverItIsCut) {
 TEST(BenchSurface, TextPaintsAsItsGlyphsOneBlendAPixel) {
   constexpr int kW = 300, kH = 24;
   constexpr uint32_t kInk = plat_rgb(40, 50, 210);
-  auto background = [](int x, int y) {
-    uint32_t h = uint32_t(x) * 73856093u ^ uint32_t(y) * 19349663u;
-    h = (h ^ (h >> 13)) * 0x5bd1e995u;
-    return h ^ (h >> 15);
-  };
-  struct Canvas {
-    std::vector<uint8_t> rgba = std::vector<uint8_t>(size_t(kW) * kH * 4);
-    plat_surface* s = nullptr;
-    explicit Canvas(const std::function<uint32_t(int, int)>& bg) {
-      for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
-          const uint32_t v = bg(x, y);
-          std::memcpy(&rgba[(size_t(y) * kW + x) * 4], &v, 4);
-        }
-      s = plat_draw_surface(plat_draw_bench_surface(rgba.data(), kW, kH));
-    }
-    ~Canvas() { plat_draw_bench_release(s); }
-    uint32_t at(int x, int y) const {
-      uint32_t v;
-      std::memcpy(&v, &rgba[(size_t(y) * kW + x) * 4], 4);
-      return v;
-    }
-  };
+  const auto background = noise;
   plat_draw_object* font = plat_draw_create_font("Quartz", 17, PLAT_FONT_NORMAL);
-  auto draw = [&](Canvas& c, int x, const char* text, uint32_t ink) {
+  auto draw = [&](FilledSurface& c, int x, const char* text, uint32_t ink) {
     plat_draw_object* old = plat_draw_select(c.s, font);
     plat_draw_set_background_mode(c.s, PLAT_BK_TRANSPARENT);
     plat_draw_set_text_colour(c.s, ink);
     plat_draw_text_out(c.s, x, 2, text, -1);
     plat_draw_select(c.s, old);
   };
-  auto expect_same = [&](const Canvas& a, const Canvas& b) {
+  auto expect_same = [&](const FilledSurface& a, const FilledSurface& b) {
     for (int y = 0; y < kH; ++y)
       for (int x = 0; x < kW; ++x) ASSERT_EQ(a.at(x, y), b.at(x, y)) << x << "," << y;
   };
@@ -1157,9 +1148,9 @@ TEST(BenchSurface, TextPaintsAsItsGlyphsOneBlendAPixel) {
     for (const char* text : kShort) {
       SCOPED_TRACE(text);
       // White on black shows each pixel's coverage in every channel.
-      Canvas cover([](int, int) { return 0xFF000000u; });
+      FilledSurface cover(kW, kH, [](int, int) { return 0xFF000000u; });
       draw(cover, 7, text, plat_rgb(255, 255, 255));
-      Canvas painted(background);
+      FilledSurface painted(kW, kH, background);
       draw(painted, 7, text, kInk);
       int covered = 0;
       for (int y = 0; y < kH; ++y)
@@ -1180,7 +1171,7 @@ TEST(BenchSurface, TextPaintsAsItsGlyphsOneBlendAPixel) {
     // Past the length of a kept text: glyph by glyph, as its two halves are.
     const char* const kLong = "KM08WQ/ORD.fij.MKE;GRB";
     const std::string first(kLong, 11), second(kLong + 11);
-    Canvas whole(background), halves(background);
+    FilledSurface whole(kW, kH, background), halves(kW, kH, background);
     draw(whole, 4, kLong, kInk);
     draw(halves, 4, first.c_str(), kInk);
     plat_draw_object* old = plat_draw_select(halves.s, font);
@@ -1189,7 +1180,7 @@ TEST(BenchSurface, TextPaintsAsItsGlyphsOneBlendAPixel) {
     draw(halves, 4 + split, second.c_str(), kInk);
     expect_same(whole, halves);
     // Far off the surface, kept or not, a text touches nothing.
-    Canvas far(background);
+    FilledSurface far(kW, kH, background);
     for (const auto& at : {std::pair<int, int>{INT32_MIN, 2},
                            {INT32_MAX - 2, 2},
                            {INT32_MAX, 2},
@@ -1202,9 +1193,9 @@ TEST(BenchSurface, TextPaintsAsItsGlyphsOneBlendAPixel) {
       plat_draw_text_out(far.s, at.first, at.second, kLong, -1);
       plat_draw_select(far.s, old);
     }
-    expect_same(far, Canvas(background));
+    expect_same(far, FilledSurface(kW, kH, background));
     // A thousand texts more take every place of the table at least once.
-    Canvas scratch(background);
+    FilledSurface scratch(kW, kH, background);
     char text[8];
     for (int i = 0; i < 3000; ++i) {
       std::snprintf(text, sizeof text, "%c%c%d", 'A' + i % 26, 'A' + i / 26 % 26, i % 97);
