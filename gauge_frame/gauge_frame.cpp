@@ -63,11 +63,11 @@ Element* element_at(Element* first, int n) {
 }
 
 void hide_element(Element* first, int n) {
-  if (Element* e = element_at(first, n)) e->image_flags |= kHiddenFlag;
+  if (Element* e = element_at(first, n)) set_shown(e, false);
 }
 
 void show_element(Element* first, int n) {
-  if (Element* e = element_at(first, n)) e->image_flags &= ~kHiddenFlag;
+  if (Element* e = element_at(first, n)) set_shown(e, true);
 }
 
 Element* first_element(GaugeHeader* gauge) {

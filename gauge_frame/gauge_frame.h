@@ -44,6 +44,12 @@ inline void show_if(Element* first, int n, bool shown) {
   shown ? show_element(first, n) : hide_element(first, n);
 }
 inline bool is_hidden(const Element* e) { return (e->image_flags & kHiddenFlag) != 0; }
+inline void set_shown(Element* e, bool shown) {
+  if (shown)
+    e->image_flags &= ~kHiddenFlag;
+  else
+    e->image_flags |= kHiddenFlag;
+}
 
 // The first N elements of a chain, found in one walk: a gauge that shows and
 // hides many of them on every update would otherwise walk the chain from its
@@ -60,12 +66,7 @@ class ChainElements {
   }
   Element* operator[](int n) const { return n >= 0 && n < N ? at_[n] : nullptr; }
   void show_if(int n, bool shown) const {
-    if (Element* e = (*this)[n]) {
-      if (shown)
-        e->image_flags &= ~kHiddenFlag;
-      else
-        e->image_flags |= kHiddenFlag;
-    }
+    if (Element* e = (*this)[n]) set_shown(e, shown);
   }
   void show(int n) const { show_if(n, true); }
   void hide(int n) const { show_if(n, false); }

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -41,8 +40,8 @@ std::string_view trim(std::string_view s) {
 
 // Names compare as C strings without case: a NUL byte ends a name.
 bool same_name(std::string_view a, std::string_view b) {
-  a = a.substr(0, std::min(a.size(), size_t(std::find(a.begin(), a.end(), '\0') - a.begin())));
-  b = b.substr(0, std::min(b.size(), size_t(std::find(b.begin(), b.end(), '\0') - b.begin())));
+  a = a.substr(0, a.find('\0'));
+  b = b.substr(0, b.find('\0'));
   return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
