@@ -269,10 +269,11 @@ void draw_layers(Painter& p, const Projection& pr, const HostPlan& plan) {
         // or south than the map reaches is off the screen without the
         // trigonometry.
         if (std::fabs(r.latitude - here.lat_deg) > lat_reach) continue;
-        if (sieve.on && sieve.off_map(r.latitude, r.longitude)) continue;
         int32_t x, y;
-        if (!map_point(pr, here_sc, r.latitude / gpsnav::kDegPerRad,
-                       r.longitude / gpsnav::kDegPerRad, x, y))
+        const Sieve::Look look = sieve.on ? sieve.look(r.latitude, r.longitude, x, y) : Sieve::ask;
+        if (look == Sieve::off) continue;
+        if (look == Sieve::ask && !map_point(pr, here_sc, r.latitude / gpsnav::kDegPerRad,
+                                             r.longitude / gpsnav::kDegPerRad, x, y))
           continue;
         landing.push_back({i, x, y});
       }
@@ -393,59 +394,174 @@ Projection projection_of(const gps_state& s) {
   return pr;
 }
 
-bool Sieve::off_map(double lat_deg_r, double lon_deg_r) const {
+namespace {
+
+// The sine, cosine and versine (1 - cosine) of |x| <= kSieveReach from their
+// series: the first term left out is below 3e-17 of the result.
+struct Series {
+  double sin, cos, vers;
+};
+Series series(double x) {
+  const double x2 = x * x;
+  const double sin =
+      x * (1 - x2 / 6 * (1 - x2 / 20 * (1 - x2 / 42 * (1 - x2 / 72 * (1 - x2 / 110)))));
+  const double vers =
+      x2 / 2 * (1 - x2 / 12 * (1 - x2 / 30 * (1 - x2 / 56 * (1 - x2 / 90 * (1 - x2 / 132)))));
+  return {sin, 1 - vers, vers};
+}
+
+// Arc sine of 0 <= s <= 0.45 from its series: off by under 5e-8 of it at the
+// far end (1500 nm out) and by under 1e-15 within 200 nm.
+double arc_sine(double s) {
+  const double s2 = s * s;
+  return s * (1 + s2 * (1.0 / 6 + s2 * (3.0 / 40 + s2 * (5.0 / 112 + s2 * (35.0 / 1152 +
+                        s2 * (63.0 / 2816 + s2 * (231.0 / 13312 + s2 * (143.0 / 10240))))))));
+}
+
+// Course 0..2 pi of the direction (e, n), to within 0.004 radians: enough for
+// the small corrections it feeds.
+double rough_course(double e, double n) {
+  const double ax = std::fabs(n), ay = std::fabs(e);
+  const double z = std::min(ax, ay) / std::max(ax, ay);
+  double t = z * (0.7853981633974483 + 0.273 * (1 - z));
+  if (ay > ax) t = 1.5707963267948966 - t;
+  if (n < 0) t = 3.141592653589793 - t;
+  if (e < 0) t = 6.283185307179586 - t;
+  return t;
+}
+
+constexpr double kTwoPi = 6.283185307179586;
+// map_point turns courses by kDegPerRad * kFullTurn / 360 instead of one, and
+// takes a westward course from kFullTurn rather than two pi.
+constexpr double kTurnScale = gpsnav::kDegPerRad * gpsnav::kFullTurn / 360;
+constexpr double kWestShift = gpsnav::kFullTurn - kTwoPi;
+
+// The whole pixels of v, as to_int truncates it, when no truncation of a
+// value within tol of v comes out otherwise; false when one might.
+bool sure_pixels(double v, double tol, int32_t& out) {
+  if (!(std::fabs(v) < 1e8)) return false;
+  // The nearest whole number (either one at a tie, which is no nearer than
+  // 0.5 and so never within tol): adding and taking away 1.5 * 2^52 leaves it.
+  constexpr double kRound = 6755399441055744.0;
+  const double k = (v + kRound) - kRound;
+  if (k != 0 && std::fabs(v - k) <= tol) return false;
+  out = int32_t(v);
+  return true;
+}
+
+}  // namespace
+
+Sieve::Look Sieve::look(double lat_deg_r, double lon_deg_r, int32_t& x, int32_t& y) const {
   const double dlat = (lat_deg_r - lat_deg) / gpsnav::kDegPerRad;
   double dlon_deg = lon_deg_r - lon_deg;
   if (dlon_deg > 180) dlon_deg -= 360;
   if (dlon_deg < -180) dlon_deg += 360;
   const double dlon = dlon_deg / gpsnav::kDegPerRad;
-  // Written so that a difference that is no number is never off the map.
-  if (!(std::fabs(dlat) <= kSieveReach && std::fabs(dlon) <= kSieveReach)) return false;
-  // Taylor series: within kSieveReach, sine off by under 5e-8, cosine by
-  // under 1e-6 (the first term left out bounds each).
-  const double a2 = dlat * dlat, b2 = dlon * dlon;
-  const double sin_a = dlat * (1 - a2 / 6 * (1 - a2 / 20)), cos_a = 1 - a2 / 2 * (1 - a2 / 12);
-  const double sin_b = dlon * (1 - b2 / 6 * (1 - b2 / 20)), cos_b = 1 - b2 / 2 * (1 - b2 / 12);
-  const double sin_lat_r = sin_lat * cos_a + cos_lat * sin_a;
-  const double cos_lat_r = cos_lat * cos_a - sin_lat * sin_a;
-  const double e = cos_lat_r * sin_b;
-  const double n = cos_lat * sin_lat_r - sin_lat * cos_lat_r * cos_b;
-  const double x = centre_x + e * right_x + n * right_y;
-  const double y = centre_y - (e * up_x + n * up_y);
-  return x < lo_x || x > hi_x || y < lo_y || y > hi_y;
+  // Written so that a difference that is no number is never looked at; a
+  // record on the aircraft's own meridian has its course decided by
+  // map_point's sign test alone.
+  if (!(std::fabs(dlat) <= kSieveReach && std::fabs(dlon) <= kSieveReach && dlon != 0))
+    return ask;
+  if (box) {
+    // Sine off by under 5e-8, cosine by under 1e-6 within kSieveReach (the
+    // first term left out bounds each).
+    const double a2 = dlat * dlat, b2 = dlon * dlon;
+    const double sin_a = dlat * (1 - a2 / 6 * (1 - a2 / 20)), cos_a = 1 - a2 / 2 * (1 - a2 / 12);
+    const double sin_b = dlon * (1 - b2 / 6 * (1 - b2 / 20)), cos_b = 1 - b2 / 2 * (1 - b2 / 12);
+    const double sin_lat_r = sin_lat * cos_a + cos_lat * sin_a;
+    const double cos_lat_r = cos_lat * cos_a - sin_lat * sin_a;
+    const double e = cos_lat_r * sin_b;
+    const double n = cos_lat * sin_lat_r - sin_lat * cos_lat_r * cos_b;
+    const double rough_x = centre_x + e * right_x + n * right_y;
+    const double rough_y = centre_y - (e * up_x + n * up_y);
+    if (rough_x < lo_x || rough_x > hi_x || rough_y < lo_y || rough_y > hi_y) return off;
+  }
+  const Series a = series(dlat), b = series(dlon);
+  const double cos_lat_r = cos_lat * a.cos - sin_lat * a.sin;
+  // Past a pole the east part turns against the longitude's side.
+  if (!(cos_lat_r >= 1e-3)) return ask;
+  // The local east and north parts; north as sin(dlat) plus a term free of
+  // the cancellation of the usual form.
+  const double e = cos_lat_r * b.sin;
+  const double n = a.sin + sin_lat * cos_lat_r * b.vers;
+  const double s = std::sqrt(e * e + n * n);  // sin(angle)
+  // Too close to the aircraft, map_point's arc cosines say little of the
+  // course; too far, the series above are not sure enough.
+  if (!(s >= 1e-6 && s <= 0.45)) return ask;
+  const double angle = arc_sine(s);
+  const double rr = angle * pixels_per_rad;
+
+  const double course = rough_course(e, n);
+  const bool west = dlon < 0;
+  const double shift = west ? kWestShift : 0;
+  const int w = up - (course + shift) * gpsnav::kDegPerRad < 0;
+  const double cos_b = n / s, sin_b = e / s;
+  const double cos_psi = cos_turn[w] * cos_b + sin_turn[w] * sin_b;
+  const double sin_psi = sin_turn[w] * cos_b - cos_turn[w] * sin_b;
+  const double delta = (1 - kTurnScale) * course - kTurnScale * shift;
+  const double cos_theta = cos_psi - delta * sin_psi, sin_theta = sin_psi + delta * cos_psi;
+
+  // How far map_point's value can lie from this one, in pixels: its screen
+  // angle in single precision, its choice of turn and side near their
+  // edges (kWestShift each), the second order of delta and of the series;
+  // the arc cosine of its course where the sum it takes is near +-1 (a
+  // change d there moves the result by at most 2.3 sqrt(d)), and the arc
+  // cosine of its angle (1e-15 / s).
+  const double d = 2e-15 / (s * cos_lat) + 1.5e-15 / (s * s);
+  const double tol = rr * (1e-5 + 2.3 * std::sqrt(d)) + pixels_per_rad * 2e-15 / s + 1e-7;
+  if (!(tol < 0.4)) return ask;
+  int32_t px, py;
+  if (!sure_pixels(cos_theta * rr, tol, px) || !sure_pixels(sin_theta * rr, tol, py)) return ask;
+  x = gpsnav::to_int(centre_x + px);
+  y = gpsnav::to_int(centre_y - py);
+  return x <= 70.0f * sx || x >= width - 1 || y < 1 || y >= height - 1 ? off : shown;
 }
 
 Sieve sieve_of(const Projection& pr, const gpsnav::Position& here) {
   Sieve v;
-  const double scale = pr.radius * gpsnav::kNmPerRad / pr.range;  // pixels a radian
-  const double up = pr.up / gpsnav::kDegPerRad;
-  if (!std::isfinite(scale) || !std::isfinite(up) || !std::isfinite(here.lat_rad) ||
-      !std::isfinite(here.lon_deg) || !std::isfinite(pr.centre_x) || !std::isfinite(pr.centre_y))
+  const double ppr = pr.radius * gpsnav::kNmPerRad / pr.range;
+  // A heading far outside a turn would cost the screen angle its precision.
+  if (!(std::fabs(pr.up) <= 720) || !std::isfinite(ppr) || !(ppr > 0) ||
+      !std::isfinite(here.lat_rad) || !std::isfinite(here.lon_deg) ||
+      !std::isfinite(pr.centre_x) || !std::isfinite(pr.centre_y))
     return v;
   v.lat_deg = here.lat_deg;
   v.lon_deg = here.lon_deg;
   v.sin_lat = std::sin(here.lat_rad);
   v.cos_lat = std::cos(here.lat_rad);
+  // Near a pole map_point sends every course one way.
+  if (!(v.cos_lat >= 0.01)) return v;
+  v.up = pr.up;
+  for (int w = 0; w < 2; ++w) {
+    const double turn = (90 + pr.up + 360 * w) * (gpsnav::kFullTurn / 360);
+    v.cos_turn[w] = std::cos(turn);
+    v.sin_turn[w] = std::sin(turn);
+  }
+  v.pixels_per_rad = ppr;
+  v.centre_x = pr.centre_x;
+  v.centre_y = pr.centre_y;
+  const double up = pr.up / gpsnav::kDegPerRad;
   const double cu = std::cos(up), su = std::sin(up);
   // Bearing b shows at screen angle 90 + up - b: to the right e cos up - n sin up,
   // upwards e sin up + n cos up.
-  v.right_x = scale * cu;
-  v.right_y = -scale * su;
-  v.up_x = scale * su;
-  v.up_y = scale * cu;
-  v.centre_x = pr.centre_x;
-  v.centre_y = pr.centre_y;
+  v.right_x = ppr * cu;
+  v.right_y = -ppr * su;
+  v.up_x = ppr * su;
+  v.up_y = ppr * cu;
   // map_point truncates twice (under a pixel each) and keeps x in (70 sx,
   // width - 1), y in [1, height - 1); the series and the unit's rounded
-  // constants move a point by far less than scale * 1e-5.
-  const double margin = 4 + scale * 1e-5;
+  // constants move a point by far less than ppr * 1e-5.
+  const double margin = 4 + ppr * 1e-5;
   v.lo_x = 70.0f * pr.sx - margin;
   v.hi_x = pr.width + margin;
   v.lo_y = -margin;
   v.hi_y = pr.height + margin;
-  // The ray argument needs the centre inside the box.
-  v.on = v.centre_x >= v.lo_x && v.centre_x <= v.hi_x && v.centre_y >= v.lo_y &&
-         v.centre_y <= v.hi_y && std::isfinite(margin);
+  v.box = v.centre_x >= v.lo_x && v.centre_x <= v.hi_x && v.centre_y >= v.lo_y &&
+          v.centre_y <= v.hi_y && std::isfinite(margin);
+  v.sx = pr.sx;
+  v.width = pr.width;
+  v.height = pr.height;
+  v.on = true;
   return v;
 }
 

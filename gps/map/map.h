@@ -48,32 +48,48 @@ bool map_point(const Projection& pr, const gpsnav::SinCos& here, double lat_rad,
                int32_t& x, int32_t& y, bool* placed = nullptr);
 
 // A first look at a record before map_point's trigonometry: where the map's
-// projection puts it, from a few products instead of a dozen transcendental
-// functions, close enough to tell a point that is off the map by more than a
-// margin. map_point places a point at `angle` of great circle along the
-// direction that the local east and north parts (e, n) of its unit vector
-// point to, at a distance proportional to the angle; (e, n) has the length
-// sin(angle), so the point this look finds lies on the same ray from the
-// centre, no further out. The map area is a box around the centre: a point
-// found outside the box (grown by the margin) is outside it where map_point
-// puts it too. Records further than kSieveReach radians north, south, east or
-// west of the aircraft, where the series it sums lose their precision, go to
-// map_point without a first look.
+// projection puts it, from a few products and series instead of a dozen
+// transcendental functions. map_point places a point at `angle` of great
+// circle along the course that the local east and north parts (e, n) of its
+// unit vector give, at a distance proportional to the angle; (e, n) has the
+// length sin(angle).
+// - A rough look from short series: a point found outside the map area's box
+//   grown by a margin is outside it where map_point puts it too (the point
+//   lies on the same ray from the centre, no further out).
+// - Then a close one: (e, n) and the angle as exactly as doubles allow, and a
+//   bound on how far map_point's own roundings (its single-precision screen
+//   angle, the arc cosines it takes near their ends) can move the point; the
+//   look answers only where no truncation to whole pixels within that bound
+//   comes out otherwise, so the pixel it finds is map_point's.
+// Records further than kSieveReach radians north, south, east or west of the
+// aircraft, or too close to it to have a course worth the name, are left to
+// map_point.
 constexpr double kSieveReach = 0.3;
 
 struct Sieve {
+  enum Look { ask, off, shown };
   bool on = false;
   double lat_deg = 0, lon_deg = 0, sin_lat = 0, cos_lat = 0;
-  double right_x = 0, right_y = 0, up_x = 0, up_y = 0;  // screen axes in (e, n), pixels
+  double up = 0;                 // degrees, as map_point takes it
+  double cos_turn[2] = {0, 0};   // of the screen angle of course 0, without
+  double sin_turn[2] = {0, 0};   // and with map_point's turn added
+  double pixels_per_rad = 0;     // pixels a radian of great circle
   double centre_x = 0, centre_y = 0;
+  // The rough look: screen axes in (e, n) in pixels, and the box, when the
+  // centre lies inside it (the ray argument needs that).
+  bool box = false;
+  double right_x = 0, right_y = 0, up_x = 0, up_y = 0;
   double lo_x = 0, hi_x = 0, lo_y = 0, hi_y = 0;
+  float sx = 1;
+  int32_t width = 0, height = 0;
 
-  // True when the record (degrees) is surely off the map.
-  bool off_map(double lat_deg_r, double lon_deg_r) const;
+  // shown, with the pixel map_point finds, or off, when the look is sure
+  // map_point would say so; ask otherwise. x, y are set for shown only.
+  Look look(double lat_deg_r, double lon_deg_r, int32_t& x, int32_t& y) const;
 };
 
 // The first look of a draw at `here`: `on` false where it cannot be told
-// (a number that is no number, a centre outside the map area).
+// (a number that is no number, a map turned past any heading a host gives).
 Sieve sieve_of(const Projection& pr, const gpsnav::Position& here);
 
 // Cuts the segment (x0, y0)-(x1, y1) to a box well around the surface, so

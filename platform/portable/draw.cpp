@@ -849,6 +849,36 @@ void draw_image(plat_surface* s, const pd::TextImage& im, int64_t ix, int64_t iy
   // A text wholly inside the clip needs no look at it row by row.
   const bool inside =
       inside_clip(s, x0 + int32_t(c0), int32_t(iy + r0), x0 + int32_t(c1), int32_t(iy + r1));
+  if (inside && c0 == 0 && c1 == im.width && int64_t(x0) + im.width + 3 <= width) {
+    // Whole rows show and every row's last group of four lies on the
+    // surface: each row's groups from its first covered pixel on, straight.
+    uint8_t* row = pixel_at(s, x0, int32_t(iy + r0));
+    const size_t pitch = size_t(width) * 4;
+    for (int32_t r = int32_t(r0); r < int32_t(r1); ++r, row += pitch) {
+      const int32_t first = ink[2 * r], groups = (ink[2 * r + 1] - first + 3) >> 2;
+      const size_t at = size_t(r) * size_t(im.stride) + size_t(first);
+      const uint8_t* cov = im.coverage.data() + at;
+      const __m128i* keep = reinterpret_cast<const __m128i*>(im.lanes.data() + at * 4);
+      const __m128i* add = keep + adds / 8;
+      uint8_t* p = row + size_t(first) * 4;
+      for (int32_t g = 0; g < groups; ++g) {
+        uint32_t coverage4;
+        std::memcpy(&coverage4, cov + 4 * g, 4);
+        if (!coverage4) continue;
+        __m128i* at_p = reinterpret_cast<__m128i*>(p + 16 * g);
+        const __m128i d = _mm_loadu_si128(at_p);
+        const __m128i lo =
+            _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_loadu_si128(keep + 2 * g)),
+                          _mm_loadu_si128(add + 2 * g));
+        const __m128i hi = _mm_add_epi16(
+            _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_loadu_si128(keep + 2 * g + 1)),
+            _mm_loadu_si128(add + 2 * g + 1));
+        _mm_storeu_si128(at_p, _mm_packus_epi16(_mm_srli_epi16(_mm_mulhi_epu16(lo, by255), 7),
+                                                _mm_srli_epi16(_mm_mulhi_epu16(hi, by255), 7)));
+      }
+    }
+    return;
+  }
   for (int64_t r = r0; r < r1; ++r) {
     const int32_t first = std::max<int32_t>(int32_t(c0), ink[2 * r]);
     const int32_t end = std::min<int32_t>(int32_t(c1), ink[2 * r + 1]);

@@ -225,26 +225,27 @@ TEST(MapGeometry, RangeTableWithDamagedIndexesAtItsEnds) {
   EXPECT_EQ(map::range_nm(INT32_MIN), 5);
 }
 
-// The first look before the trigonometry passes over only points that
-// map_point puts off the map: everywhere on the globe the strips are used
-// (the date line, far north and south), at every range, turned every way,
+// The first look before the trigonometry answers only with map_point's own
+// pixel: everywhere on the globe the strips are used (the date line, far
+// north and south), at every range, turned every way (past a whole turn too),
 // on surfaces of the design size, larger and stretched. Points are strewn
 // densely over and around the map area, so many lie within a pixel of its
-// edges.
-TEST(MapGeometry, FirstLookPassesOverOnlyPointsOffTheMap) {
+// edges, and along the lines where map_point's sums are at their worst: due
+// north and south, along the map's up, right by the aircraft.
+TEST(MapGeometry, FirstLookAnswersWithMapPointsPixel) {
   struct Place {
     double lat, lon;
   } const places[] = {{41.98, -87.9}, {0.0, 179.95}, {-33.9, 151.2}, {78.0, 15.0}, {-70.0, -60.0}};
   struct Surface {
     int32_t w, h;
   } const surfaces[] = {{270, 80}, {540, 160}, {400, 80}};
-  const double ups[] = {0, 47.5, 90, 183.2, 275, 359.9};
+  const double ups[] = {0, 47.5, 90, 183.2, 275, 359.9, -20, 600};
   uint32_t seed = 7;
   auto next = [&seed] {
     seed = seed * 1664525u + 1013904223u;
     return double(seed >> 8) / double(1u << 24);
   };
-  long long looked = 0, passed_over = 0;
+  long long looked = 0, asked = 0, answered_off = 0, answered_shown = 0;
   for (const Place& place : places)
     for (int32_t index = 0; index <= gps::kRangeIndexMax; index += 3)
       for (double up : ups)
@@ -266,27 +267,47 @@ TEST(MapGeometry, FirstLookPassesOverOnlyPointsOffTheMap) {
           ASSERT_TRUE(sieve.on);
           // Out to a little past the farthest corner of the map area.
           const double reach = 2.6 * pr.range / 60.0 * std::max(1.0, double(surface.w) / 270 / sy);
-          const double lon_reach =
-              std::min(170.0, reach / std::cos(place.lat / gpsnav::kDegPerRad));
-          for (int i = 0; i < 1200; ++i) {
-            const double lat = std::clamp(place.lat + (next() * 2 - 1) * reach, -89.9, 89.9);
-            double lon = place.lon + (next() * 2 - 1) * lon_reach;
+          const double cos_lat = std::cos(place.lat / gpsnav::kDegPerRad);
+          const double lon_reach = std::min(170.0, reach / cos_lat);
+          auto check = [&](double lat, double lon) {
             if (lon > 180) lon -= 360;
             if (lon < -180) lon += 360;
-            int32_t x, y;
+            int32_t x = 0, y = 0, fx = -1, fy = -1;
             const bool shown =
                 map::map_point(pr, lat / gpsnav::kDegPerRad, lon / gpsnav::kDegPerRad, x, y);
-            const bool off = sieve.off_map(lat, lon);
+            const map::Sieve::Look look = sieve.look(lat, lon, fx, fy);
             ++looked;
-            passed_over += off;
-            ASSERT_FALSE(off && shown)
+            if (look == map::Sieve::ask) {
+              ++asked;
+              return;
+            }
+            answered_off += look == map::Sieve::off;
+            answered_shown += look == map::Sieve::shown;
+            ASSERT_EQ(look == map::Sieve::shown, shown)
                 << "at " << place.lat << "," << place.lon << ", " << pr.range << " nm, up " << up
-                << ", " << surface.w << "x" << surface.h << ": " << lat << "," << lon
-                << " shows at " << x << "," << y;
+                << ", " << surface.w << "x" << surface.h << ": " << lat << "," << lon;
+            if (!shown) return;
+            ASSERT_EQ(fx, x) << lat << "," << lon << " at " << pr.range << " nm, up " << up;
+            ASSERT_EQ(fy, y) << lat << "," << lon << " at " << pr.range << " nm, up " << up;
+          };
+          for (int i = 0; i < 1200; ++i)
+            check(std::clamp(place.lat + (next() * 2 - 1) * reach, -89.9, 89.9),
+                  place.lon + (next() * 2 - 1) * lon_reach);
+          for (int i = 0; i < 150; ++i) {
+            const double along = (next() * 2 - 1) * reach;
+            // Due north or south, a hair east or west of the meridian.
+            check(place.lat + along, place.lon + (next() - 0.5) * 1e-9);
+            // Right by the aircraft.
+            check(place.lat + along * 1e-3, place.lon + (next() * 2 - 1) * reach * 1e-3);
+            // Along the map's up, where map_point turns its angle by a turn.
+            const double b = up / gpsnav::kDegPerRad + (next() - 0.5) * 1e-6;
+            check(place.lat + along * std::cos(b), place.lon + along * std::sin(b) / cos_lat);
           }
         }
-  // It does its work: most of the strewn points are off the map.
-  EXPECT_GT(passed_over, looked / 2);
+  // It does its work: most points are answered, most of them off the map.
+  EXPECT_LT(asked, looked / 10);
+  EXPECT_GT(answered_off, looked / 3);
+  EXPECT_GT(answered_shown, looked / 10);
 
   // Where it cannot tell, it does not look.
   map::Projection pr{};
@@ -299,20 +320,27 @@ TEST(MapGeometry, FirstLookPassesOverOnlyPointsOffTheMap) {
   pr.height = 80;
   const double nan = std::nan("");
   const gpsnav::Position here{40, 10, 40 / gpsnav::kDegPerRad, 10 / gpsnav::kDegPerRad};
-  pr.up = nan;
-  EXPECT_FALSE(map::sieve_of(pr, here).on);
+  for (double up : {nan, 1e6}) {
+    pr.up = up;
+    EXPECT_FALSE(map::sieve_of(pr, here).on) << up;
+  }
   pr.up = 0;
   EXPECT_FALSE(map::sieve_of(pr, {nan, 10, nan, 10 / gpsnav::kDegPerRad}).on);
-  pr.centre_x = -500;  // the centre off the map area
+  EXPECT_FALSE(map::sieve_of(pr, {89.9, 10, 89.9 / gpsnav::kDegPerRad, 10 / gpsnav::kDegPerRad}).on)
+      << "by the pole";
+  pr.range = 0;
   EXPECT_FALSE(map::sieve_of(pr, here).on);
-  pr.centre_x = 175;
+  pr.range = 20;
   const map::Sieve sieve = map::sieve_of(pr, here);
   ASSERT_TRUE(sieve.on);
+  int32_t x, y;
   for (double bad : {nan, std::numeric_limits<double>::infinity(), 1e300})
-    EXPECT_FALSE(sieve.off_map(bad, 10)) << bad;
-  EXPECT_FALSE(sieve.off_map(40, nan));
-  EXPECT_TRUE(sieve.off_map(41, 10)) << "60 nm north at 20 nm";
-  EXPECT_FALSE(sieve.off_map(40.1, 10.1)) << "near the aircraft";
+    EXPECT_EQ(sieve.look(bad, 10.5, x, y), map::Sieve::ask) << bad;
+  EXPECT_EQ(sieve.look(40, nan, x, y), map::Sieve::ask);
+  EXPECT_EQ(sieve.look(40.5, 10, x, y), map::Sieve::ask) << "on the aircraft's meridian";
+  EXPECT_EQ(sieve.look(40, 10 + 1e-12, x, y), map::Sieve::ask) << "at the aircraft";
+  EXPECT_EQ(sieve.look(41.003, 10.01, x, y), map::Sieve::off) << "60 nm north at 20 nm";
+  EXPECT_EQ(sieve.look(40.1, 10.1, x, y), map::Sieve::shown) << "near the aircraft";
 }
 
 TEST(MapGeometry, CellsAroundTheAircraft) {
