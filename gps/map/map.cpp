@@ -463,18 +463,17 @@ Sieve::Look Sieve::look(double lat_deg_r, double lon_deg_r, int32_t& x, int32_t&
   if (!(std::fabs(dlat) <= kSieveReach && std::fabs(dlon) <= kSieveReach && dlon != 0))
     return ask;
   if (box) {
-    // Sine off by under 5e-8, cosine by under 1e-6 within kSieveReach (the
-    // first term left out bounds each).
-    const double a2 = dlat * dlat, b2 = dlon * dlon;
-    const double sin_a = dlat * (1 - a2 / 6 * (1 - a2 / 20)), cos_a = 1 - a2 / 2 * (1 - a2 / 12);
-    const double sin_b = dlon * (1 - b2 / 6 * (1 - b2 / 20)), cos_b = 1 - b2 / 2 * (1 - b2 / 12);
-    const double sin_lat_r = sin_lat * cos_a + cos_lat * sin_a;
-    const double cos_lat_r = cos_lat * cos_a - sin_lat * sin_a;
-    const double e = cos_lat_r * sin_b;
-    const double n = cos_lat * sin_lat_r - sin_lat * cos_lat_r * cos_b;
-    const double rough_x = centre_x + e * right_x + n * right_y;
-    const double rough_y = centre_y - (e * up_x + n * up_y);
-    if (rough_x < lo_x || rough_x > hi_x || rough_y < lo_y || rough_y > hi_y) return off;
+    // To first order (e, n) is (cos lat dlon, dlat): off by at most |dlat
+    // dlon| + |dlon|^3 / 6 in e and |dlat|^3 / 6 + dlon^2 / 2 in n.
+    const double ad = std::fabs(dlat), ao = std::fabs(dlon);
+    const double slack =
+        pixels_per_rad * (ad * ao + 0.5 * ao * ao + (ad * ad * ad + ao * ao * ao) / 6) * 1.001;
+    const double e1 = cos_lat * dlon;
+    const double rough_x = centre_x + e1 * right_x + dlat * right_y;
+    const double rough_y = centre_y - (e1 * up_x + dlat * up_y);
+    if (rough_x < lo_x - slack || rough_x > hi_x + slack || rough_y < lo_y - slack ||
+        rough_y > hi_y + slack)
+      return off;
   }
   const Series a = series(dlat), b = series(dlon);
   const double cos_lat_r = cos_lat * a.cos - sin_lat * a.sin;

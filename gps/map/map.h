@@ -53,9 +53,10 @@ bool map_point(const Projection& pr, const gpsnav::SinCos& here, double lat_rad,
 // circle along the course that the local east and north parts (e, n) of its
 // unit vector give, at a distance proportional to the angle; (e, n) has the
 // length sin(angle).
-// - A rough look from short series: a point found outside the map area's box
-//   grown by a margin is outside it where map_point puts it too (the point
-//   lies on the same ray from the centre, no further out).
+// - A rough look to first order: (e, n) lies within a bound of the first-order
+//   terms, and a point that (e, n) puts outside the map area's box grown by a
+//   margin is outside it where map_point puts it too (it lies on the same ray
+//   from the centre, no further out).
 // - Then a close one: (e, n) and the angle as exactly as doubles allow, and a
 //   bound on how far map_point's own roundings (its single-precision screen
 //   angle, the arc cosines it takes near their ends) can move the point; the

@@ -37,6 +37,7 @@ struct plat_draw_object {
   // font
   std::shared_ptr<pd::FontInstance> font;
   std::string face;
+  uint64_t face_serial = 0;  // a number no other font object had, for the text record
   int32_t height = 0, weight = 0;
   // region
   pd::region region;
@@ -46,6 +47,7 @@ namespace {
 
 struct StoredText {
   std::string text, face;
+  uint64_t face_serial = 0;  // of the font object `face` was copied from
   plat_drawn_text view{};
 };
 
@@ -106,6 +108,9 @@ struct plat_surface {
   bool clip_stale = false;
   std::vector<ClipRun> clip_runs;
   std::vector<std::pair<int32_t, int32_t>> clip_rows;
+  // The first row below row y with other runs than y's: a box is looked at
+  // once per band of the clip it crosses, not once per row.
+  std::vector<int32_t> clip_band_end;
   pd::rect32 clip_box{0, 0, 0, 0};  // the runs' bounds
   TextRecord texts;
 };
@@ -128,6 +133,8 @@ std::unordered_set<plat_draw_object*>& objects() {
 // A screen passes the same surface and a handful of objects to every call:
 // those found last are remembered, and forgotten again when they are freed.
 plat_surface* g_known_surface = nullptr;
+// Font objects are numbered from 1; 0 is no font's.
+uint64_t g_face_serials = 0;
 constexpr size_t kKnownObjects = 16;
 plat_draw_object* g_known_objects[kKnownObjects] = {};
 size_t known_slot(const plat_draw_object* o) {
@@ -195,6 +202,7 @@ StockObjects& stock() {
     auto* font = new plat_draw_object;
     font->kind = kFont;
     font->face = "System";
+    font->face_serial = ++g_face_serials;
     font->height = 16;
     font->weight = PLAT_FONT_BOLD;
     font->font = pd::open_font(font->face, font->height, font->weight);
@@ -240,6 +248,11 @@ void rebuild_clip_runs(plat_surface* s) {
               : pd::rect32{l, t, r, b};
     any = true;
   });
+  s->clip_band_end.resize(size_t(s->height));
+  for (int32_t y = s->height - 1; y >= 0; --y) {
+    const bool same = y + 1 < s->height && s->clip_rows[size_t(y)] == s->clip_rows[size_t(y) + 1];
+    s->clip_band_end[size_t(y)] = same ? s->clip_band_end[size_t(y) + 1] : y + 1;
+  }
 }
 
 inline void ensure_clip(plat_surface* s) {
@@ -274,21 +287,19 @@ inline bool visible(plat_surface* s, int32_t x, int32_t y) {
 }
 
 // Whether the clip shows every pixel of [left, right) x [top, bottom), all on
-// the surface. Rows of one band of the clip share their runs, so a row like
-// the one above it needs no second look.
+// the surface. Rows of one band of the clip share their runs, so one row of
+// each band the box crosses is looked at.
 inline bool inside_clip(plat_surface* s, int32_t left, int32_t top, int32_t right, int32_t bottom) {
   if (!s->clipped) return true;
   ensure_clip(s);
   const ClipRun* runs = s->clip_runs.data();
-  std::pair<int32_t, int32_t> seen{-1, -1};
-  for (int32_t y = top; y < bottom; ++y) {
+  const int32_t* band_end = s->clip_band_end.data();
+  for (int32_t y = top; y < bottom; y = band_end[y]) {
     const std::pair<int32_t, int32_t> row = s->clip_rows[size_t(y)];
-    if (row == seen) continue;
     bool in = false;
     for (int32_t k = row.first; k < row.second && !in; ++k)
       in = left >= runs[k].left && right <= runs[k].right;
     if (!in) return false;
-    seen = row;
   }
   return true;
 }
@@ -892,10 +903,13 @@ void draw_image(plat_surface* s, const pd::TextImage& im, int64_t ix, int64_t iy
 }
 
 // One line of text `extent` wide with its cell's top-left corner at (x, y);
-// `limit` (when given) cuts the glyphs as DrawText's rectangle does.
-void draw_line(plat_surface* s, const char* text, size_t n, int32_t x, int32_t y,
-               const pd::rect32* limit, int32_t extent) {
+// `limit` (when given) cuts the glyphs as DrawText's rectangle does. An
+// extent below 0 is not known yet: it is measured, or read off the text's
+// kept image. Gives the extent.
+int32_t draw_line(plat_surface* s, const char* text, size_t n, int32_t x, int32_t y,
+                  const pd::rect32* limit, int32_t extent) {
   pd::FontInstance& f = *s->font->font;
+  if (extent < 0 && s->background_mode == PLAT_BK_OPAQUE) extent = extent_of(s, text, n);
   // The box every pixel must lie in: the surface, the layout rectangle and
   // the clip's bounds (its runs cut each row further).
   int64_t box_left = 0, box_top = 0, box_right = s->width, box_bottom = s->height;
@@ -922,9 +936,9 @@ void draw_line(plat_surface* s, const char* text, size_t n, int32_t x, int32_t y
     box_right = std::min<int64_t>(box_right, s->clip_box.right);
     box_bottom = std::min<int64_t>(box_bottom, s->clip_box.bottom);
   }
-  if (box_left >= box_right || box_top >= box_bottom) return;
+  if (box_left >= box_right || box_top >= box_bottom)
+    return extent < 0 ? extent_of(s, text, n) : extent;
   const TextColour colour(s->text_colour);
-  const Blend4 four(colour);
   const int64_t baseline = int64_t(y) + f.ascent;
   // Below INT32_MAX the glyph by glyph loop would reach every glyph.
   if (const pd::TextImage* im = text_image(f, text, n, s->text_colour);
@@ -932,8 +946,10 @@ void draw_line(plat_surface* s, const char* text, size_t n, int32_t x, int32_t y
     if (im->width > 0)
       draw_image(s, *im, int64_t(x) + im->left, baseline + im->top, box_left, box_top, box_right,
                  box_bottom, colour);
-    return;
+    return extent < 0 ? int32_t(std::min<int64_t>(im->advance, INT32_MAX)) : extent;
   }
+  if (extent < 0) extent = extent_of(s, text, n);
+  const Blend4 four(colour);
   int64_t pen = x;
   for (size_t i = 0; i < n && pen < INT32_MAX; ++i) {
     const pd::Glyph& g = f.ansi(uint8_t(text[i]));
@@ -947,6 +963,7 @@ void draw_line(plat_surface* s, const char* text, size_t n, int32_t x, int32_t y
     draw_glyph(s, g, int32_t(gx), int32_t(gy), int32_t(r0), int32_t(r1), int32_t(c0), int32_t(c1),
                colour, four);
   }
+  return extent;
 }
 
 struct TextLine {
@@ -1003,7 +1020,12 @@ void record(plat_surface* s, const char* text, size_t n, int32_t kind, plat_rect
   if (s->texts.size() >= kTextRecordLimit) s->texts.pop_front();
   StoredText& t = s->texts.emplace_back();
   t.text.assign(text, n);
-  t.face = s->font->face;
+  // A record slot is used again draw after draw, mostly by a text of the
+  // same font: its face is copied only when it came from another font.
+  if (t.face_serial != s->font->face_serial) {
+    t.face = s->font->face;
+    t.face_serial = s->font->face_serial;
+  }
   t.view.text = t.text.c_str();
   t.view.kind = kind;
   t.view.rect = rect;
@@ -1094,6 +1116,7 @@ PLATFORM_API plat_draw_object* plat_draw_create_font(const char* face, int32_t h
   if (portable::fault_now(portable::kFaultFont)) return nullptr;
   auto* o = new_object(kFont);
   o->face = face ? face : "";
+  o->face_serial = ++g_face_serials;
   o->height = height;
   o->weight = weight;
   o->font = pd::open_font(o->face, height, weight);
@@ -1267,8 +1290,7 @@ PLATFORM_API int plat_draw_text_out(plat_surface* s, int32_t x, int32_t y, const
                                     int32_t length) {
   if (!live(s) || !text) return 0;
   const size_t n = length_of(text, length);
-  const int32_t extent = extent_of(s, text, n);
-  draw_line(s, text, n, x, y, nullptr, extent);
+  const int32_t extent = draw_line(s, text, n, x, y, nullptr, -1);
   const plat_rect cell{x, y, int32_t(std::min<int64_t>(int64_t(x) + extent, INT32_MAX)),
                        int32_t(std::min<int64_t>(int64_t(y) + font_of(s).height, INT32_MAX))};
   if (n) record(s, text, n, 1, cell, cell, 0);
@@ -1319,6 +1341,7 @@ PLATFORM_API int32_t plat_draw_select_clip(plat_surface* s, plat_draw_object* r,
     s->clip = pd::region();
     s->clip_runs.clear();
     s->clip_rows.clear();
+    s->clip_band_end.clear();
     return PLAT_REGION_SIMPLE;
   }
   if (!live(r) || r->kind != kRegion) return 0;
