@@ -156,6 +156,72 @@ double map_reach(const Projection& pr) {
   return (std::hypot(dx, dy) + 1) / pr.radius;
 }
 
+}  // namespace
+
+LatitudeBand latitude_band(const Projection& pr, const gpsnav::Position& here) {
+  const double reach = map_reach(pr) * pr.range / 60.0;  // degrees of great circle
+  LatitudeBand band{here.lat_deg - reach, here.lat_deg + reach};
+  const double ppr = pr.radius * gpsnav::kNmPerRad / pr.range;
+  const double rho = reach / gpsnav::kDegPerRad;
+  const double cos_lat = std::cos(here.lat_rad), up = pr.up / gpsnav::kDegPerRad;
+  if (!(cos_lat >= 0.2 && rho <= 0.1 && ppr > 0 && std::isfinite(ppr) && std::isfinite(up)))
+    return band;
+  // A point at screen offset (dx, dy) from the centre (y downwards) lies at
+  // angle |(dx, dy)| / ppr from the aircraft; its latitude differs from the
+  // aircraft's by the north part of that offset to first order, within m.
+  const double t = std::fabs(std::tan(here.lat_rad));
+  const double m = 2 * (rho * rho * (t / 2 + 0.5) + 2 * rho * rho * rho * (1 + t * t));
+  const double su = std::sin(up), cu = std::cos(up);
+  // The map area (x in (70 sx, width - 1), y in [1, height - 1)) and a pixel
+  // or two for the truncations.
+  const double xs[2] = {70.0f * pr.sx - 3 - pr.centre_x, pr.width + 2 - pr.centre_x};
+  const double ys[2] = {-2 - pr.centre_y, pr.height + 2 - pr.centre_y};
+  double lo = INFINITY, hi = -INFINITY;
+  for (double dx : xs)
+    for (double dy : ys) {
+      const double n = (-dx * su - dy * cu) / ppr;
+      lo = std::min(lo, n);
+      hi = std::max(hi, n);
+    }
+  if (!std::isfinite(lo) || !std::isfinite(hi)) return band;
+  band.south = std::max(band.south, here.lat_deg + (lo - m) * gpsnav::kDegPerRad);
+  band.north = std::min(band.north, here.lat_deg + (hi + m) * gpsnav::kDegPerRad);
+  return band;
+}
+
+bool narrow_longitudes(const Projection& pr, const gpsnav::Position& here,
+                       const LatitudeBand& band, double& west, double& east) {
+  const double ppr = pr.radius * gpsnav::kNmPerRad / pr.range;
+  const double up = pr.up / gpsnav::kDegPerRad;
+  const double far = std::max(std::fabs(band.south), std::fabs(band.north));
+  if (!(far < 85 && ppr > 0 && std::isfinite(ppr) && std::isfinite(up) &&
+        std::isfinite(here.lon_deg)))
+    return false;
+  // A point map_point puts at angle rho and course b lies sin(rho) sin(b) /
+  // cos(lat) of longitude's sine east of the aircraft, and rho sin(b) is the
+  // east part of its screen offset over ppr: exactly linear in the offset, so
+  // the map area's corners bound it, and |sin(rho) sin(b)| is no more.
+  const double su = std::sin(up), cu = std::cos(up);
+  const double xs[2] = {70.0f * pr.sx - 3 - pr.centre_x, pr.width + 2 - pr.centre_x};
+  const double ys[2] = {-2 - pr.centre_y, pr.height + 2 - pr.centre_y};
+  double lo = INFINITY, hi = -INFINITY;
+  for (double dx : xs)
+    for (double dy : ys) {
+      const double e = (dx * cu - dy * su) / ppr;
+      lo = std::min(lo, e);
+      hi = std::max(hi, e);
+    }
+  const double c = std::cos(far / gpsnav::kDegPerRad);
+  const double w = std::max(0.0, -lo) / c, e = std::max(0.0, hi) / c;
+  // Within 30 degrees the arc sine is the longitude's own.
+  if (!(w <= 0.5 && e <= 0.5)) return false;
+  west = std::max(west, here.lon_deg - std::asin(w) * gpsnav::kDegPerRad * 1.000001 - 1e-9);
+  east = std::min(east, here.lon_deg + std::asin(e) * gpsnav::kDegPerRad * 1.000001 + 1e-9);
+  return true;
+}
+
+namespace {
+
 // The longitudes a drawn point can have: a cap of `reach` degrees of great
 // circle around the aircraft spans asin(sin reach / cos latitude) of
 // longitude either side, widened a little against rounding. False when the
@@ -177,11 +243,11 @@ bool longitude_window(const gpsnav::Position& here, double reach, double& west, 
 
 // The records of one cell a draw must look at: those of the strips the
 // longitude window crosses (the window taken round the date line) whose
-// latitude lies within `lat_reach` of the aircraft's, and those the strips
-// could not place. Without strips, all of them.
+// latitude lies in the band, and those the strips could not place. Without
+// strips, all of them.
 void records_to_visit(navdb::MapDb& db, int32_t cell, const navdb::map_record* records,
-                      int32_t count, bool windowed, double west, double east, double lat_deg,
-                      double lat_reach, std::vector<int32_t>& out) {
+                      int32_t count, bool windowed, double west, double east,
+                      const LatitudeBand& band, std::vector<int32_t>& out) {
   out.clear();
   const navdb::CellIndex* index = windowed ? navdb::cell_index(db, cell) : nullptr;
   if (!index) {
@@ -191,7 +257,7 @@ void records_to_visit(navdb::MapDb& db, int32_t cell, const navdb::map_record* r
   double cell_west, width;
   navdb::cell_span(db.cells[cell].number, cell_west, width);
   // A little wide: the caller's own test decides.
-  const double south = lat_deg - lat_reach - 1e-9, north = lat_deg + lat_reach + 1e-9;
+  const double south = band.south - 1e-9, north = band.north + 1e-9;
   const int32_t* order = index->order;
   auto strips = [&](double a, double b) {
     a = std::max(a, cell_west);
@@ -231,8 +297,10 @@ void draw_layers(Painter& p, const Projection& pr, const HostPlan& plan) {
   int32_t cells[kMaxCells];
   map_cells(here.lat_deg, here.lon_deg, range, cells);
   const double lat_reach = map_reach(pr) * range / 60.0;
+  const LatitudeBand band = latitude_band(pr, here);
   double west = 0, east = 0;
   const bool windowed = longitude_window(here, lat_reach, west, east);
+  if (windowed) narrow_longitudes(pr, here, band, west, east);
   const Sieve sieve = windowed ? sieve_of(pr, here) : Sieve{};
   const gpsnav::SinCos here_sc = gpsnav::sin_cos(pr.lat_rad);
   const uint32_t text = p.text_colour(), background = p.background_colour();
@@ -259,16 +327,14 @@ void draw_layers(Painter& p, const Projection& pr, const HostPlan& plan) {
       // Neither symbols nor names at this range: nothing of the layer shows
       // (a direct-to waypoint's own label is drawn with the direct-to line).
       if (!symbols && !idents) continue;
-      records_to_visit(s.maps[layer.db], cell, records, count, windowed, west, east, here.lat_deg,
-                       lat_reach, visit);
+      records_to_visit(s.maps[layer.db], cell, records, count, windowed, west, east, band, visit);
       landing.clear();
       for (int32_t i : visit) {
         const navdb::map_record& r = records[i];
         if (layer.db == navdb::layer_airports && c.apt_declutter && r.declutter == 0) continue;
-        // A degree of latitude is 60 nm of any path: a record further north
-        // or south than the map reaches is off the screen without the
-        // trigonometry.
-        if (std::fabs(r.latitude - here.lat_deg) > lat_reach) continue;
+        // A record further north or south than the map area reaches is off
+        // the screen without the trigonometry.
+        if (!(r.latitude >= band.south && r.latitude <= band.north)) continue;
         int32_t x, y;
         const Sieve::Look look = sieve.on ? sieve.look(r.latitude, r.longitude, x, y) : Sieve::ask;
         if (look == Sieve::off) continue;
@@ -397,25 +463,23 @@ Projection projection_of(const gps_state& s) {
 namespace {
 
 // The sine, cosine and versine (1 - cosine) of |x| <= kSieveReach from their
-// series: the first term left out is below 3e-17 of the result.
+// series, to within 2e-10 of each (the first term left out bounds it): far
+// closer than the look needs (see its tolerance).
 struct Series {
   double sin, cos, vers;
 };
-Series series(double x) {
+inline Series series(double x) {
   const double x2 = x * x;
-  const double sin =
-      x * (1 - x2 / 6 * (1 - x2 / 20 * (1 - x2 / 42 * (1 - x2 / 72 * (1 - x2 / 110)))));
-  const double vers =
-      x2 / 2 * (1 - x2 / 12 * (1 - x2 / 30 * (1 - x2 / 56 * (1 - x2 / 90 * (1 - x2 / 132)))));
+  const double sin = x * (1 - x2 / 6 * (1 - x2 / 20 * (1 - x2 / 42)));
+  const double vers = x2 / 2 * (1 - x2 / 12 * (1 - x2 / 30 * (1 - x2 / 56)));
   return {sin, 1 - vers, vers};
 }
 
-// Arc sine of 0 <= s <= 0.45 from its series: off by under 5e-8 of it at the
-// far end (1500 nm out) and by under 1e-15 within 200 nm.
-double arc_sine(double s) {
+// Arc sine of 0 <= s <= 0.2 from its series, to within 2e-8 of it (the term
+// left out, 35 s^9 / 1152, bounds the rest).
+inline double arc_sine(double s) {
   const double s2 = s * s;
-  return s * (1 + s2 * (1.0 / 6 + s2 * (3.0 / 40 + s2 * (5.0 / 112 + s2 * (35.0 / 1152 +
-                        s2 * (63.0 / 2816 + s2 * (231.0 / 13312 + s2 * (143.0 / 10240))))))));
+  return s * (1 + s2 * (1.0 / 6 + s2 * (3.0 / 40 + s2 * (5.0 / 112))));
 }
 
 // Course 0..2 pi of the direction (e, n), to within 0.004 radians: enough for
@@ -486,7 +550,7 @@ Sieve::Look Sieve::look(double lat_deg_r, double lon_deg_r, int32_t& x, int32_t&
   const double s = std::sqrt(e * e + n * n);  // sin(angle)
   // Too close to the aircraft, map_point's arc cosines say little of the
   // course; too far, the series above are not sure enough.
-  if (!(s >= 1e-6 && s <= 0.45)) return ask;
+  if (!(s >= 1e-6 && s <= 0.2)) return ask;
   const double angle = arc_sine(s);
   const double rr = angle * pixels_per_rad;
 
@@ -502,7 +566,8 @@ Sieve::Look Sieve::look(double lat_deg_r, double lon_deg_r, int32_t& x, int32_t&
 
   // How far map_point's value can lie from this one, in pixels: its screen
   // angle in single precision, its choice of turn and side near their
-  // edges (kWestShift each), the second order of delta and of the series;
+  // edges (kWestShift each), the second order of delta and the series here
+  // (together under 7e-6 of the distance out);
   // the arc cosine of its course where the sum it takes is near +-1 (a
   // change d there moves the result by at most 2.3 sqrt(d)), and the arc
   // cosine of its angle (1e-15 / s).

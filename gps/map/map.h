@@ -47,6 +47,20 @@ bool map_point(const Projection& pr, double lat_rad, double lon_rad, int32_t& x,
 bool map_point(const Projection& pr, const gpsnav::SinCos& here, double lat_rad, double lon_rad,
                int32_t& x, int32_t& y, bool* placed = nullptr);
 
+// The latitudes (degrees) a point map_point shows can have: never further
+// north or south than the map area's farthest corner, and where the aircraft
+// is not near a pole and the range not vast, the north and south parts of
+// the map area's corners widened by a bound on the second order.
+struct LatitudeBand {
+  double south, north;
+};
+LatitudeBand latitude_band(const Projection& pr, const gpsnav::Position& here);
+// Narrows [west, east] (degrees, the aircraft's longitude inside) to the
+// longitudes a point map_point shows in `band` can have, where the band keeps
+// clear of the poles; false when it cannot tell (the window is left alone).
+bool narrow_longitudes(const Projection& pr, const gpsnav::Position& here,
+                       const LatitudeBand& band, double& west, double& east);
+
 // A first look at a record before map_point's trigonometry: where the map's
 // projection puts it, from a few products and series instead of a dozen
 // transcendental functions. map_point places a point at `angle` of great

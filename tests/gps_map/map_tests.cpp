@@ -265,6 +265,9 @@ TEST(MapGeometry, FirstLookAnswersWithMapPointsPixel) {
           pr.height = surface.h;
           const map::Sieve sieve = map::sieve_of(pr, here);
           ASSERT_TRUE(sieve.on);
+          const map::LatitudeBand band = map::latitude_band(pr, here);
+          double west = place.lon - 180, east = place.lon + 180;
+          map::narrow_longitudes(pr, here, band, west, east);
           // Out to a little past the farthest corner of the map area.
           const double reach = 2.6 * pr.range / 60.0 * std::max(1.0, double(surface.w) / 270 / sy);
           const double cos_lat = std::cos(place.lat / gpsnav::kDegPerRad);
@@ -277,6 +280,17 @@ TEST(MapGeometry, FirstLookAnswersWithMapPointsPixel) {
                 map::map_point(pr, lat / gpsnav::kDegPerRad, lon / gpsnav::kDegPerRad, x, y);
             const map::Sieve::Look look = sieve.look(lat, lon, fx, fy);
             ++looked;
+            if (shown) {
+              ASSERT_TRUE(lat >= band.south && lat <= band.north)
+                  << lat << "," << lon << " shows at " << pr.range << " nm, up " << up
+                  << " outside " << band.south << ".." << band.north;
+              double dlon = lon - place.lon;
+              if (dlon > 180) dlon -= 360;
+              if (dlon < -180) dlon += 360;
+              ASSERT_TRUE(place.lon + dlon >= west && place.lon + dlon <= east)
+                  << lat << "," << lon << " shows at " << pr.range << " nm, up " << up
+                  << " outside " << west << ".." << east;
+            }
             if (look == map::Sieve::ask) {
               ++asked;
               return;
@@ -320,6 +334,25 @@ TEST(MapGeometry, FirstLookAnswersWithMapPointsPixel) {
   pr.height = 80;
   const double nan = std::nan("");
   const gpsnav::Position here{40, 10, 40 / gpsnav::kDegPerRad, 10 / gpsnav::kDegPerRad};
+  pr.lat_rad = here.lat_rad;
+  pr.lon_rad = here.lon_rad;
+  {
+    // North up, the map area reaches a range north and a third of one south
+    // of the aircraft: the band is that, a little wider, not the whole cap.
+    const map::LatitudeBand band = map::latitude_band(pr, here);
+    EXPECT_NEAR(band.north, 40 + 20.0 / 60, 0.04);
+    EXPECT_NEAR(band.south, 40 - 20.0 / 60 / 3, 0.04);
+    // And from 105 pixels west to 95 east of it, 60 pixels a range.
+    double west = -170, east = 190;
+    ASSERT_TRUE(map::narrow_longitudes(pr, here, band, west, east));
+    const double per_pixel = 20.0 / 60 / 60 / std::cos(band.north / gpsnav::kDegPerRad);
+    EXPECT_NEAR(west, 10 - 105 * per_pixel, 0.04);
+    EXPECT_NEAR(east, 10 + 95 * per_pixel, 0.04);
+    pr.up = nan;
+    const map::LatitudeBand cap = map::latitude_band(pr, here);
+    EXPECT_GT(cap.north, 40 + 1.5 * 20 / 60);
+    EXPECT_LT(cap.south, 40 - 1.5 * 20 / 60);
+  }
   for (double up : {nan, 1e6}) {
     pr.up = up;
     EXPECT_FALSE(map::sieve_of(pr, here).on) << up;
