@@ -158,6 +158,15 @@ struct DrawObjects {
   bool created;                 // false: create them at the next draw with a surface
 };
 
+// A map label's extent in the map font, kept from its first draw while the
+// font lives: the map shows hundreds of labels at every draw, and their
+// widths never change. key: the label's bytes (under eight), 0 for none.
+struct LabelExtent {
+  uint64_t key;
+  int32_t width, height;
+};
+constexpr size_t kLabelExtents = 4096;
+
 struct PaletteColours {
   uint32_t background, text, frame;  // 0x00BBGGRR, before brightness scaling
 };
@@ -187,6 +196,7 @@ struct gps_state {
   double map_radius;             // the map centre's y
   double title_y;                // title text's start height, moves up while in the title phase
   DrawObjects objects;
+  LabelExtent label_extents[kLabelExtents];  // emptied whenever map_font is made
   PaletteColours palette;      // positive at load (screen sets it)
   int32_t applied_brightness;  // brightness the pens and brushes were made with
   plat_rect rows[7];           // title, left rows 1..3, right rows 1..3 (pixels)

@@ -187,7 +187,22 @@ void draw_symbol_shape(Painter& p, MapSymbol symbol, int32_t x, int32_t y, uint3
 
 void draw_symbol_label(Painter& p, int32_t x, int32_t y, const char* label) {
   int32_t w = 0, h = 0;
-  plat_draw_text_extent(p.surface, label, -1, &w, &h);
+  // The label's bytes as the key, when it has fewer than eight.
+  uint32_t part[2] = {0, 0};
+  size_t n = 0;
+  for (; n < 8 && label[n]; ++n) part[n / 4] |= uint32_t(uint8_t(label[n])) << (8 * (n % 4));
+  LabelExtent* kept = nullptr;
+  const uint64_t key = part[0] | uint64_t(part[1]) << 32;
+  if (n > 0 && n < 8) {
+    const uint32_t mixed = (part[0] ^ (part[1] * 0x9E3779B1u)) * 0x85EBCA77u;
+    kept = &p.s.label_extents[(mixed >> 20) % kLabelExtents];
+  }
+  if (kept && kept->key == key) {
+    w = kept->width;
+    h = kept->height;
+  } else {
+    if (plat_draw_text_extent(p.surface, label, -1, &w, &h) && kept) *kept = {key, w, h};
+  }
   plat_draw_text_out(p.surface, x - w / 2, y - 3 - h, label, -1);
 }
 

@@ -89,7 +89,8 @@ void draw_cdi_bar(Painter& p);
 void draw_symbol(Painter& p, MapSymbol symbol, int32_t x, int32_t y, const char* label);
 // draw_symbol's two halves for a caller that draws many symbols with the
 // objects already selected: the shape with the text pen in the colours given,
-// and a label (not empty) in the map font and the text colour.
+// and a label (not empty) in the map font and the text colour; a label's
+// extent is measured once while the map font lives.
 void draw_symbol_shape(Painter& p, MapSymbol symbol, int32_t x, int32_t y, uint32_t text,
                        uint32_t background);
 void draw_symbol_label(Painter& p, int32_t x, int32_t y, const char* label);

@@ -2,7 +2,9 @@
 // before any page: dark, title and self-test.
 #include "gps/screen/screen.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <cstring>
 
 #include "gps/screen/painter.h"
@@ -158,6 +160,7 @@ void screen_attach(gps_state& s) {
     o.off_brush = plat_draw_create_brush(kPowerOffColour);
     delete_object(o.map_font);
     o.map_font = plat_draw_create_font(kFontFace, gpsnav::to_int(15.0f * s.sy), PLAT_FONT_NORMAL);
+    std::fill(std::begin(s.label_extents), std::end(s.label_extents), LabelExtent{});
     o.created = true;
   }
   plat_draw_set_background_mode(s.surface, PLAT_BK_TRANSPARENT);

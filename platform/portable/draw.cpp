@@ -46,6 +46,7 @@ struct plat_draw_object {
 namespace {
 
 struct StoredText {
+  char short_text[32];  // a text shorter than this, as most are; `text` holds longer ones
   std::string text, face;
   uint64_t face_serial = 0;  // of the font object `face` was copied from
   plat_drawn_text view{};
@@ -313,18 +314,21 @@ inline void put(plat_surface* s, int32_t x, int32_t y, uint32_t colour) {
 }
 
 // Pixels [a, b) of one row set to one word: short runs a word at a time,
-// longer ones doubled from what is already written.
+// longer ones sixteen pixels at a time.
 inline void fill_run(uint8_t* row, int32_t a, int32_t b, uint32_t word) {
-  uint8_t* first = row + size_t(a) * 4;
-  const size_t n = size_t(b - a);
-  if (n <= 16) {
-    for (size_t i = 0; i < n; ++i) store(first + 4 * i, word);
-    return;
+  uint8_t* p = row + size_t(a) * 4;
+  size_t n = size_t(b - a);
+  if (n > 16) {
+    const __m128i four = _mm_set1_epi32(int32_t(word));
+    for (; n >= 16; n -= 16, p += 64) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p), four);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 16), four);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 32), four);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 48), four);
+    }
+    for (; n >= 4; n -= 4, p += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(p), four);
   }
-  const size_t bytes = n * 4;
-  store(first, word);
-  for (size_t done = 4; done < bytes; done *= 2)
-    std::memcpy(first + done, first, std::min(done, bytes - done));
+  for (size_t i = 0; i < n; ++i) store(p + 4 * i, word);
 }
 
 // Pixels [a, b) of row y, all on the surface, each part that the clip shows
@@ -1019,14 +1023,20 @@ void record(plat_surface* s, const char* text, size_t n, int32_t kind, plat_rect
   // Dropping from the front leaves the other entries where they are.
   if (s->texts.size() >= kTextRecordLimit) s->texts.pop_front();
   StoredText& t = s->texts.emplace_back();
-  t.text.assign(text, n);
+  if (n < sizeof t.short_text) {
+    std::memcpy(t.short_text, text, n);
+    t.short_text[n] = 0;
+    t.view.text = t.short_text;
+  } else {
+    t.text.assign(text, n);
+    t.view.text = t.text.c_str();
+  }
   // A record slot is used again draw after draw, mostly by a text of the
   // same font: its face is copied only when it came from another font.
   if (t.face_serial != s->font->face_serial) {
     t.face = s->font->face;
     t.face_serial = s->font->face_serial;
   }
-  t.view.text = t.text.c_str();
   t.view.kind = kind;
   t.view.rect = rect;
   t.view.placed = placed;
@@ -1215,6 +1225,37 @@ PLATFORM_API int plat_draw_polyline(plat_surface* s, const plat_point* pts, int3
   const plat_draw_object* pen = s->pen;
   const bool thin = pen->style == PLAT_PEN_SOLID && pen->width <= 1;
   const uint32_t word = pixel_word(pen->colour);
+  if (thin) {
+    // Across and up and down only, all of it on the surface and inside the
+    // clip (a map symbol's frame, mostly): straight into memory, with the
+    // spans axis_line draws.
+    int32_t l = pts[0].x, r = l, t = pts[0].y, b = t;
+    bool axis = true;
+    for (int32_t i = 1; i < count && axis; ++i) {
+      axis = pts[i].x == pts[i - 1].x || pts[i].y == pts[i - 1].y;
+      l = std::min(l, pts[i].x);
+      r = std::max(r, pts[i].x);
+      t = std::min(t, pts[i].y);
+      b = std::max(b, pts[i].y);
+    }
+    if (axis && l >= 0 && t >= 0 && r < s->width && b < s->height &&
+        inside_clip(s, l, t, r + 1, b + 1)) {
+      const size_t pitch = size_t(s->width) * 4;
+      for (int32_t i = 1; i < count; ++i) {
+        const plat_point p0 = pts[i - 1], p1 = pts[i];
+        if (p0.y == p1.y) {
+          if (p0.x == p1.x) continue;
+          fill_run(pixel_at(s, 0, p0.y), p0.x < p1.x ? p0.x : p1.x + 1,
+                   p0.x < p1.x ? p1.x : p0.x + 1, word);
+        } else {
+          const int32_t top = p0.y < p1.y ? p0.y : p1.y + 1, bottom = p0.y < p1.y ? p1.y : p0.y + 1;
+          uint8_t* p = pixel_at(s, p0.x, top);
+          for (int32_t y = top; y < bottom; ++y, p += pitch) store(p, word);
+        }
+      }
+      return 1;
+    }
+  }
   for (int32_t i = 1; i < count; ++i) {
     const plat_point a = pts[i - 1], b = pts[i];
     if (!(thin && axis_line(s, a, b, word))) line(s, a.x, a.y, b.x, b.y, pen);

@@ -42,11 +42,21 @@ region region::combine(const region& a, const region& b, int mode) {
   if (r.xs_.size() < 2 || r.ys_.size() < 2) return region();
   const size_t nx = r.xs_.size() - 1, ny = r.ys_.size() - 1;
   r.in_.assign(nx * ny, 0);
+  // Cells of the merged grid lie wholly inside one cell of each input: the
+  // input's column and row of each are found once, not once per cell.
+  std::vector<int> ax(nx), bx(nx), ay(ny), by(ny);
+  for (size_t i = 0; i < nx; ++i) {
+    ax[i] = cell_of(a.xs_, r.xs_[i]);
+    bx[i] = cell_of(b.xs_, r.xs_[i]);
+  }
+  for (size_t j = 0; j < ny; ++j) {
+    ay[j] = cell_of(a.ys_, r.ys_[j]);
+    by[j] = cell_of(b.ys_, r.ys_[j]);
+  }
   for (size_t j = 0; j < ny; ++j) {
     for (size_t i = 0; i < nx; ++i) {
-      // Cells of the merged grid lie wholly inside one cell of each input.
-      const bool ina = a.contains(r.xs_[i], r.ys_[j]);
-      const bool inb = b.contains(r.xs_[i], r.ys_[j]);
+      const bool ina = ax[i] >= 0 && ay[j] >= 0 && a.cell(size_t(ax[i]), size_t(ay[j]));
+      const bool inb = bx[i] >= 0 && by[j] >= 0 && b.cell(size_t(bx[i]), size_t(by[j]));
       bool in = false;
       switch (mode) {
         case 1:
