@@ -160,6 +160,8 @@ double map_reach(const Projection& pr) {
 
 LatitudeBand latitude_band(const Projection& pr, const gpsnav::Position& here) {
   const double reach = map_reach(pr) * pr.range / 60.0;  // degrees of great circle
+  // A reach that is no number (a surface of no size) bounds nothing.
+  if (!std::isfinite(reach)) return {-INFINITY, INFINITY};
   LatitudeBand band{here.lat_deg - reach, here.lat_deg + reach};
   const double ppr = pr.radius * gpsnav::kNmPerRad / pr.range;
   const double rho = reach / gpsnav::kDegPerRad;
@@ -211,6 +213,7 @@ bool narrow_longitudes(const Projection& pr, const gpsnav::Position& here,
       lo = std::min(lo, e);
       hi = std::max(hi, e);
     }
+  if (!std::isfinite(lo) || !std::isfinite(hi)) return false;
   const double c = std::cos(far / gpsnav::kDegPerRad);
   const double w = std::max(0.0, -lo) / c, e = std::max(0.0, hi) / c;
   // Within 30 degrees the arc sine is the longitude's own.

@@ -50,7 +50,8 @@ bool map_point(const Projection& pr, const gpsnav::SinCos& here, double lat_rad,
 // The latitudes (degrees) a point map_point shows can have: never further
 // north or south than the map area's farthest corner, and where the aircraft
 // is not near a pole and the range not vast, the north and south parts of
-// the map area's corners widened by a bound on the second order.
+// the map area's corners widened by a bound on the second order. Every
+// latitude when the reach cannot be told.
 struct LatitudeBand {
   double south, north;
 };

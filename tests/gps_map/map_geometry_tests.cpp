@@ -154,6 +154,15 @@ TEST(MapGeometry, FirstLookAnswersWithMapPointsPixel) {
     const map::LatitudeBand cap = map::latitude_band(pr, here);
     EXPECT_GT(cap.north, 40 + 1.5 * 20 / 60);
     EXPECT_LT(cap.south, 40 - 1.5 * 20 / 60);
+    EXPECT_FALSE(map::narrow_longitudes(pr, here, cap, west, east));
+    // A surface scale that is no number bounds nothing: map_point still
+    // shows what lands inside the surface.
+    pr.up = 0;
+    pr.sx = std::numeric_limits<float>::quiet_NaN();
+    const map::LatitudeBand wide = map::latitude_band(pr, here);
+    EXPECT_TRUE(wide.south < -90 && wide.north > 90);
+    EXPECT_FALSE(map::narrow_longitudes(pr, here, wide, west, east));
+    pr.sx = 1;
   }
   for (double up : {nan, 1e6}) {
     pr.up = up;
