@@ -525,9 +525,10 @@ Sieve::Look Sieve::look(double lat_deg_r, double lon_deg_r, int32_t& x, int32_t&
   if (dlon_deg < -180) dlon_deg += 360;
   const double dlon = dlon_deg / gpsnav::kDegPerRad;
   // Written so that a difference that is no number is never looked at; a
-  // record on the aircraft's own meridian has its course decided by
-  // map_point's sign test alone.
-  if (!(std::fabs(dlat) <= kSieveReach && std::fabs(dlon) <= kSieveReach && dlon != 0))
+  // record on the aircraft's own meridian, or so near it that roundings
+  // could tip map_point's sign test for east and west, is left to it.
+  if (!(std::fabs(dlat) <= kSieveReach && std::fabs(dlon) <= kSieveReach &&
+        std::fabs(dlon) >= 1e-12))
     return ask;
   if (box) {
     // To first order (e, n) is (cos lat dlon, dlat): off by at most |dlat
