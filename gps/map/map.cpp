@@ -156,6 +156,25 @@ double map_reach(const Projection& pr) {
   return (std::hypot(dx, dy) + 1) / pr.radius;
 }
 
+// The least and greatest of ax dx + ay dy over the corners of the map area
+// (x in (70 sx, width - 1), y in [1, height - 1)) as offsets from the centre
+// (y downwards), taken a few pixels out for the truncations: a linear form's
+// extremes over the area. False when a corner is no number.
+bool corner_range(const Projection& pr, double ax, double ay, double& lo, double& hi) {
+  const double xs[2] = {70.0f * pr.sx - 3 - pr.centre_x, pr.width + 2 - pr.centre_x};
+  const double ys[2] = {-2 - pr.centre_y, pr.height + 2 - pr.centre_y};
+  lo = INFINITY;
+  hi = -INFINITY;
+  for (double dx : xs)
+    for (double dy : ys) {
+      const double v = ax * dx + ay * dy;
+      if (!std::isfinite(v)) return false;
+      lo = std::min(lo, v);
+      hi = std::max(hi, v);
+    }
+  return true;
+}
+
 }  // namespace
 
 LatitudeBand latitude_band(const Projection& pr, const gpsnav::Position& here) {
@@ -173,19 +192,8 @@ LatitudeBand latitude_band(const Projection& pr, const gpsnav::Position& here) {
   // aircraft's by the north part of that offset to first order, within m.
   const double t = std::fabs(std::tan(here.lat_rad));
   const double m = 2 * (rho * rho * (t / 2 + 0.5) + 2 * rho * rho * rho * (1 + t * t));
-  const double su = std::sin(up), cu = std::cos(up);
-  // The map area (x in (70 sx, width - 1), y in [1, height - 1)) and a pixel
-  // or two for the truncations.
-  const double xs[2] = {70.0f * pr.sx - 3 - pr.centre_x, pr.width + 2 - pr.centre_x};
-  const double ys[2] = {-2 - pr.centre_y, pr.height + 2 - pr.centre_y};
-  double lo = INFINITY, hi = -INFINITY;
-  for (double dx : xs)
-    for (double dy : ys) {
-      const double n = (-dx * su - dy * cu) / ppr;
-      lo = std::min(lo, n);
-      hi = std::max(hi, n);
-    }
-  if (!std::isfinite(lo) || !std::isfinite(hi)) return band;
+  double lo, hi;
+  if (!corner_range(pr, -std::sin(up) / ppr, -std::cos(up) / ppr, lo, hi)) return band;
   band.south = std::max(band.south, here.lat_deg + (lo - m) * gpsnav::kDegPerRad);
   band.north = std::min(band.north, here.lat_deg + (hi + m) * gpsnav::kDegPerRad);
   return band;
@@ -203,17 +211,8 @@ bool narrow_longitudes(const Projection& pr, const gpsnav::Position& here,
   // cos(lat) of longitude's sine east of the aircraft, and rho sin(b) is the
   // east part of its screen offset over ppr: exactly linear in the offset, so
   // the map area's corners bound it, and |sin(rho) sin(b)| is no more.
-  const double su = std::sin(up), cu = std::cos(up);
-  const double xs[2] = {70.0f * pr.sx - 3 - pr.centre_x, pr.width + 2 - pr.centre_x};
-  const double ys[2] = {-2 - pr.centre_y, pr.height + 2 - pr.centre_y};
-  double lo = INFINITY, hi = -INFINITY;
-  for (double dx : xs)
-    for (double dy : ys) {
-      const double e = (dx * cu - dy * su) / ppr;
-      lo = std::min(lo, e);
-      hi = std::max(hi, e);
-    }
-  if (!std::isfinite(lo) || !std::isfinite(hi)) return false;
+  double lo, hi;
+  if (!corner_range(pr, std::cos(up) / ppr, -std::sin(up) / ppr, lo, hi)) return false;
   const double c = std::cos(far / gpsnav::kDegPerRad);
   const double w = std::max(0.0, -lo) / c, e = std::max(0.0, hi) / c;
   // Within 30 degrees the arc sine is the longitude's own.

@@ -385,6 +385,19 @@ void pen_dot(plat_surface* s, int32_t x, int32_t y, const plat_draw_object* pen)
     }
 }
 
+// Rows [top, bottom) of column x, all on the surface, set to one word where
+// the clip shows them.
+inline void column_on(plat_surface* s, int32_t x, int32_t top, int32_t bottom, uint32_t word) {
+  uint8_t* p = pixel_at(s, x, top);
+  const size_t pitch = size_t(s->width) * 4;
+  if (inside_clip(s, x, top, x + 1, bottom)) {
+    for (int32_t y = top; y < bottom; ++y, p += pitch) store(p, word);
+  } else {
+    for (int32_t y = top; y < bottom; ++y, p += pitch)
+      if (visible(s, x, y)) store(p, word);
+  }
+}
+
 // line() for a solid thin pen's segment along an axis, the same pixels:
 // false for any other segment.
 inline bool axis_line(plat_surface* s, plat_point p0, plat_point p1, uint32_t word) {
@@ -402,15 +415,7 @@ inline bool axis_line(plat_surface* s, plat_point p0, plat_point p1, uint32_t wo
   const int32_t top = int32_t(std::max<int64_t>(p0.y < p1.y ? p0.y : int64_t(p1.y) + 1, 0));
   const int32_t bottom =
       int32_t(std::min<int64_t>(p0.y < p1.y ? p1.y : int64_t(p0.y) + 1, s->height));
-  if (top >= bottom) return true;
-  uint8_t* p = pixel_at(s, x, top);
-  const size_t pitch = size_t(s->width) * 4;
-  if (inside_clip(s, x, top, x + 1, bottom)) {
-    for (int32_t y = top; y < bottom; ++y, p += pitch) store(p, word);
-  } else {
-    for (int32_t y = top; y < bottom; ++y, p += pitch)
-      if (visible(s, x, y)) store(p, word);
-  }
+  if (top < bottom) column_on(s, x, top, bottom, word);
   return true;
 }
 
@@ -469,17 +474,7 @@ void line(plat_surface* s, int64_t x0, int64_t y0, int64_t x1, int64_t y1,
       if (x0 < 0 || x0 >= s->width) return;
       const int32_t top = int32_t(std::max<int64_t>(y0 < y1 ? y0 : y1 + 1, 0));
       const int32_t bottom = int32_t(std::min<int64_t>(y0 < y1 ? y1 : y0 + 1, s->height));
-      if (top >= bottom) return;
-      const uint32_t word = pixel_word(pen->colour);
-      const int32_t x = int32_t(x0);
-      uint8_t* p = pixel_at(s, x, top);
-      const size_t pitch = size_t(s->width) * 4;
-      if (inside_clip(s, x, top, x + 1, bottom)) {
-        for (int32_t y = top; y < bottom; ++y, p += pitch) store(p, word);
-      } else {
-        for (int32_t y = top; y < bottom; ++y, p += pitch)
-          if (visible(s, x, y)) store(p, word);
-      }
+      if (top < bottom) column_on(s, int32_t(x0), top, bottom, pixel_word(pen->colour));
       return;
     }
   }
