@@ -44,7 +44,11 @@ region region::combine(const region& a, const region& b, int mode) {
   r.in_.assign(nx * ny, 0);
   // Cells of the merged grid lie wholly inside one cell of each input: the
   // input's column and row of each are found once, not once per cell.
-  std::vector<int> ax(nx), bx(nx), ay(ny), by(ny);
+  std::vector<int> cells(2 * (nx + ny));
+  int* const ax = cells.data();
+  int* const bx = ax + nx;
+  int* const ay = bx + nx;
+  int* const by = ay + ny;
   for (size_t i = 0; i < nx; ++i) {
     ax[i] = cell_of(a.xs_, r.xs_[i]);
     bx[i] = cell_of(b.xs_, r.xs_[i]);
@@ -117,38 +121,50 @@ int32_t region::kind() const {
 }
 
 // Drops edges that separate identical columns or rows, so that repeated
-// combining does not grow the grid without need.
+// combining does not grow the grid without need. A column (row) like the last
+// one kept before it goes; the cells move down in place.
 void region::simplify() {
   if (xs_.size() < 2 || ys_.size() < 2) return;
-  size_t nx = xs_.size() - 1, ny = ys_.size() - 1;
+  const size_t nx = xs_.size() - 1, ny = ys_.size() - 1;
   // Columns.
-  for (size_t i = 1; i < nx;) {
+  std::vector<uint8_t> keep(nx, 1);
+  size_t last = 0, kept = 1;
+  for (size_t i = 1; i < nx; ++i) {
     bool same = true;
-    for (size_t j = 0; j < ny && same; ++j) same = in_[j * nx + i] == in_[j * nx + i - 1];
+    for (size_t j = 0; j < ny && same; ++j) same = in_[j * nx + i] == in_[j * nx + last];
+    keep[i] = !same;
     if (!same) {
-      ++i;
-      continue;
+      last = i;
+      ++kept;
     }
-    std::vector<uint8_t> cells;
-    cells.reserve((nx - 1) * ny);
+  }
+  if (kept < nx) {
+    size_t w = 0;
     for (size_t j = 0; j < ny; ++j)
-      for (size_t k = 0; k < nx; ++k)
-        if (k != i) cells.push_back(in_[j * nx + k]);
-    in_.swap(cells);
-    xs_.erase(xs_.begin() + long(i));
-    --nx;
+      for (size_t i = 0; i < nx; ++i)
+        if (keep[i]) in_[w++] = in_[j * nx + i];
+    in_.resize(w);
+    w = 0;
+    for (size_t i = 0; i < nx; ++i)
+      if (keep[i]) xs_[w++] = xs_[i];
+    xs_[w++] = xs_[nx];
+    xs_.resize(w);
   }
   // Rows.
-  for (size_t j = 1; j < ny;) {
-    if (!std::equal(in_.begin() + long(j * nx), in_.begin() + long((j + 1) * nx),
-                    in_.begin() + long((j - 1) * nx))) {
-      ++j;
-      continue;
+  const size_t cols = kept;
+  size_t rows = 1;
+  for (size_t j = 1; j < ny; ++j) {
+    const auto row = in_.begin() + long(j * cols);
+    if (std::equal(row, row + long(cols), in_.begin() + long((rows - 1) * cols))) continue;
+    if (rows != j) {
+      std::copy(row, row + long(cols), in_.begin() + long(rows * cols));
+      ys_[rows] = ys_[j];
     }
-    in_.erase(in_.begin() + long(j * nx), in_.begin() + long((j + 1) * nx));
-    ys_.erase(ys_.begin() + long(j));
-    --ny;
+    ++rows;
   }
+  ys_[rows] = ys_[ny];
+  ys_.resize(rows + 1);
+  in_.resize(rows * cols);
   if (empty()) *this = region();
 }
 

@@ -392,6 +392,89 @@ TEST(Clip, CombiningWithoutAClipStartsFromTheWholeSurface) {
   plat_draw_delete(hole);
 }
 
+// Regions combined at random, every way, then used as the clip: each pixel a
+// fill, a box or a line reaches is one the regions' own sets of pixels hold,
+// and every such pixel is reached.
+TEST(Clip, CombinedRegionsClipToTheirPixels) {
+  constexpr int kW = 48, kH = 32;
+  uint32_t seed = 11;
+  auto next = [&seed](int n) {
+    seed = seed * 1664525u + 1013904223u;
+    return int((seed >> 8) % uint32_t(n));
+  };
+  auto random_box = [&] {
+    const int l = next(kW - 1), t = next(kH - 1);
+    return box{l, t, l + 1 + next(kW - l), t + 1 + next(kH - t)};
+  };
+  const int32_t modes[] = {PLAT_RGN_AND, PLAT_RGN_OR, PLAT_RGN_XOR, PLAT_RGN_DIFF};
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    canvas cv(kW, kH);
+    plat_surface* s = cv.surface();
+    std::vector<uint8_t> in(kW * kH, 0);
+    auto paint = [&](const box& b, int32_t mode) {
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+          const bool inb = x >= b.left && x < b.right && y >= b.top && y < b.bottom;
+          uint8_t& v = in[size_t(y * kW + x)];
+          if (mode == PLAT_RGN_AND) v = v && inb;
+          if (mode == PLAT_RGN_OR) v = v || inb;
+          if (mode == PLAT_RGN_XOR) v = v != inb;
+          if (mode == PLAT_RGN_DIFF) v = v && !inb;
+        }
+    };
+    const box first = random_box();
+    plat_draw_object* acc =
+        plat_draw_create_rect_region(first.left, first.top, first.right, first.bottom);
+    paint(first, PLAT_RGN_OR);
+    for (int k = 0; k < 6; ++k) {
+      const box b = random_box();
+      const int32_t mode = modes[next(4)];
+      plat_draw_object* r = plat_draw_create_rect_region(b.left, b.top, b.right, b.bottom);
+      plat_draw_combine_region(acc, acc, r, mode);
+      plat_draw_delete(r);
+      paint(b, mode);
+    }
+    plat_draw_select_clip(s, acc, PLAT_RGN_COPY);
+    plat_draw_object* red = plat_draw_create_brush(kRed);
+    plat_draw_object* blue = plat_draw_create_brush(kBlue);
+    plat_draw_object* pen = plat_draw_create_pen(PLAT_PEN_SOLID, 1, kBlue);
+    plat_draw_object* old_pen = plat_draw_select(s, pen);
+    const plat_rect all{0, 0, kW, kH};
+    plat_draw_fill_rect(s, &all, red);
+    std::vector<uint8_t> blued(kW * kH, 0);
+    for (int k = 0; k < 4; ++k) {
+      const box b = random_box();
+      const plat_rect r{b.left, b.top, b.right, b.bottom};
+      plat_draw_fill_rect(s, &r, blue);
+      for (int y = b.top; y < b.bottom; ++y)
+        for (int x = b.left; x < b.right; ++x) blued[size_t(y * kW + x)] = 1;
+    }
+    // A frame of axis lines and a column down the middle.
+    const box f = random_box();
+    const plat_point frame[] = {{f.left, f.top},
+                                {f.right - 1, f.top},
+                                {f.right - 1, f.bottom - 1},
+                                {f.left, f.bottom - 1},
+                                {f.left, f.top}};
+    plat_draw_polyline(s, frame, 5);
+    plat_draw_move_to(s, kW / 2, 0);
+    plat_draw_line_to(s, kW / 2, kH);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const bool on_frame =
+            ((y == f.top || y == f.bottom - 1) && x >= f.left && x < f.right) ||
+            ((x == f.left || x == f.right - 1) && y >= f.top && y < f.bottom);
+        const bool inked = blued[size_t(y * kW + x)] || on_frame || x == kW / 2;
+        const uint32_t want = !in[size_t(y * kW + x)] ? kWhite : inked ? kBlue : kRed;
+        ASSERT_EQ(cv.pixel(x, y), want) << x << "," << y;
+      }
+    plat_draw_select(s, old_pen);
+    plat_draw_select_clip(s, nullptr, PLAT_RGN_COPY);
+    for (plat_draw_object* o : {acc, red, blue, pen}) plat_draw_delete(o);
+  }
+}
+
 TEST(Clip, RegionKinds) {
   struct region_case {
     const char* name;
