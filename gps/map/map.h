@@ -78,8 +78,8 @@ bool narrow_longitudes(const Projection& pr, const gpsnav::Position& here,
 //   look answers only where no truncation to whole pixels within that bound
 //   comes out otherwise, so the pixel it finds is map_point's.
 // Records further than kSieveReach radians north, south, east or west of the
-// aircraft, or too close to it to have a course worth the name, are left to
-// map_point.
+// aircraft, on or by its meridian, or too close to it to have a course worth
+// the name, are left to map_point.
 constexpr double kSieveReach = 0.3;
 
 struct Sieve {
@@ -105,7 +105,8 @@ struct Sieve {
 };
 
 // The first look of a draw at `here`: `on` false where it cannot be told
-// (a number that is no number, a map turned past any heading a host gives).
+// (a number that is no number, no range, the aircraft by a pole, a map
+// turned past any heading a host gives).
 Sieve sieve_of(const Projection& pr, const gpsnav::Position& here);
 
 // Cuts the segment (x0, y0)-(x1, y1) to a box well around the surface, so
