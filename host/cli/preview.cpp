@@ -173,14 +173,9 @@ int main(int argc, char** argv) {
     return v;
   };
 
-  render::BitmapCache cache([module](uint32_t id) {
-    render::BitmapCache::Bytes b;
-    uint32_t size = 0;
-    if (module->resource("BITMAP", id, &b.data, &size)) b.size = size;
-    return b;
-  });
   const gf::Element* first = gauge->elements[0];
-  const render::Image image = render::render_gauge(first, cache.source(), frame, scale);
+  const render::Image image =
+      render::render_gauge(first, module->bitmaps().source(), frame, scale);
   int status = 0;
   if (image.empty()) {
     status = fail(gauge_name + ": its background bitmap " + std::to_string(first->bitmap) +

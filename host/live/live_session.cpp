@@ -89,14 +89,7 @@ std::vector<std::string> modules_named_in(const std::string& cfg_path) {
 // as `snapshot window` lays it out. A gauge without a picture (a click spot)
 // covers the size the panel gives it, one window pixel a gauge pixel.
 bool placement_box(const Placement& p, int& ow, int& oh, int& nw, int& nh) {
-  ModuleFile* module = p.module;
-  render::BitmapCache cache([module](uint32_t id) {
-    render::BitmapCache::Bytes b;
-    uint32_t size = 0;
-    if (module->resource("BITMAP", id, &b.data, &size)) b.size = size;
-    return b;
-  });
-  render::BitmapSource source = cache.source();
+  render::BitmapSource source = p.module->bitmaps().source();
   const gf::Element* first = p.gauge->elements ? p.gauge->elements[0] : nullptr;
   if (!render::natural_size(first, source, ow, oh) || ow <= 0 || oh <= 0) {
     if (p.w <= 0 || p.h <= 0) return false;
@@ -570,8 +563,13 @@ bool LiveSession::window_picture(uint32_t id, const std::string& have, std::vect
   std::string file = (fs::path(work_dir_) / ("window" + std::to_string(id) + ".png")).string();
   if (!run_line({{"snapshot"}, {"window"}, {std::to_string(id)}, {file, true}}, false, error))
     return false;
-  std::ifstream in(file, std::ios::binary);
-  png.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in ? std::streamoff(in.tellg()) : 0;
+  if (size > 0) {
+    png.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(png.data()), size)) png.clear();
+  }
   if (png.empty()) {
     *error = "window " + std::to_string(id) + " drew nothing";
     return false;

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "host/render/render.h"
+
 #if defined(_WIN32)
 #include <windows.h>
 
@@ -151,7 +153,20 @@ std::unique_ptr<ModuleFile> ModuleFile::open(const std::string& path, std::strin
 }
 
 ModuleFile::~ModuleFile() {
+  // The decoded pictures go before the library whose resources they came from.
+  bitmaps_.reset();
   if (handle_) os_close(handle_);
+}
+
+render::BitmapCache& ModuleFile::bitmaps() {
+  if (!bitmaps_)
+    bitmaps_ = std::make_unique<render::BitmapCache>([this](uint32_t id) {
+      render::BitmapCache::Bytes b;
+      uint32_t size = 0;
+      if (resource("BITMAP", id, &b.data, &size)) b.size = size;
+      return b;
+    });
+  return *bitmaps_;
 }
 
 bool ModuleFile::resource(const char* type, uint32_t id, const void** data, uint32_t* size) const {

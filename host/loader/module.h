@@ -10,6 +10,10 @@
 
 namespace bench {
 
+namespace render {
+class BitmapCache;
+}
+
 class ModuleFile {
  public:
   // Loads the library; null with `error` set when it does not load or lacks
@@ -35,6 +39,11 @@ class ModuleFile {
   // table. The bytes stay valid while the module is loaded.
   bool resource(const char* type, uint32_t id, const void** data, uint32_t* size) const;
 
+  // The module's BITMAP resources, each decoded at its first use and kept
+  // while the module is loaded (they never change), for every picture and
+  // size the bench takes of its gauges.
+  render::BitmapCache& bitmaps();
+
   // Module name: file name without folder and extension.
   const std::string& name() const { return name_; }
 
@@ -47,6 +56,7 @@ class ModuleFile {
   gf::LinkageHead* linkage_ = nullptr;
   gf::ImportTableRecord* import_table_ = nullptr;
   std::string name_;
+  std::unique_ptr<render::BitmapCache> bitmaps_;
 };
 
 }  // namespace bench

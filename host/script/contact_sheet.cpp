@@ -91,13 +91,7 @@ void contact_sheet(CommandContext& c) {
   if (!module) throw ScriptError("no loaded module " + w[1].text);
   std::string file = c.path(w[2].text);
 
-  render::BitmapCache cache([module](uint32_t id) {
-    render::BitmapCache::Bytes b;
-    uint32_t size = 0;
-    if (module->resource("BITMAP", id, &b.data, &size)) b.size = size;
-    return b;
-  });
-  render::BitmapSource source = cache.source();
+  render::BitmapSource source = module->bitmaps().source();
   std::vector<Tile> tiles;
   for (gf::GaugeHeader* g : module->gauges()) {
     Tile t;

@@ -120,17 +120,6 @@ std::string step_text(const StepFacts& s) {
   return out;
 }
 
-render::BitmapSource module_bitmaps(ModuleFile& module,
-                                    std::shared_ptr<render::BitmapCache>& keep) {
-  keep = std::make_shared<render::BitmapCache>([&module](uint32_t id) {
-    render::BitmapCache::Bytes b;
-    uint32_t size = 0;
-    if (module.resource("BITMAP", id, &b.data, &size)) b.size = size;
-    return b;
-  });
-  return keep->source();
-}
-
 // First pass: placed on its own window, installed and run for one frame;
 // its picture and facts at rest, before any gauge of the module is clicked
 // (a click on one altimeter's cover would cover the next one's face).
@@ -350,8 +339,7 @@ std::vector<GaugeFacts> describe_gauges(Host& host, ModuleFile& module, const st
       throw ScriptError(module.name() + " has no gauge " + only + did_you_mean(only, names));
     gauges = {found};
   }
-  std::shared_ptr<render::BitmapCache> cache;
-  render::BitmapSource bitmaps = module_bitmaps(module, cache);
+  render::BitmapSource bitmaps = module.bitmaps().source();
   std::vector<GaugeFacts> out;
   std::vector<Placement*> placed;
   static uint32_t serial = 0;

@@ -1,7 +1,9 @@
 #include "host/script/snapshot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,23 +18,16 @@
 namespace bench {
 namespace {
 
-// What one placement needs for drawing: its bitmaps and its last frame.
+// What one placement needs for drawing: its module's bitmaps and its last
+// frame.
 struct PlacementView {
-  std::unique_ptr<render::BitmapCache> cache;
   render::BitmapSource source;
   render::Frame frame;
 };
 
 std::unique_ptr<PlacementView> view_of(Placement& p) {
   auto v = std::make_unique<PlacementView>();
-  ModuleFile* module = p.module;
-  v->cache = std::make_unique<render::BitmapCache>([module](uint32_t id) {
-    render::BitmapCache::Bytes b;
-    uint32_t size = 0;
-    if (module->resource("BITMAP", id, &b.data, &size)) b.size = size;
-    return b;
-  });
-  v->source = v->cache->source();
+  v->source = p.module->bitmaps().source();
   v->frame = last_frame(p);
   return v;
 }
@@ -72,6 +67,34 @@ void overlay_surfaces(render::Image& canvas, Host& host, Environment& env, Place
       }
     }
   }
+}
+
+// A window's background picture, decoded once and kept while its file stays
+// as it was (same size and time): the live panel draws a window many times a
+// second. A few files are kept; the one asked for least lately goes first.
+// The picture stays valid until the next call.
+const render::Image& window_background(const std::string& path) {
+  struct Kept {
+    std::string path;
+    std::filesystem::file_time_type time;
+    uintmax_t size = 0;
+    render::Image image;
+  };
+  static std::vector<Kept> kept;
+  static const render::Image none;
+  std::error_code ec;
+  const auto time = std::filesystem::last_write_time(path, ec);
+  if (ec) return none;
+  const uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) return none;
+  for (size_t i = 0; i < kept.size(); ++i)
+    if (kept[i].path == path && kept[i].time == time && kept[i].size == size) {
+      std::rotate(kept.begin(), kept.begin() + long(i), kept.begin() + long(i) + 1);
+      return kept.front().image;
+    }
+  if (kept.size() >= 4) kept.pop_back();
+  kept.insert(kept.begin(), Kept{path, time, size, render::load_bmp_file(path)});
+  return kept.front().image;
 }
 
 double parse_scale(const std::string& s) {
@@ -158,9 +181,10 @@ render::Image draw_window(Host& host, Environment& env, uint32_t id, int width, 
     height = std::min(bottom, 8192);
   }
   render::Image canvas;
-  render::Image background;
-  if (configured && !configured->background.empty())
-    background = render::load_bmp_file(configured->background);
+  static const render::Image no_background;
+  const render::Image& background = configured && !configured->background.empty()
+                                        ? window_background(configured->background)
+                                        : no_background;
   if (background.empty() && configured && configured->has_background_color) {
     // A virtual-cockpit surface's texture colour under its gauges.
     const uint8_t* c3 = configured->background_color;

@@ -44,15 +44,8 @@ struct Target {
 
 // The gauge's picture size, from its first element's bitmap.
 bool picture_size(Placement& p, int& w, int& h) {
-  ModuleFile* module = p.module;
-  render::BitmapCache cache([module](uint32_t id) {
-    render::BitmapCache::Bytes b;
-    uint32_t size = 0;
-    if (module->resource("BITMAP", id, &b.data, &size)) b.size = size;
-    return b;
-  });
   const gf::Element* first = p.gauge->elements ? p.gauge->elements[0] : nullptr;
-  return render::natural_size(first, cache.source(), w, h) && w > 0 && h > 0;
+  return render::natural_size(first, p.module->bitmaps().source(), w, h) && w > 0 && h > 0;
 }
 
 // The placement's box on the window and its scale, as the window is drawn:
