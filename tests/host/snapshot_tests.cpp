@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "host/environment.h"
+#include "host/script/panel_command.h"
 #include "host/script/script.h"
 #include "host/script/snapshot.h"
 #include "tests/support/bench_script.h"
@@ -162,4 +163,57 @@ TEST(Snapshot, WindowPlacementsNearThe32BitLimit) {
       EXPECT_FALSE(fs::exists(folder.dir() / "w.png"));
     }
   }
+}
+
+// A window's background picture is kept between snapshots while its file is
+// unchanged, and read again once the file changes.
+TEST(Snapshot, WindowBackgroundFollowsItsFile) {
+  register_snapshot_command();
+  register_panel_command();
+  bench_test::ScriptFolder folder;
+  // A w x h picture of one colour, 24 bits bottom-up, rows padded to 4 bytes.
+  auto write_bmp = [&](int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+    const int row = (w * 3 + 3) / 4 * 4;
+    std::string bytes(size_t(54 + row * h), '\0');
+    auto put32 = [&](size_t at, uint32_t v) {
+      for (int i = 0; i < 4; ++i) bytes[at + size_t(i)] = char(v >> (8 * i));
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put32(2, uint32_t(bytes.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, uint32_t(w));
+    put32(22, uint32_t(h));
+    bytes[26] = 1;
+    bytes[28] = 24;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const size_t at = size_t(54 + y * row + x * 3);
+        bytes[at] = char(b);
+        bytes[at + 1] = char(g);
+        bytes[at + 2] = char(r);
+      }
+    folder.write("bg.bmp", bytes);
+  };
+  folder.write("panel.cfg",
+               "[Window Titles]\nWindow00=Main\n[Window00]\nfile=bg.bmp\nsize_mm=16,8\n"
+               "ident=40\n");
+  auto centre = [&](const std::string& shot) {
+    auto env = make_environment();
+    EventLog log;
+    auto run = bench_test::run_script("panel load panel.cfg\nsnapshot window 40 " + shot + "\n",
+                                      *env, log, folder, {TEST_MODULES_DIR, {}});
+    EXPECT_EQ(run.status, kRunPassed) << run.error();
+    Png png;
+    EXPECT_TRUE(read_png(folder.dir() / shot, png));
+    if (png.rgba.empty()) return std::vector<uint8_t>{};
+    const uint8_t* c = &png.rgba[(size_t(png.height / 2) * png.width + png.width / 2) * 4];
+    return std::vector<uint8_t>(c, c + 3);
+  };
+  write_bmp(4, 2, 200, 0, 0);
+  EXPECT_EQ(centre("red.png"), (std::vector<uint8_t>{200, 0, 0}));
+  EXPECT_EQ(centre("red_again.png"), (std::vector<uint8_t>{200, 0, 0}));
+  write_bmp(8, 4, 0, 0, 200);
+  EXPECT_EQ(centre("blue.png"), (std::vector<uint8_t>{0, 0, 200}));
 }
