@@ -82,12 +82,10 @@ class TextRecord {
   size_t first_ = 0, count_ = 0;
 };
 
-}  // namespace
-
-namespace {
 struct ClipRun {
   int32_t left, right;
 };
+
 }  // namespace
 
 struct plat_surface {
@@ -459,25 +457,13 @@ int64_t ceil_div(int64_t p, int64_t q) { return p >= 0 ? (p + q - 1) / q : -((-p
 // The line from (x0, y0) towards (x1, y1) without its end point, as GDI
 // draws it. Each pixel is computed from its step number, so only the steps
 // that can reach the surface are visited.
-void line(plat_surface* s, int64_t x0, int64_t y0, int64_t x1, int64_t y1,
-          const plat_draw_object* pen) {
+void line(plat_surface* s, plat_point a, plat_point b, const plat_draw_object* pen) {
   if (pen->style == PLAT_PEN_NULL) return;
   // A solid thin line along an axis is a run of a row or a column: the same
   // pixels as the steps below give, without stepping.
-  if (pen->style == PLAT_PEN_SOLID && pen->width <= 1) {
-    if (y0 == y1) {
-      if (x0 != x1 && y0 >= 0 && y0 < s->height)
-        span(s, int32_t(y0), x0 < x1 ? x0 : x1 + 1, x0 < x1 ? x1 : x0 + 1, pen->colour);
-      return;
-    }
-    if (x0 == x1) {
-      if (x0 < 0 || x0 >= s->width) return;
-      const int32_t top = int32_t(std::max<int64_t>(y0 < y1 ? y0 : y1 + 1, 0));
-      const int32_t bottom = int32_t(std::min<int64_t>(y0 < y1 ? y1 : y0 + 1, s->height));
-      if (top < bottom) column_on(s, int32_t(x0), top, bottom, pixel_word(pen->colour));
-      return;
-    }
-  }
+  if (pen->style == PLAT_PEN_SOLID && pen->width <= 1 && axis_line(s, a, b, pixel_word(pen->colour)))
+    return;
+  int64_t x0 = a.x, y0 = a.y, x1 = b.x, y1 = b.y;
   if (!limit_segment(x0, y0, x1, y1)) return;
   const int64_t dx = x1 - x0, dy = y1 - y0;
   const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
@@ -591,6 +577,16 @@ inline uint32_t blended(uint32_t under, const TextColour& c, uint32_t coverage) 
   return rb | g << 8 | 0xFF000000u;
 }
 
+// The first and end columns of a row's coverage that are not 0 (both the
+// width when none is).
+inline void ink_of(const uint8_t* cov, int32_t width, uint16_t* first_end) {
+  int32_t first = 0, end = width;
+  while (first < end && !cov[first]) ++first;
+  while (end > first && !cov[end - 1]) --end;
+  first_end[0] = uint16_t(first);
+  first_end[1] = uint16_t(end);
+}
+
 // The glyph's rows as draw_glyph reads them, made at its first use.
 const pd::GlyphRows& rows_of(const pd::Glyph& g) {
   pd::GlyphRows& k = g.paint;
@@ -601,11 +597,7 @@ const pd::GlyphRows& rows_of(const pd::Glyph& g) {
   for (int32_t r = 0; r < g.rows; ++r) {
     const uint8_t* cov = g.coverage.data() + size_t(r) * size_t(g.width);
     std::copy_n(cov, g.width, k.padded.begin() + ptrdiff_t(r) * k.stride);
-    int32_t first = 0, end = g.width;
-    while (first < end && !cov[first]) ++first;
-    while (end > first && !cov[end - 1]) --end;
-    k.ink[size_t(r) * 2] = uint16_t(first);
-    k.ink[size_t(r) * 2 + 1] = uint16_t(end);
+    ink_of(cov, g.width, &k.ink[size_t(r) * 2]);
   }
   return k;
 }
@@ -760,14 +752,8 @@ void compose(pd::FontInstance& f, const char* text, size_t n, uint32_t colour, p
     }
   }
   im.ink.assign(size_t(rows) * 2, 0);
-  for (int64_t r = 0; r < rows; ++r) {
-    const uint8_t* cov = im.coverage.data() + size_t(r * stride);
-    int32_t first = 0, end = im.width;
-    while (first < end && !cov[first]) ++first;
-    while (end > first && !cov[end - 1]) --end;
-    im.ink[size_t(r) * 2] = uint16_t(first);
-    im.ink[size_t(r) * 2 + 1] = uint16_t(end);
-  }
+  for (int64_t r = 0; r < rows; ++r)
+    ink_of(im.coverage.data() + size_t(r * stride), im.width, &im.ink[size_t(r) * 2]);
   make_lanes(im, colour);
   im.whole = true;
 }
@@ -793,19 +779,20 @@ const pd::TextImage* text_image(pd::FontInstance& f, const char* text, size_t n,
   auto held = [](const pd::TextImage& im) {
     return im.coverage.capacity() + im.lanes.capacity() * 2 + im.ink.capacity() * 2;
   };
+  auto name = [&] {
+    slot.length = uint8_t(n);
+    slot.colour = colour;
+    std::memcpy(slot.text, text, n);
+  };
   t.bytes -= held(slot.image);
-  slot.length = uint8_t(n);
-  slot.colour = colour;
-  std::memcpy(slot.text, text, n);
+  name();
   compose(f, text, n, colour, slot.image);
   t.bytes += held(slot.image);
   if (t.bytes > Images::kBytes) {
     // Kept for this draw; the rest are dropped.
     pd::TextImage kept = std::move(slot.image);
     t.slots.assign(Images::kSlots, Images::Slot{});
-    slot.length = uint8_t(n);
-    slot.colour = colour;
-    std::memcpy(slot.text, text, n);
+    name();
     slot.image = std::move(kept);
     t.bytes = held(slot.image);
   }
@@ -816,7 +803,7 @@ const pd::TextImage* text_image(pd::FontInstance& f, const char* text, size_t n,
 // bb) on the surface and to the clip. Every pixel gets the one blend the
 // glyph covering it would give; four at a time where the row beyond the part
 // drawn is uncovered (those pixels come out as they were) and the surface
-// holds all four, and a group of four wholly covered is the text colour.
+// holds all four.
 void draw_image(plat_surface* s, const pd::TextImage& im, int64_t ix, int64_t iy, int64_t bl,
                 int64_t bt, int64_t br, int64_t bb, const TextColour& c) {
   const int64_t r0 = std::max<int64_t>(0, bt - iy), r1 = std::min<int64_t>(im.rows, bb - iy);
@@ -1209,7 +1196,7 @@ PLATFORM_API int plat_draw_move_to(plat_surface* s, int32_t x, int32_t y) {
 
 PLATFORM_API int plat_draw_line_to(plat_surface* s, int32_t x, int32_t y) {
   if (!live(s)) return 0;
-  line(s, s->x, s->y, x, y, s->pen);
+  line(s, {s->x, s->y}, {x, y}, s->pen);
   s->x = x;
   s->y = y;
   return 1;
@@ -1218,9 +1205,7 @@ PLATFORM_API int plat_draw_line_to(plat_surface* s, int32_t x, int32_t y) {
 PLATFORM_API int plat_draw_polyline(plat_surface* s, const plat_point* pts, int32_t count) {
   if (!live(s) || !pts || count < 2) return 0;
   const plat_draw_object* pen = s->pen;
-  const bool thin = pen->style == PLAT_PEN_SOLID && pen->width <= 1;
-  const uint32_t word = pixel_word(pen->colour);
-  if (thin) {
+  if (pen->style == PLAT_PEN_SOLID && pen->width <= 1) {
     // Across and up and down only, all of it on the surface and inside the
     // clip (a map symbol's frame, mostly): straight into memory, with the
     // spans axis_line draws.
@@ -1235,6 +1220,7 @@ PLATFORM_API int plat_draw_polyline(plat_surface* s, const plat_point* pts, int3
     }
     if (axis && l >= 0 && t >= 0 && r < s->width && b < s->height &&
         inside_clip(s, l, t, r + 1, b + 1)) {
+      const uint32_t word = pixel_word(pen->colour);
       const size_t pitch = size_t(s->width) * 4;
       for (int32_t i = 1; i < count; ++i) {
         const plat_point p0 = pts[i - 1], p1 = pts[i];
@@ -1251,10 +1237,7 @@ PLATFORM_API int plat_draw_polyline(plat_surface* s, const plat_point* pts, int3
       return 1;
     }
   }
-  for (int32_t i = 1; i < count; ++i) {
-    const plat_point a = pts[i - 1], b = pts[i];
-    if (!(thin && axis_line(s, a, b, word))) line(s, a.x, a.y, b.x, b.y, pen);
-  }
+  for (int32_t i = 1; i < count; ++i) line(s, pts[i - 1], pts[i], pen);
   return 1;
 }
 
@@ -1263,7 +1246,7 @@ PLATFORM_API int plat_draw_polygon(plat_surface* s, const plat_point* pts, int32
   if (!s->brush->null_brush) fill_polygon(s, pts, count, s->brush->colour);
   for (int32_t i = 0; i < count; ++i) {
     const plat_point a = pts[i], b = pts[(i + 1) % count];
-    line(s, a.x, a.y, b.x, b.y, s->pen);
+    line(s, a, b, s->pen);
   }
   return 1;
 }
