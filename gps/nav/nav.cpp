@@ -78,24 +78,11 @@ Position position_from_degrees(double lat_deg, double lon_deg) {
 }
 
 double great_circle(double lat0, double lon0, double lat1, double lon1) {
-  double c =
-      std::sin(lat0) * std::sin(lat1) + std::cos(lat0) * std::cos(lat1) * std::cos(lon1 - lon0);
-  return std::acos(clamp_unit(c));
+  return great_circle(sin_cos(lat0), lon0, lat1, lon1);
 }
 
 double initial_course(double lat0, double lon0, double lat1, double lon1, double angle) {
-  double cos_lat0 = std::cos(lat0);
-  double denominator = std::sin(angle) * cos_lat0;
-  // The unit's degree constant puts "90 degrees" a hair past the pole, so the
-  // test is for a cosine this small, not for zero.
-  if (std::fabs(cos_lat0) < 1e-7) {
-    // From a pole every way is south (north pole) or north (south pole).
-    return lat0 > 0 ? kPiCourse : 0.0;
-  }
-  if (denominator == 0 || !std::isfinite(denominator)) return 0.0;  // same or opposite point
-  double t = clamp_unit((std::sin(lat1) - std::cos(angle) * std::sin(lat0)) / denominator);
-  if (std::sin(lon0 - lon1) < 0) return std::acos(t);
-  return kFullTurn - std::acos(t);
+  return initial_course(sin_cos(lat0), lat0, lon0, lat1, lon1, angle);
 }
 
 SinCos sin_cos(double angle) { return {std::sin(angle), std::cos(angle)}; }
@@ -109,8 +96,13 @@ double initial_course(const SinCos& sc0, double lat0, double lon0, double lat1, 
                       double angle) {
   double cos_lat0 = sc0.cos;
   double denominator = std::sin(angle) * cos_lat0;
-  if (std::fabs(cos_lat0) < 1e-7) return lat0 > 0 ? kPiCourse : 0.0;
-  if (denominator == 0 || !std::isfinite(denominator)) return 0.0;
+  // The unit's degree constant puts "90 degrees" a hair past the pole, so the
+  // test is for a cosine this small, not for zero.
+  if (std::fabs(cos_lat0) < 1e-7) {
+    // From a pole every way is south (north pole) or north (south pole).
+    return lat0 > 0 ? kPiCourse : 0.0;
+  }
+  if (denominator == 0 || !std::isfinite(denominator)) return 0.0;  // same or opposite point
   double t = clamp_unit((std::sin(lat1) - std::cos(angle) * sc0.sin) / denominator);
   if (std::sin(lon0 - lon1) < 0) return std::acos(t);
   return kFullTurn - std::acos(t);
