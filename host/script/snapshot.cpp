@@ -87,14 +87,21 @@ const render::Image& window_background(const std::string& path) {
   if (ec) return none;
   const uintmax_t size = std::filesystem::file_size(path, ec);
   if (ec) return none;
-  for (size_t i = 0; i < kept.size(); ++i)
-    if (kept[i].path == path && kept[i].time == time && kept[i].size == size) {
-      std::rotate(kept.begin(), kept.begin() + long(i), kept.begin() + long(i) + 1);
-      return kept.front().image;
-    }
-  if (kept.size() >= 4) kept.pop_back();
-  kept.insert(kept.begin(), Kept{path, time, size, render::load_bmp_file(path)});
-  return kept.front().image;
+  size_t i = 0;
+  while (i < kept.size() && kept[i].path != path) ++i;
+  if (i == kept.size()) {
+    if (kept.size() >= 4) kept.pop_back();
+    kept.insert(kept.begin(), Kept{path, {}, 0, {}});
+  } else {
+    std::rotate(kept.begin(), kept.begin() + long(i), kept.begin() + long(i) + 1);
+  }
+  Kept& k = kept.front();
+  if (k.image.empty() || k.time != time || k.size != size) {
+    k.time = time;
+    k.size = size;
+    k.image = render::load_bmp_file(path);
+  }
+  return k.image;
 }
 
 double parse_scale(const std::string& s) {
