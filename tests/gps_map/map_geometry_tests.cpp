@@ -17,6 +17,24 @@ namespace {
 
 namespace map = gps::map;
 
+// The map's projection at `here` on a surface of w x h pixels, laid out as
+// the unit's design shape (270 x 80) stretched to it.
+map::Projection projection_at(const gpsnav::Position& here, int32_t w, int32_t h, double range,
+                              double up) {
+  map::Projection pr{};
+  const float sx = float(w) / 270.0f, sy = float(h) / 80.0f;
+  pr.lat_rad = here.lat_rad;
+  pr.lon_rad = here.lon_rad;
+  pr.up = up;
+  pr.centre_x = gpsnav::to_int(175.0f * sx);
+  pr.centre_y = pr.radius = gpsnav::to_int(60.0f * sy);
+  pr.range = range;
+  pr.sx = sx;
+  pr.width = w;
+  pr.height = h;
+  return pr;
+}
+
 // ---- range table, cells, projection ------------------------------------------------------
 
 TEST(MapGeometry, RangeTableWithDamagedIndexesAtItsEnds) {
@@ -52,19 +70,11 @@ TEST(MapGeometry, FirstLookAnswersWithMapPointsPixel) {
     for (int32_t index = 0; index <= gps::kRangeIndexMax; index += 3)
       for (double up : ups)
         for (const Surface& surface : surfaces) {
-          map::Projection pr{};
-          const float sx = float(surface.w) / 270.0f, sy = float(surface.h) / 80.0f;
-          gpsnav::Position here{place.lat, place.lon, place.lat / gpsnav::kDegPerRad,
-                                place.lon / gpsnav::kDegPerRad};
-          pr.lat_rad = here.lat_rad;
-          pr.lon_rad = here.lon_rad;
-          pr.up = up;
-          pr.centre_x = gpsnav::to_int(175.0f * sx);
-          pr.centre_y = pr.radius = gpsnav::to_int(60.0f * sy);
-          pr.range = map::range_nm(index);
-          pr.sx = sx;
-          pr.width = surface.w;
-          pr.height = surface.h;
+          const gpsnav::Position here{place.lat, place.lon, place.lat / gpsnav::kDegPerRad,
+                                      place.lon / gpsnav::kDegPerRad};
+          const map::Projection pr =
+              projection_at(here, surface.w, surface.h, map::range_nm(index), up);
+          const float sy = float(surface.h) / 80.0f;
           const map::Sieve sieve = map::sieve_of(pr, here);
           ASSERT_TRUE(sieve.on);
           const map::LatitudeBand band = map::latitude_band(pr, here);
@@ -126,18 +136,9 @@ TEST(MapGeometry, FirstLookAnswersWithMapPointsPixel) {
   EXPECT_GT(answered_shown, looked / 10);
 
   // Where it cannot tell, it does not look.
-  map::Projection pr{};
-  pr.radius = 60;
-  pr.range = 20;
-  pr.centre_x = 175;
-  pr.centre_y = 60;
-  pr.sx = 1;
-  pr.width = 270;
-  pr.height = 80;
   const double nan = std::nan("");
   const gpsnav::Position here{40, 10, 40 / gpsnav::kDegPerRad, 10 / gpsnav::kDegPerRad};
-  pr.lat_rad = here.lat_rad;
-  pr.lon_rad = here.lon_rad;
+  map::Projection pr = projection_at(here, 270, 80, 20, 0);
   {
     // North up, the map area reaches a range north and a third of one south
     // of the aircraft: the band is that, a little wider, not the whole cap.
